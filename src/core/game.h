@@ -1,0 +1,132 @@
+// game.h -- the one game context: every record of the running game, passed explicitly so that a
+// test can build a fresh game in a line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "core/log.h"
+#include "display/layout.h"
+#include "game/board.h"
+#include "game/level_select.h"
+#include "game/levels.h"
+#include "i18n/language_pack.h"
+#include "platform/platform.h"
+#include "store/settings.h"
+#include "ui/menus.h"
+
+namespace tilvora {
+
+enum ScreenState : int {
+  Splash = 0,
+  SplashSlide = 1,
+  MainMenu = 2,
+  LevelSelectScreen = 3,
+  Help = 4,
+  Credits = 5,
+  SettingsScreen = 6,
+  QuitDialog = 7,
+  Dealing = 8,
+  Playing = 9,
+  InGameMenu = 10,
+  InGameQuit = 11,
+  LevelFinished = 12,
+  LevelFailed = 13,
+  AllCompleted = 14,
+};
+
+inline constexpr const char* ProductName = "Tilvora";
+inline constexpr const char* ProductVersion = "1.0.0.0";
+inline constexpr const char* StudioDirectory = "brackwyn game studio/Tilvora";
+inline constexpr const char* StudioWebAddress = "https://tilvora.example.com";
+inline constexpr const char* DataPackName = "Tilvora.data";
+inline constexpr const char* LanguagePackName = "Tilvora.languages";
+inline constexpr const char* ProgressFileName = "Tilvora.scores";
+
+// Colours, packed red | green << 8 | blue << 16 (| alpha << 24).
+inline constexpr Colour PanelBeige = rgb(234, 221, 199);
+inline constexpr Colour CaptionWhite = rgba(255, 255, 255, 255);
+inline constexpr Colour TitleWhite = rgb(255, 255, 255);
+inline constexpr Colour TitleTeal = rgb(0, 167, 157);
+inline constexpr Colour LightGreen = rgba(161, 223, 110, 255);
+inline constexpr Colour TextGreen = rgba(100, 176, 38, 255);
+inline constexpr Colour RowGreen = rgba(100, 176, 38, 255);
+inline constexpr Colour HighlightOrange = rgba(246, 130, 52, 255);
+inline constexpr Colour RowOrange = rgba(246, 130, 52, 255);
+
+// Thrown after a fatal report has been shown and the platform shut down; main returns 1.
+struct FatalExit : std::runtime_error {
+  FatalExit() : std::runtime_error("fatal report shown") {}
+};
+
+// Latch of a key that acts on release.
+struct KeyLatch {
+  bool wasDown = false;
+};
+
+struct Game {
+  explicit Game(Platform& p) : platform(p) {}
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  Platform& platform;
+
+  // start-up and paths
+  std::string gameDir;
+  std::string userDir;
+  std::string saveTo;
+  std::string logDate;
+  std::vector<std::string> args;
+  Log log;
+
+  Settings settings;
+  PendingSettings pending;
+
+  // display
+  Layout layout;
+  bool reopened = false;  // the loop is entered after a re-open of the screen
+
+  // loop
+  int screenState = Splash;
+  bool quitRequested = false;
+  std::int64_t frameCounter = 0;
+  std::int64_t splashOffsetY = 0;
+  int musicChannel = 0;
+  bool skipNextIconify = false;
+  std::uint64_t lastPresentMs = 0;
+  std::int64_t framesDrawn = 0;
+
+  // pointer and input
+  bool pointerReleased = false;
+  bool clickArmed = true;
+  bool rightArmed = true;
+  std::int64_t pointerX = 0;
+  std::int64_t pointerY = 0;
+  InputSnapshot input;
+  std::array<KeyLatch, KeyCount> keyLatches{};
+
+  // languages and texts
+  Languages languages;
+  int languagePos = 0;
+
+  // sprites
+  std::array<int, 20> tileFaces{};
+  int nextAutoSprite = 1000;
+
+  // menus and gameplay
+  Menus menus;
+  LevelSelect levelSelect;
+  int currentLevel = 1;
+  Board board;
+  PlayState play;
+  std::mt19937_64 random;
+  bool randomSeeded = false;
+
+  const std::string& text(std::string_view key) { return languages.texts.text(key); }
+  int newSpriteId() { return nextAutoSprite++; }
+};
+
+}  // namespace tilvora

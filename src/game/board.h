@@ -1,0 +1,53 @@
+// board.h -- the tiles of the level being played and the play variables set-up resets.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tilvora {
+
+enum class TileState : std::uint8_t { Gone = 0, Hidden = 1, Shown = 2, Vanishing = 3 };
+
+struct Tile {
+  int face = 0;  // 1..20, 0 = none
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::int64_t right = 0;
+  std::int64_t bottom = 0;
+  TileState state = TileState::Gone;
+  std::int64_t dealDelay = 0;
+  std::int64_t dealAlpha = 0;
+};
+
+struct TilePos {
+  int column = 0;
+  int row = 0;
+};
+
+// Tiles are kept column-major: index = column * rows + row.
+struct Board {
+  int columns = 0;
+  int rows = 0;
+  std::vector<Tile> tiles;
+  Tile& at(int c, int r) { return tiles[static_cast<std::size_t>(c * rows + r)]; }
+  Tile& at(TilePos p) { return at(p.column, p.row); }
+};
+
+struct PlayState {
+  int picked = 0;
+  TilePos firstPick;
+  TilePos secondPick;
+  std::int64_t tilesLeft = 0;
+  bool pairSoundPlayed = false;
+  std::int64_t vanishLevel = 255;
+  bool timerRunning = false;
+  std::int64_t levelStartMs = 0;
+  std::int64_t remainingMs = 0;
+  std::int64_t pauseStartMs = 0;
+  std::int64_t timeLimitMs = 0;
+  int pausePicture = 80;
+  int musicSlot = 0;  // the level track; 0 before any level was set up
+  std::int64_t barWidth = 0;
+};
+
+}  // namespace tilvora

@@ -1,0 +1,32 @@
+// level_select.h -- the level-select screen's thirteen records and its bouncing arrow.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tilvora {
+
+struct LevelButton {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::int64_t left = 0;
+  std::int64_t top = 0;
+  std::int64_t right = 0;
+  std::int64_t bottom = 0;
+  std::int64_t picture = 83;
+};
+
+struct LevelSelect {
+  // Record 0 is the back button; records 1..12 hold the levels, their picture is the level state.
+  std::array<LevelButton, 13> records{};
+  int pointedLevel = -1;
+  bool arrowVisible = false;
+  std::int64_t arrowX = 0;
+  std::int64_t arrowY = 0;
+  bool arrowDown = true;
+  std::int64_t arrowStep = 0;
+  std::int64_t arrowTop = 0;
+  std::int64_t arrowBottom = 0;
+};
+
+}  // namespace tilvora

@@ -1,0 +1,169 @@
+// platform.h -- the one seam between the game and the machine: screen, sprites, text, sounds,
+// input, clock and message box, in plain types of ours. The SDL implementation lives beside this
+// header; tests use a fake that records what was drawn, played and written.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tilvora {
+
+using i64 = std::int64_t;
+
+// A colour packed as red | green << 8 | blue << 16 | alpha << 24. Colours "without alpha" have 0
+// in the top byte and are treated as opaque by every drawing operation.
+using Colour = std::uint32_t;
+constexpr Colour rgb(unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16; }
+constexpr Colour rgba(unsigned r, unsigned g, unsigned b, unsigned a) {
+  return r | g << 8 | b << 16 | static_cast<Colour>(a) << 24;
+}
+
+struct Size {
+  i64 w = 0;
+  i64 h = 0;
+  bool operator==(const Size&) const = default;
+};
+
+struct Rect {
+  i64 x = 0;
+  i64 y = 0;
+  i64 w = 0;
+  i64 h = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// Sprite and image ids are chosen by the game (fixed slots 0..88, automatic slots above 1000).
+using SpriteId = int;
+using ImageId = int;
+
+// How a sprite is put on the screen: Opaque replaces the pixels (colour times its own alpha),
+// Alpha blends by the sprite's alpha channel.
+enum class DrawMode { Opaque, Alpha };
+
+// How text is drawn into a sprite: Opaque puts a box of the back colour behind exactly the text,
+// Blend draws only the anti-aliased glyphs over what is there.
+enum class TextMode { Opaque, Blend };
+
+enum class ScreenMode { Fullscreen = 0, Windowed = 1, Borderless = 2 };
+
+enum class WindowEvent { Repaint, Minimised, Restored, Activated, Deactivated, Close };
+
+enum class Key { F2, M, N, Escape, KeypadPlus, KeypadMinus };
+constexpr int KeyCount = 6;
+
+// What the mouse and keyboard show right now. Motion is relative and accumulates until read.
+struct InputSnapshot {
+  i64 motionX = 0;
+  i64 motionY = 0;
+  bool leftDown = false;
+  bool rightDown = false;
+  bool keys[KeyCount] = {};
+  bool down(Key k) const { return keys[static_cast<int>(k)]; }
+};
+
+enum class SoundStatus { Stopped, Playing, Paused };
+
+// RGBA pixels, 4 bytes a pixel, rows top to bottom.
+struct Pixels {
+  i64 width = 0;
+  i64 height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// Text of the system queries written to the log header.
+struct SystemInfo {
+  std::string cpuName;
+  i64 cpusConfigured = 1;
+  i64 cpusOnline = 1;
+  i64 memoryTotal = 0;
+  i64 memoryFree = 0;
+  std::string kernelRelease;  // empty when the kernel cannot be queried
+};
+
+struct Monitor {
+  i64 x = 0;
+  i64 y = 0;
+  i64 w = 0;
+  i64 h = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- subsystems (each reports whether it started) ---
+  virtual bool initSprites() = 0;
+  virtual bool initKeyboard() = 0;
+  virtual bool initMouse() = 0;
+  virtual bool initSound() = 0;
+  virtual void shutdown() = 0;  // sound, screen, sprites, input, fonts, windows, in that order
+
+  // --- system ---
+  virtual std::uint64_t ticksMs() = 0;  // wall-clock milliseconds from an arbitrary point
+  virtual void sleepMs(int ms) = 0;
+  virtual SystemInfo systemInfo() = 0;
+  virtual std::vector<Monitor> monitors() = 0;  // first entry: the one at the desktop origin
+
+  // --- screen ---
+  virtual bool openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) = 0;
+  virtual void closeScreen() = 0;  // closes the window too in windowed and borderless modes
+  virtual bool screenOpen() = 0;
+  virtual void showWindow() = 0;  // show the hidden window and give it the focus
+  virtual void iconifyWindow() = 0;
+  virtual bool screenActive() = 0;  // the drawing surface has the keyboard focus
+  virtual std::optional<WindowEvent> pollWindowEvent() = 0;
+  // True once SDL's quit request (SIGINT, SIGTERM, logout) has arrived; read every frame.
+  virtual bool quitRequested() = 0;
+  virtual void present() = 0;  // show the frame drawn so far
+  virtual std::optional<Pixels> grabScreen() = 0;  // the frame drawn so far, before presenting
+  virtual void showMessageBox(const std::string& title, const std::string& text) = 0;
+
+  // --- images (decoded pictures that are not yet sprites) ---
+  virtual bool decodeImage(ImageId id, std::span<const std::uint8_t> png) = 0;
+  virtual Size imageSize(ImageId id) = 0;
+  virtual void resizeImage(ImageId id, i64 w, i64 h) = 0;  // bilinear
+  virtual void freeImage(ImageId id) = 0;
+
+  // --- sprites ---
+  // Decode a PNG into a slot. Without alpha: opaque except exact RGB(0,0,0), which is clear.
+  virtual bool loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) = 0;
+  // An empty sprite without alpha: fully clear until drawn into; then exact black is clear.
+  virtual bool createSprite(SpriteId id, i64 w, i64 h) = 0;
+  virtual void drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) = 0;
+  virtual void fillSprite(SpriteId id, Rect area, Colour colour) = 0;
+  virtual bool copySprite(SpriteId target, SpriteId source) = 0;  // keeps the alpha channel
+  virtual void freeSprite(SpriteId id) = 0;
+  virtual bool spriteExists(SpriteId id) = 0;
+  virtual Size spriteSize(SpriteId id) = 0;  // its own pixels, not the zoom
+  virtual void zoomSprite(SpriteId id, i64 w, i64 h) = 0;  // the size it is drawn at
+  virtual void clipSprite(SpriteId id, Rect source) = 0;  // the part of its pixels drawn
+  virtual void unclipSprite(SpriteId id) = 0;
+  virtual void drawSprite(SpriteId id, i64 x, i64 y, DrawMode mode, int opacity = 255) = 0;
+
+  // --- fonts and text (drawn into sprites, never onto the screen) ---
+  virtual bool installFont(std::vector<std::uint8_t> bytes) = 0;  // kept alive by the platform
+  virtual bool createFont(int fontSlot, int pointSize) = 0;
+  virtual Size measureText(int fontSlot, const std::string& utf8) = 0;
+  // Draws at (x, y) of the sprite's own pixels and returns the x just right of the text.
+  virtual i64 drawText(SpriteId id, int fontSlot, i64 x, i64 y, const std::string& utf8,
+                       Colour front, Colour back, TextMode mode) = 0;
+
+  // --- sounds ---
+  virtual bool loadSound(int slot, std::span<const std::uint8_t> ogg) = 0;
+  virtual int playSound(int slot, bool loop, int volume) = 0;  // returns the channel (>= 1)
+  // Channel 0 means: the first channel that plays the slot (stop: every channel of the slot).
+  virtual SoundStatus soundStatus(int slot, int channel) = 0;
+  virtual void pauseSound(int slot, int channel) = 0;
+  virtual void resumeSound(int slot, int channel) = 0;
+  virtual void stopSound(int slot, int channel) = 0;
+  virtual void setVolumeAll(int volume) = 0;  // 0..100, clamped
+
+  // --- input ---
+  virtual InputSnapshot readInput() = 0;  // motion since the last call, buttons and keys now
+  virtual void capturePointer(bool captured) = 0;  // captured: system pointer hidden, relative
+};
+
+}  // namespace tilvora

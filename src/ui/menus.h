@@ -1,0 +1,46 @@
+// menus.h -- the menu and dialog screens' records: their button arrays, the common button size,
+// the menu column and the panel positions that the screen builds compute.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/button.h"
+
+namespace tilvora {
+
+struct Panel {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::int64_t w = 0;
+  std::int64_t h = 0;
+};
+
+// One language's two settings-row images (automatic sprite slots).
+struct RowImages {
+  int idle = 0;
+  int hover = 0;
+  int disabled = 0;
+};
+
+struct Menus {
+  std::int64_t buttonWidth = 0;
+  std::int64_t buttonHeight = 0;
+  float mainPanelWidth = 0.0f;
+  std::int64_t logoX = 0;
+  std::int64_t logoY = 0;
+  std::int64_t menuCentreX = 0;
+  std::int64_t menuCentreY = 0;
+
+  Panel mainPanel, settingsPanel, helpPanel, creditsPanel, quitPanel, inGameQuitPanel,
+      inGameMenuPanel, finishedPanel, failedPanel, completedPanel;
+
+  ButtonScreen mainMenu, help, credits, settings, quit, inGameMenu, inGameQuit, levelFinished,
+      levelFailed, completed;
+
+  std::vector<RowImages> languageRows;
+  std::vector<RowImages> resolutionRows = std::vector<RowImages>(9);
+  int pendingLanguagePos = 0;
+};
+
+}  // namespace tilvora

@@ -1,0 +1,171 @@
+// fake_platform.h -- a platform for whole-game tests: records what is drawn, played and shown,
+// feeds scripted input and a scripted clock, and decodes only the size of a PNG.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tilvora {
+
+struct FakeSprite {
+  Size size;
+  Size zoom;  // the size it is drawn at
+  std::optional<Rect> clip;
+  bool withAlpha = false;
+  int copiedFrom = -1;
+};
+
+struct DrawCall {
+  SpriteId sprite;
+  i64 x;
+  i64 y;
+  DrawMode mode;
+  int opacity;
+  Size zoom;
+  std::optional<Rect> clip;
+};
+
+struct TextCall {
+  SpriteId sprite;
+  int font;
+  i64 x;
+  i64 y;
+  std::string text;
+  Colour front;
+  Colour back;
+  TextMode mode;
+};
+
+struct SoundEvent {
+  enum Kind { Play, Loop, Pause, Resume, Stop, Volume } kind;
+  int slot;
+  int channel;
+  int volume;
+};
+
+struct FakeChannel {
+  int slot = -1;
+  SoundStatus status = SoundStatus::Stopped;
+  bool loop = false;
+};
+
+class FakePlatform : public Platform {
+ public:
+  // --- knobs for tests ---
+  bool failSprites = false, failKeyboard = false, failMouse = false, failSound = false;
+  bool failScreen = false;
+  bool active = true;
+  std::vector<Monitor> monitorList{{0, 0, 1920, 1080}};
+  std::uint64_t now = 1000;  // the clock; sleeps and pacing advance it
+  std::vector<WindowEvent> pendingEvents;
+  bool quitEvent = false;
+  InputSnapshot input;  // buttons and keys held now; motion is consumed by the next read
+  // Text metrics: each code point is fontSize / 2 wide, a line fontSize high.
+  std::map<int, int> fontSizes;
+
+  // --- what the game did ---
+  std::map<SpriteId, FakeSprite> sprites;
+  std::map<ImageId, Size> images;
+  std::vector<DrawCall> draws;  // draws since the last present
+  std::vector<DrawCall> presentedDraws;  // the draws of the last presented frame
+  std::vector<TextCall> texts;
+  std::vector<SoundEvent> soundEvents;
+  std::map<int, FakeChannel> channels;
+  std::map<int, bool> soundsLoaded;
+  std::vector<std::pair<std::string, std::string>> messageBoxes;
+  int presents = 0;
+  int volume = 100;
+  bool screenIsOpen = false;
+  ScreenMode openMode = ScreenMode::Fullscreen;
+  Size openSize;
+  std::string openTitle;
+  int screenOpens = 0;
+  bool windowShown = false;
+  int iconified = 0;
+  bool pointerCaptured = false;
+  bool shutDown = false;
+  std::vector<std::uint8_t> fontBytes;
+
+  // Draw calls of the current frame that show a given sprite.
+  std::vector<DrawCall> drawsOf(SpriteId id) const;
+  // Which channels play a slot now (playing or paused).
+  std::vector<int> channelsOf(int slot) const;
+  bool playing(int slot) const;
+
+  // --- Platform ---
+  bool initSprites() override { return !failSprites; }
+  bool initKeyboard() override { return !failKeyboard; }
+  bool initMouse() override { return !failMouse; }
+  bool initSound() override { return !failSound; }
+  void shutdown() override;
+
+  std::uint64_t ticksMs() override { return now; }
+  void sleepMs(int ms) override { now += static_cast<std::uint64_t>(ms); }
+  SystemInfo systemInfo() override;
+  std::vector<Monitor> monitors() override { return monitorList; }
+
+  bool openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) override;
+  void closeScreen() override;
+  bool screenOpen() override { return screenIsOpen; }
+  void showWindow() override { windowShown = true; }
+  void iconifyWindow() override { ++iconified; }
+  bool screenActive() override { return active; }
+  std::optional<WindowEvent> pollWindowEvent() override;
+  bool quitRequested() override { return quitEvent; }
+  void present() override;
+  std::optional<Pixels> grabScreen() override;
+  void showMessageBox(const std::string& title, const std::string& text) override {
+    messageBoxes.emplace_back(title, text);
+  }
+
+  bool decodeImage(ImageId id, std::span<const std::uint8_t> png) override;
+  Size imageSize(ImageId id) override;
+  void resizeImage(ImageId id, i64 w, i64 h) override { images[id] = {w, h}; }
+  void freeImage(ImageId id) override { images.erase(id); }
+
+  bool loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) override;
+  bool createSprite(SpriteId id, i64 w, i64 h) override;
+  void drawImageIntoSprite(SpriteId, ImageId, i64, i64) override {}
+  void fillSprite(SpriteId, Rect, Colour) override {}
+  bool copySprite(SpriteId target, SpriteId source) override;
+  void freeSprite(SpriteId id) override { sprites.erase(id); }
+  bool spriteExists(SpriteId id) override { return sprites.count(id) != 0; }
+  Size spriteSize(SpriteId id) override;
+  void zoomSprite(SpriteId id, i64 w, i64 h) override;
+  void clipSprite(SpriteId id, Rect source) override;
+  void unclipSprite(SpriteId id) override;
+  void drawSprite(SpriteId id, i64 x, i64 y, DrawMode mode, int opacity) override;
+
+  bool installFont(std::vector<std::uint8_t> bytes) override;
+  bool createFont(int fontSlot, int pointSize) override;
+  Size measureText(int fontSlot, const std::string& utf8) override;
+  i64 drawText(SpriteId id, int fontSlot, i64 x, i64 y, const std::string& utf8, Colour front,
+               Colour back, TextMode mode) override;
+
+  bool loadSound(int slot, std::span<const std::uint8_t> ogg) override;
+  int playSound(int slot, bool loop, int volume) override;
+  SoundStatus soundStatus(int slot, int channel) override;
+  void pauseSound(int slot, int channel) override;
+  void resumeSound(int slot, int channel) override;
+  void stopSound(int slot, int channel) override;
+  void setVolumeAll(int v) override;
+
+  InputSnapshot readInput() override;
+  void capturePointer(bool captured) override { pointerCaptured = captured; }
+
+ private:
+  FakeChannel* channelFor(int slot, int channel);
+  int nextChannel_ = 1;
+};
+
+// Size of a PNG from its header, or nothing when the bytes are not a PNG.
+std::optional<Size> pngSize(std::span<const std::uint8_t> png);
+// A minimal valid-looking PNG header of a given size (enough for the fake's decoder).
+std::vector<std::uint8_t> fakePng(i64 w, i64 h);
+
+}  // namespace tilvora
