@@ -1,0 +1,35 @@
+// audio.h -- music tracks and effects on top of the platform's sound slots: one looping track on
+// MusicChannel at a time, effects at the music volume, and the track of each screen state.
+#pragma once
+
+namespace tilvora {
+
+struct Game;
+
+enum SoundSlot : int {
+  MenuMusic = 0,
+  ResultMusic = 4,
+  CompletedMusic = 5,
+  ClickEffect = 6,
+  MatchEffect = 7,
+  MismatchEffect = 8,
+};
+
+// Loads the nine sounds from the data pack with their log lines; fatal on any failure.
+void loadSounds(Game& game);
+
+void startTrack(Game& game, int slot);  // looping at MusicVolume; its channel becomes MusicChannel
+void stopTrack(Game& game, int slot);   // stops the slot on MusicChannel
+void playEffect(Game& game, int slot);  // once, when Sounds is on
+bool trackPlaying(Game& game, int slot);  // the slot plays on MusicChannel
+bool trackPaused(Game& game, int slot);
+
+// Pause slot 0 and the level track on MusicChannel where they play; resume the ones paused.
+void pauseMusic(Game& game);
+void resumeMusic(Game& game);
+
+// The track that belongs to the current screen state (slot 0, the level track, 4 or 5).
+int trackOfState(const Game& game);
+void applyVolume(Game& game);  // every sound to MusicVolume, clamped to 0..100
+
+}  // namespace tilvora

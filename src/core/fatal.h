@@ -1,0 +1,29 @@
+// fatal.h -- the three fatal reports, the F2 screenshot and the end of the program.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace tilvora {
+
+struct Game;
+
+// Logs "Load asset (name):" FAILED, closes the screen, shows the asset message box and ends the
+// program without saving (throws FatalExit after the platform is shut down).
+[[noreturn]] void assetFailed(Game& game, std::string_view name);
+// A subsystem that cannot start: suffix is "  : Sprite", "  : Keyboard", "  : Mouse", "  : Sound".
+[[noreturn]] void subsystemFailed(Game& game, std::string_view suffix);
+// The screen cannot be opened (its FAILED line is already logged).
+[[noreturn]] void screenFailed(Game& game);
+
+void takeScreenshot(Game& game);
+// The 32-bit bottom-up BMP of a frame, each pixel blended over white by its alpha.
+std::string screenshotBmp(const Pixels& pixels);
+std::string screenshotFileName(const std::string& saveTo, std::int64_t unixTime);
+
+// Shuts the platform down in order (the log is flushed and closed last).
+void endProgram(Game& game);
+
+}  // namespace tilvora
