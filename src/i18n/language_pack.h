@@ -2,9 +2,11 @@
 // of languages and the loading of one language into the text table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "i18n/text_table.h"
@@ -33,10 +35,32 @@ struct Languages {
   TextTable texts;
 };
 
+inline constexpr std::string_view LanguageGroup = "LANGUAGE FILE";
+inline constexpr std::string_view LanguageExtension = ".language";
+inline constexpr std::string_view FlagExtension = ".flag";
+// A language file or a flag larger than these is not read: no honest one comes near.
+inline constexpr std::size_t MaxLanguageFileBytes = 1u << 20;
+inline constexpr std::size_t MaxFlagBytes = 16000;
+
 // LANG up to its first "."; empty when unset.
 std::string defaultLanguageId();
+
+// Fills the map from the pack (a ZIP file) or the directory at path and rebuilds the list; false
+// when path is neither a readable ZIP archive nor a directory. Inside a pack only plain entry
+// names count (no "/" or ".."), and the first of two entries with the same name wins.
 bool scanLanguages(Languages& languages, const std::string& path);
+// The same for a pack already in memory.
+bool scanLanguagePack(Languages& languages, std::span<const std::uint8_t> pack);
+
+// Sets every key of every group of language id into the text table; false when the pack, the
+// language file or its entry is missing, or the pack is empty. Ids that could reach outside the
+// pack ("/", "..") are refused.
 bool loadLanguage(Languages& languages, const std::string& path, const std::string& id);
+// Sets the texts of one language file's bytes into the table (keys before the first group are
+// not texts).
+void applyLanguageFile(TextTable& texts, std::string_view bytes);
+
+// The 0-based position of id in the list; 0 when it is not there.
 int languageIndex(const Languages& languages, const std::string& id);
 
 }  // namespace tilvora

@@ -1,0 +1,206 @@
+#include "i18n/language_pack.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "platform/zip_reader.h"
+#include "store/ini.h"
+
+namespace tilvora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool endsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// A name that stays inside the pack: no folders, no way up.
+bool plainName(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos &&
+         name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+bool isPng(std::span<const std::uint8_t> bytes) {
+  static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return bytes.size() >= sizeof signature &&
+         std::memcmp(bytes.data(), signature, sizeof signature) == 0;
+}
+
+std::optional<std::vector<std::uint8_t>> readFileCapped(const fs::path& path, std::size_t cap) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  auto size = fs::file_size(path, ec);
+  if (ec || size > cap) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<std::size_t>(in.gcount()) != bytes.size()) return std::nullopt;
+  return bytes;
+}
+
+std::string_view asText(const std::vector<std::uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// A file without the "LANGUAGE FILE" group still counts, under an empty display name.
+void addLanguage(Languages& languages, const std::string& id, std::string_view bytes) {
+  IniFile file = parseIni(bytes);
+  LanguageInfo info;
+  info.id = id;
+  if (file.selectGroup(LanguageGroup)) {
+    info.name = file.readText("tLangFileNAME", "");
+    info.version = file.readText("tLangFileVERSION", "");
+    info.date = file.readText("tLangFileDATE", "");
+    info.author = file.readText("tLangFileAUTHOR", "");
+    info.langId = file.readText("tLangFileLANGID", "");
+    info.software = file.readText("tLangFileSOFTWARE", "");
+  }
+  languages.map[info.name] = std::move(info);
+}
+
+void rebuildList(Languages& languages) {
+  languages.list.clear();
+  languages.map.forEach([&](const std::string& name, const LanguageInfo& info) {
+    languages.list.push_back({info.id, name});
+  });
+}
+
+// Flags are kept as PNG bytes only; anything else leaves the language without a flag.
+template <typename FlagBytes>
+void attachFlags(Languages& languages, FlagBytes&& flagBytes) {
+  for (const auto& entry : languages.list) {
+    LanguageInfo* info = languages.map.find(entry.name);
+    if (!info) continue;
+    info->flag.clear();
+    std::optional<std::vector<std::uint8_t>> bytes = flagBytes(info->id);
+    if (bytes && isPng(*bytes)) info->flag = std::move(*bytes);
+  }
+}
+
+bool scanDirectory(Languages& languages, const fs::path& dir) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (endsWith(name, LanguageExtension) && name.size() > LanguageExtension.size())
+      files.push_back(it->path());
+  }
+  if (ec) return false;
+  // Directory order is whatever the file system gives; sorting makes "last read wins" repeatable.
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    auto bytes = readFileCapped(file, MaxLanguageFileBytes);
+    if (!bytes) continue;
+    std::string name = file.filename().string();
+    addLanguage(languages, name.substr(0, name.size() - LanguageExtension.size()), asText(*bytes));
+  }
+  rebuildList(languages);
+  attachFlags(languages, [&](const std::string& id) -> std::optional<std::vector<std::uint8_t>> {
+    if (!plainName(id)) return std::nullopt;
+    return readFileCapped(dir / (id + std::string(FlagExtension)), MaxFlagBytes);
+  });
+  return true;
+}
+
+bool scanReader(Languages& languages, ZipReader& reader) {
+  std::set<std::string> seen;
+  std::map<std::string, std::vector<std::uint8_t>> flags;
+  while (auto entry = reader.next()) {
+    if (entry->isDirectory || !plainName(entry->name)) continue;
+    // The first entry of a name decides, even when it turns out unreadable.
+    if (!seen.insert(entry->name).second) continue;
+    bool language =
+        endsWith(entry->name, LanguageExtension) && entry->name.size() > LanguageExtension.size();
+    bool flag = endsWith(entry->name, FlagExtension);
+    if (!language && !flag) continue;
+    std::size_t cap = language ? MaxLanguageFileBytes : MaxFlagBytes;
+    if (entry->size > static_cast<std::int64_t>(cap)) continue;
+    auto data = reader.readData(cap);
+    if (!data) continue;
+    if (language) {
+      addLanguage(languages, entry->name.substr(0, entry->name.size() - LanguageExtension.size()),
+                  asText(*data));
+    } else {
+      flags.emplace(entry->name, std::move(*data));
+    }
+  }
+  rebuildList(languages);
+  attachFlags(languages, [&](const std::string& id) -> std::optional<std::vector<std::uint8_t>> {
+    auto it = flags.find(id + std::string(FlagExtension));
+    if (it == flags.end()) return std::nullopt;
+    return it->second;
+  });
+  return true;
+}
+
+}  // namespace
+
+std::string defaultLanguageId() {
+  const char* lang = std::getenv("LANG");
+  if (!lang) return {};
+  std::string value = lang;
+  return value.substr(0, value.find('.'));
+}
+
+bool scanLanguages(Languages& languages, const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return scanDirectory(languages, path);
+  if (!fs::is_regular_file(path, ec)) return false;
+  ZipReader reader;
+  if (!reader.openFile(path)) return false;
+  return scanReader(languages, reader);
+}
+
+bool scanLanguagePack(Languages& languages, std::span<const std::uint8_t> pack) {
+  ZipReader reader;
+  if (!reader.openMemory(pack)) return false;
+  return scanReader(languages, reader);
+}
+
+void applyLanguageFile(TextTable& texts, std::string_view bytes) {
+  for (const IniGroup& group : parseIni(bytes).groups())
+    for (const IniKey& key : group.keys) texts.set(key.name, key.value);
+}
+
+bool loadLanguage(Languages& languages, const std::string& path, const std::string& id) {
+  if (!plainName(id)) return false;
+  const std::string entryName = id + std::string(LanguageExtension);
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    auto bytes = readFileCapped(fs::path(path) / entryName, MaxLanguageFileBytes);
+    if (!bytes) return false;
+    applyLanguageFile(languages.texts, asText(*bytes));
+    return true;
+  }
+  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) == 0 || ec) return false;
+  ZipReader reader;
+  if (!reader.openFile(path)) return false;
+  while (auto entry = reader.next()) {
+    if (entry->name != entryName) continue;
+    // Only the first entry of the name counts, as in the scan.
+    if (entry->isDirectory || entry->size > static_cast<std::int64_t>(MaxLanguageFileBytes))
+      return false;
+    auto data = reader.readData(MaxLanguageFileBytes);
+    if (!data) return false;
+    applyLanguageFile(languages.texts, asText(*data));
+    return true;
+  }
+  return false;
+}
+
+int languageIndex(const Languages& languages, const std::string& id) {
+  for (std::size_t i = 0; i < languages.list.size(); ++i)
+    if (languages.list[i].id == id) return static_cast<int>(i);
+  return 0;
+}
+
+}  // namespace tilvora
