@@ -68,14 +68,20 @@ std::int64_t nearest(double v);
 std::string ratioText(std::int64_t w, std::int64_t h);
 int classifyAspect(std::int64_t w, std::int64_t h);
 
-// Fills every layout value for a screen of w x h, keeping the board values of `previous` where the
-// aspect class has none of its own. Writes no log; the caller logs "AspectRatio:".
+// Fills every layout value for a screen of w x h. Screens wider than 16:10 (17:9, 21:9) and odd
+// ratios have no board geometry of their own and are laid out with the 16:9 board, so `previous`
+// no longer contributes anything. Writes no log; the caller logs "AspectRatio:".
 Layout computeLayout(std::int64_t w, std::int64_t h, const Layout& previous);
 
-// Splash picture and play background entries of an aspect class ("" when it has none).
+// Splash picture and play background entries of an aspect class; a class without pictures of its
+// own borrows the 16:9 ones, so every class has both.
 const char* splashPictureName(int aspectClass);
 const char* ingamePictureName(int aspectClass);
-// The "AspectRatio:  ..." line written before a per-class picture, "" for none.
+// The class's "AspectRatio:  ..." label, "" for 21:9, which has none.
 std::string aspectLabelLine(int aspectClass);
+// The label written before the splash picture and before the play background: only a class with a
+// picture entry of its own for that slot writes one ("" otherwise).
+std::string splashLabelLine(int aspectClass);
+std::string ingameLabelLine(int aspectClass);
 
 }  // namespace tilvora

@@ -1,8 +1,10 @@
 // settings.h -- the player's settings record and the Tilvora.prefs file that keeps it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tilvora {
 
@@ -26,10 +28,31 @@ struct PendingSettings {
 };
 
 inline constexpr const char* SettingsFileName = "Tilvora.prefs";
+// A settings file bigger than this is not ours: it is ignored like a missing one.
+inline constexpr std::size_t SettingsFileLimit = 1024 * 1024;
+
+class IniFile;
 
 // Reads dir + "Tilvora.prefs" into settings; false (and nothing changed) when there is no file.
 bool loadSettings(Settings& settings, const std::string& dir);
 // Writes the settings file atomically (new file, then rename); false when it cannot be written.
 bool saveSettings(const Settings& settings, const std::string& dir);
+
+// Applies the group "Settings" of a parsed file to settings, keys missing taking their defaults
+// (GameScreen keeps its current value).
+void readSettings(Settings& settings, IniFile& file);
+// The exact bytes saveSettings puts on disk.
+std::string settingsFileBytes(const Settings& settings);
+
+// One value that normaliseSettings had to replace, for the start-up log.
+struct SettingsFix {
+  const char* key;
+  std::int64_t found;
+  std::int64_t used;
+};
+
+// A hand-edited file can hold a window size or screen mode the game has no entry for: Resolution
+// outside 0..8 becomes 1, GameScreen outside 0..2 becomes 0. Returns what was replaced.
+std::vector<SettingsFix> normaliseSettings(Settings& settings);
 
 }  // namespace tilvora

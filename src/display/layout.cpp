@@ -1,0 +1,159 @@
+// layout.cpp -- aspect classes and the layout values derived from the screen size.
+#include "display/layout.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace tilvora {
+
+namespace {
+
+struct BoardGeometry {
+  std::int64_t tileSize;
+  std::int64_t centreX;
+  std::int64_t centreY;
+};
+
+// Every class's board is laid out on the height of the screen, centred across its width; the
+// heights were measured on the background pictures drawn for that ratio.
+BoardGeometry boardFor(int aspectClass, std::int64_t w, std::int64_t h) {
+  switch (aspectClass) {
+    case Ratio3x2:
+      return {(h * 721 / 960) / 6, w / 2, h * 498 / 960};
+    case Ratio4x3:
+      return {(h * 1197 / 1536) / 7, w / 2, h * 794 / 1536};
+    case Ratio5x4:
+      return {nearest(static_cast<double>(h * 1625 / 2048) / 7.5), w / 2, h * 1057 / 2048};
+    case Ratio16x10:
+      return {nearest(static_cast<double>(h * 1177 / 1600) / 5.5), w / 2, h * 833 / 1600};
+    default:
+      // 16:9, and the ratios without backgrounds of their own, which use the 16:9 pictures.
+      return {nearest(static_cast<double>(h * 1526 / 2160) / 5.5), w / 2, h * 1135 / 2160};
+  }
+}
+
+}  // namespace
+
+std::int64_t nearest(double v) {
+  if (!std::isfinite(v)) return 0;
+  const double below = std::floor(v);
+  const double fraction = v - below;
+  double result = below;
+  if (fraction > 0.5) {
+    result = below + 1.0;
+  } else if (fraction == 0.5) {
+    result = std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
+  }
+  return static_cast<std::int64_t>(result);
+}
+
+std::string ratioText(std::int64_t w, std::int64_t h) {
+  if (h == 0) return "";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(w) / static_cast<double>(h));
+  return text;
+}
+
+int classifyAspect(std::int64_t w, std::int64_t h) {
+  const std::string text = ratioText(w, h);
+  if (text == "1.50") return Ratio3x2;
+  if (text == "1.33") return Ratio4x3;
+  if (text == "1.25") return Ratio5x4;
+  if (text == "1.77" || text == "1.78") return Ratio16x9;
+  if (text == "1.60") return Ratio16x10;
+  if (text == "1.89" || text == "1.90") return Ratio17x9;
+  if (text == "2.37" || text == "2.38" || text == "2.39") return Ratio21x9;
+  return RatioCustom;
+}
+
+Layout computeLayout(std::int64_t w, std::int64_t h, const Layout& /*previous*/) {
+  Layout l;
+  l.screenWidth = w;
+  l.screenHeight = h;
+  l.aspectRatio = classifyAspect(w, h);
+  l.splashStep = h / 25;
+  l.guiUnit = w / 30;
+  l.pauseX = nearest(static_cast<double>(w) - 1.2 * static_cast<double>(l.guiUnit));
+  l.pauseY = l.guiUnit / 2;
+  l.pauseRight = l.pauseX + l.guiUnit;
+  l.pauseBottom = l.pauseY + l.guiUnit;
+  l.levelButtonWidth = w * 160 / 3840;
+  l.levelButtonHeight = l.levelButtonWidth * 136 / 160;
+  l.timeBarWidth = l.guiUnit * 681 / 64;
+  l.barX = w / 2 - l.timeBarWidth / 2;
+  l.barY = l.guiUnit / 2;
+  l.clockX = l.barX - l.guiUnit / 2;
+  l.clockY = l.guiUnit / 2;
+  l.designHeight = static_cast<float>(static_cast<double>(w * 3072) / 3840.0);
+
+  const BoardGeometry board = boardFor(l.aspectRatio, w, h);
+  // The board is placed by half tile sizes, which must stay whole pixels.
+  l.tileSize = board.tileSize % 2 != 0 ? board.tileSize - 1 : board.tileSize;
+  l.boardCentreX = board.centreX;
+  l.boardCentreY = board.centreY;
+  l.tileGap = l.tileSize / 10;
+  return l;
+}
+
+const char* splashPictureName(int aspectClass) {
+  switch (aspectClass) {
+    case Ratio3x2:
+      return "bgs_3x2.png";
+    case Ratio4x3:
+      return "bgs_4x3.png";
+    case Ratio5x4:
+      return "bgs_5x4.png";
+    case Ratio16x10:
+      return "bgs_16x10.png";
+    case Ratio17x9:
+      return "bgs_17x9.png";
+    default:
+      return "bgs_16x9.png";
+  }
+}
+
+const char* ingamePictureName(int aspectClass) {
+  switch (aspectClass) {
+    case Ratio3x2:
+      return "ingame_3x2.png";
+    case Ratio4x3:
+      return "ingame_4x3.png";
+    case Ratio5x4:
+      return "ingame_5x4.png";
+    case Ratio16x10:
+      return "ingame_16x10.png";
+    default:
+      return "ingame_16x9.png";
+  }
+}
+
+std::string aspectLabelLine(int aspectClass) {
+  switch (aspectClass) {
+    case Ratio3x2:
+      return "AspectRatio:  3:2";
+    case Ratio4x3:
+      return "AspectRatio:  4:3";
+    case Ratio5x4:
+      return "AspectRatio:  5:4";
+    case Ratio16x9:
+      return "AspectRatio:  16:9";
+    case Ratio16x10:
+      return "AspectRatio:  16:10";
+    case Ratio17x9:
+      return "AspectRatio:  17:9";
+    case RatioCustom:
+      return "AspectRatio:  custom";
+    default:
+      return "";
+  }
+}
+
+std::string splashLabelLine(int aspectClass) { return aspectLabelLine(aspectClass); }
+
+std::string ingameLabelLine(int aspectClass) {
+  // 17:9 has a splash picture of its own but borrows the 16:9 play background unannounced.
+  if (aspectClass == Ratio17x9) return "";
+  return aspectLabelLine(aspectClass);
+}
+
+}  // namespace tilvora
