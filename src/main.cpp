@@ -1,2 +1,40 @@
 // main.cpp -- wires the SDL platform to the game and runs it.
-int main() { return 0; }
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "core/game.h"
+#include "core/loop.h"
+#include "core/startup.h"
+#include "platform/sdl_platform.h"
+
+namespace {
+
+std::string executablePath() {
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tilvora::SdlPlatform platform;
+  tilvora::Game game(platform);
+  game.gameDir = tilvora::directoryOf(executablePath());
+  for (int i = 1; i < argc; ++i) game.args.emplace_back(argv[i]);
+  // TILVORA_QUIT_AFTER_FRAMES ends the game normally after that many frames (start-up and frame
+  // measurements, smoke runs).
+  if (const char* frames = std::getenv("TILVORA_QUIT_AFTER_FRAMES"))
+    game.quitAfterFrames = std::atoll(frames);
+  try {
+    tilvora::startUp(game);
+    tilvora::runGame(game);
+  } catch (const tilvora::FatalExit&) {
+    // A fatal report has been shown and nothing was saved: the run failed.
+    return 1;
+  }
+  return 0;
+}

@@ -98,9 +98,11 @@ struct Game {
   bool skipNextIconify = false;
   std::uint64_t lastPresentMs = 0;
   std::int64_t framesDrawn = 0;
+  std::int64_t quitAfterFrames = 0;  // 0: run until the player quits
 
   // pointer and input
   bool pointerReleased = false;
+  bool pointerLostToInactive = false;  // released by an inactive screen, not by the player
   bool clickArmed = true;
   bool rightArmed = true;
   std::int64_t pointerX = 0;

@@ -1,0 +1,105 @@
+#include "core/fatal.h"
+
+#include <ctime>
+
+#include "core/game.h"
+#include "store/atomic_file.h"
+
+namespace tilvora {
+
+namespace {
+
+std::string boxTitle(Game& game) { return std::string(ProductName) + "::" + game.text("tErrorERROR"); }
+
+[[noreturn]] void reportAndEnd(Game& game, const std::string& message) {
+  game.platform.showMessageBox(boxTitle(game), message);
+  endProgram(game);
+  throw FatalExit();
+}
+
+void put16(std::string& s, unsigned v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>(v >> 8 & 0xFF);
+}
+
+void put32(std::string& s, std::uint32_t v) {
+  put16(s, v & 0xFFFF);
+  put16(s, v >> 16);
+}
+
+}  // namespace
+
+void assetFailed(Game& game, std::string_view name) {
+  game.log.asset(name, false);
+  // The message box must not hide behind a full-screen display: close the screen first.
+  if (game.platform.screenOpen()) game.platform.closeScreen();
+  reportAndEnd(game, game.text("tErrorASSET"));
+}
+
+void subsystemFailed(Game& game, std::string_view suffix) {
+  reportAndEnd(game, game.text("tErrorSUBSYSTEM") + std::string(suffix));
+}
+
+void screenFailed(Game& game) {
+  if (game.platform.screenOpen()) game.platform.closeScreen();
+  reportAndEnd(game, game.text("tErrorSCREEN"));
+}
+
+std::string screenshotBmp(const Pixels& pixels) {
+  const auto rowSize = static_cast<std::uint32_t>(pixels.width * 4);
+  const auto imageSize = rowSize * static_cast<std::uint32_t>(pixels.height);
+  std::string bmp;
+  bmp.reserve(54 + imageSize);
+  bmp += "BM";
+  put32(bmp, 54 + imageSize);
+  put32(bmp, 0);
+  put32(bmp, 54);
+  put32(bmp, 40);
+  put32(bmp, static_cast<std::uint32_t>(pixels.width));
+  put32(bmp, static_cast<std::uint32_t>(pixels.height));
+  put16(bmp, 1);
+  put16(bmp, 32);
+  put32(bmp, 0);
+  put32(bmp, imageSize);
+  bmp.append(16, '\0');
+  for (i64 y = pixels.height - 1; y >= 0; --y) {
+    const std::uint8_t* p = pixels.rgba.data() + y * pixels.width * 4;
+    for (i64 x = 0; x < pixels.width; ++x, p += 4) {
+      const unsigned a = p[3];
+      auto overWhite = [a](unsigned c) { return static_cast<char>((c * a + 255 * (255 - a)) / 255); };
+      bmp += overWhite(p[2]);
+      bmp += overWhite(p[1]);
+      bmp += overWhite(p[0]);
+      bmp += '\0';
+    }
+  }
+  return bmp;
+}
+
+std::string screenshotFileName(const std::string& saveTo, std::int64_t unixTime) {
+  std::time_t t = static_cast<std::time_t>(unixTime);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%d-%m-%Y %H-%M-%S", &local);
+  return saveTo + ProductName + " " + stamp + ".bmp";
+}
+
+void takeScreenshot(Game& game) {
+  auto pixels = game.platform.grabScreen();
+  if (!pixels) {
+    game.log.line("Saving screenshot:", "FAILED");
+    return;
+  }
+  const std::string path = screenshotFileName(game.saveTo, std::time(nullptr));
+  // Written to a new file and renamed over the target, so a full disk leaves no cut picture.
+  const bool ok = writeFileAtomically(path, screenshotBmp(*pixels));
+  game.log.line("Saving screenshot:", ok ? "OK" : "FAILED");
+}
+
+void endProgram(Game& game) {
+  game.platform.shutdown();
+  game.log.close();
+}
+
+}  // namespace tilvora

@@ -1,0 +1,20 @@
+// loop.h -- the frame loop: window events, presenting at 60 frames per second, drawing the
+// current screen state, its timed logic, hover and clicks, the keys valid everywhere, and the end.
+#pragma once
+
+namespace tilvora {
+
+struct Game;
+
+// The steps of entering the loop (after start-up and again after every re-open of the screen).
+void enterLoop(Game& game);
+// One frame; false once the frame ended with QuitRequested (settings and progress then saved and
+// the program ended).
+bool runFrame(Game& game);
+// Enters the loop and runs frames until the game ends.
+void runGame(Game& game);
+
+// The normal end: settings, then progress, then the platform shut down.
+void endNormally(Game& game);
+
+}  // namespace tilvora

@@ -1,0 +1,137 @@
+#include "core/startup.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "assets/audio.h"
+#include "assets/fonts.h"
+#include "core/fatal.h"
+#include "core/game.h"
+#include "display/screen.h"
+#include "i18n/language_startup.h"
+
+namespace tilvora {
+
+namespace {
+
+bool pathExists(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::tm localNow() {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return local;
+}
+
+void readSettings(Game& game) {
+  game.saveTo = game.gameDir;
+  if (loadSettings(game.settings, game.gameDir)) return;
+  if (!pathExists(game.userDir)) ensureDirectory(game.userDir);
+  loadSettings(game.settings, game.userDir);
+  game.saveTo = game.userDir;
+  if (game.settings.language.empty()) game.settings.language = defaultLanguageId();
+  if (game.settings.language.empty()) game.settings.language = "en_GB";
+}
+
+void writeHeaderUpToLanguage(Game& game) {
+  Log& log = game.log;
+  const SystemInfo info = game.platform.systemInfo();
+  log.writeLogLine(game.logDate);
+  log.writeLogLine("");
+  log.writeLogLine("[SYSTEM DETAILS]");
+  std::string cpu = info.cpuName;
+  cpu.erase(0, cpu.find_first_not_of(" \t") == std::string::npos ? cpu.size()
+                                                                 : cpu.find_first_not_of(" \t"));
+  log.line("CPU Name:", cpu);
+  log.line("Total CPU cores:", std::to_string(std::max<i64>(1, info.cpusConfigured)));
+  log.line("Available CPU cores:", std::to_string(std::max<i64>(1, info.cpusOnline)));
+  log.line("Total physical memory:", std::to_string(info.memoryTotal));
+  log.line("Free physical memory:", std::to_string(info.memoryFree));
+  log.line("Number of desktops:", std::to_string(game.platform.monitors().size()));
+  log.line("Operating system:", std::to_string(operatingSystemCode(info.kernelRelease)));
+  log.writeLogLine("");
+  log.writeLogLine("[GAME DETAILS]");
+  log.line("Title:", ProductName);
+  log.line("Family:", "Glimmet Games");
+  log.line("Version:", ProductVersion);
+  log.line("Directory:", StudioDirectory);
+  log.line("Bit:", "(x64)");
+  log.writeLogLine("");
+  log.writeLogLine("[CODE SUBSYSTEMS]");
+  log.line("Language:", "2.0");
+  log.line("Log:", "1.2");
+  log.writeLogLine("");
+  log.writeLogLine("[PATHS]");
+  log.line("GameDir:", game.gameDir);
+  log.line("UserDir:", game.userDir);
+  log.line("SaveTo:", game.saveTo);
+  log.writeLogLine("");
+  log.writeLogLine("[INITIAL SETTINGS]");
+  log.line("Language:", game.settings.language);
+}
+
+void switchLogOn(Game& game) {
+  if (game.args.empty()) return;
+  game.logDate = formatLogDate(localNow());
+  if (game.args.front() != "/LOG") return;
+  if (!game.log.open(game.saveTo + "Log " + game.logDate + ".log")) return;
+  game.log.writeLogLine(ProductName);
+  writeHeaderUpToLanguage(game);
+}
+
+void writeRestOfInitialSettings(Game& game) {
+  if (const char* mode = screenModeName(game.settings.gameScreen))
+    game.log.line("GameScreen:", mode);
+  game.log.line("Music:", game.settings.music != 0 ? "On" : "Off");
+  game.log.line("ScreenMode:", std::to_string(game.settings.resolution));
+}
+
+void startSubsystems(Game& game) {
+  struct Subsystem {
+    const char* label;
+    bool (Platform::*init)();
+    const char* suffix;
+  };
+  static constexpr Subsystem subsystems[] = {
+      {"InitSprite:", &Platform::initSprites, "  : Sprite"},
+      {"InitKeyboard:", &Platform::initKeyboard, "  : Keyboard"},
+      {"InitMouse:", &Platform::initMouse, "  : Mouse"},
+      {"InitSound:", &Platform::initSound, "  : Sound"},
+  };
+  for (const Subsystem& s : subsystems) {
+    const bool ok = (game.platform.*s.init)();
+    game.log.line(s.label, ok ? "OK" : "FAILED");
+    if (!ok) subsystemFailed(game, s.suffix);
+  }
+}
+
+}  // namespace
+
+void startUp(Game& game) {
+  game.userDir = userDirFor(homeDirectory());
+  readSettings(game);
+  // A hand-edited mode or window size outside the lists falls back to full screen and 1280x720
+  // instead of ending the game with a screen error.
+  normaliseSettings(game.settings);
+
+  switchLogOn(game);
+  writeRestOfInitialSettings(game);
+  startLanguages(game);
+
+  startSubsystems(game);
+  chooseScreenSize(game, true);
+  installGameFont(game);
+  loadSounds(game);
+
+  if (!openGameScreen(game)) screenFailed(game);
+  prepareOpenedScreen(game, true);
+}
+
+}  // namespace tilvora
