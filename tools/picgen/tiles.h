@@ -1,0 +1,15 @@
+// The tile back and the twenty tile faces; every face has its own silhouette as well as its own
+// colour, so a pair can be told apart without seeing colour.
+#pragma once
+
+#include "canvas.h"
+
+namespace tilvora::picgen {
+
+inline constexpr int faceCount = 20;
+
+// `face` counts from 1, as the picture names do.
+void drawTileFace(Canvas& canvas, int face);
+void drawTileBack(Canvas& canvas);
+
+}  // namespace tilvora::picgen
