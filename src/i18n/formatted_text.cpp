@@ -54,8 +54,7 @@ i64 markupNumber(std::string_view s) {
   }
   i64 value = 0;
   for (; i < s.size() && digitValue(s[i]) < base; ++i) {
-    value = value * base + digitValue(s[i]);
-    if (value > Limit) value = Limit;
+    value = value > Limit / base ? Limit : value * base + digitValue(s[i]);
   }
   return negative ? -value : value;
 }

@@ -1,0 +1,338 @@
+// Language pack: the list order, the environment default, loading into the text table and every
+// kind of damaged pack.
+#include "i18n/language_pack.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fake/fake_platform.h"
+#include "unit/zip_builder.h"
+
+namespace tilvora {
+namespace {
+
+namespace fs = std::filesystem;
+using test::buildZip;
+using test::ZipItem;
+
+std::string languageFile(const std::string& name, const std::string& body = "") {
+  return "\xEF\xBB\xBF[LANGUAGE FILE]\ntLangFileNAME = " + name +
+         "\ntLangFileVERSION = 1.0\ntLangFileSOFTWARE = Tilvora\n" + body;
+}
+
+std::vector<std::string> listedNames(const Languages& languages) {
+  std::vector<std::string> names;
+  for (const auto& entry : languages.list) names.push_back(entry.name);
+  return names;
+}
+
+// The hash written out again from its definition, over UTF-16 literals.
+std::uint32_t referenceHash(std::u16string_view units) {
+  std::uint32_t h = 0;
+  for (char16_t c : units) h = h * 65599u + c;
+  return h;
+}
+
+// A scratch directory that goes away with the test.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "tilvora-lang-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+  std::string write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+    return (path_ / name).string();
+  }
+  std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    return write(name, std::string(bytes.begin(), bytes.end()));
+  }
+
+ private:
+  fs::path path_;
+};
+
+std::string pngBytes() {
+  auto png = fakePng(64, 40);
+  return std::string(png.begin(), png.end());
+}
+
+TEST(LanguageList, FollowsTheHashOfTheDisplayNamesNotTheArchiveOrder) {
+  struct Name {
+    std::string utf8;
+    std::u16string utf16;
+  };
+  const std::vector<Name> names = {{"English", u"English"},
+                                   {"Deutsch", u"Deutsch"},
+                                   {"Fran\xC3\xA7"
+                                    "ais",
+                                    u"Fran\u00E7ais"},
+                                   {"Espa\xC3\xB1ol", u"Espa\u00F1ol"},
+                                   {"Italiano", u"Italiano"},
+                                   {"Nederlands", u"Nederlands"},
+                                   {"Portugu\xC3\xAAs (Brasil)", u"Portugu\u00EAs (Brasil)"},
+                                   {"Svenska", u"Svenska"},
+                                   {"LangAa", u"LangAa"},
+                                   {"LangIi", u"LangIi"},
+                                   {"\xF0\x9F\x98\x80", u"\U0001F600"}};
+  // Two names in one bucket show the chain order: the one read later comes first.
+  ASSERT_EQ(referenceHash(u"LangAa") % 512, referenceHash(u"LangIi") % 512);
+
+  std::vector<ZipItem> items;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    items.push_back({"l" + std::to_string(i) + ".language", languageFile(names[i].utf8)});
+  Languages languages;
+  ASSERT_TRUE(scanLanguagePack(languages, buildZip(items)));
+
+  std::vector<std::size_t> order(names.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    auto ba = referenceHash(names[a].utf16) % 512, bb = referenceHash(names[b].utf16) % 512;
+    return ba != bb ? ba < bb : a > b;
+  });
+  std::vector<std::string> expected;
+  for (std::size_t i : order) expected.push_back(names[i].utf8);
+  EXPECT_EQ(listedNames(languages), expected);
+  for (std::size_t i = 0; i < order.size(); ++i)
+    EXPECT_EQ(languages.list.at(i).id, "l" + std::to_string(order[i]));
+}
+
+TEST(LanguageList, IndexIsThePositionOrZero) {
+  Languages languages;
+  ASSERT_TRUE(
+      scanLanguagePack(languages, buildZip({{"en_GB.language", languageFile("English")},
+                                            {"nl_NL.language", languageFile("Nederlands")}})));
+  // Nederlands hashes into an earlier bucket than English.
+  EXPECT_EQ(languageIndex(languages, "nl_NL"), 0);
+  EXPECT_EQ(languageIndex(languages, "en_GB"), 1);
+  EXPECT_EQ(languageIndex(languages, "xx_XX"), 0);
+}
+
+TEST(DefaultLanguageId, TakesLangUpToTheFirstDot) {
+  std::optional<std::string> saved;
+  if (const char* v = std::getenv("LANG")) saved = v;
+  struct Case {
+    const char* lang;
+    const char* expected;
+  };
+  for (Case c : {Case{nullptr, ""}, Case{"de_DE.UTF-8", "de_DE"}, Case{"C", "C"},
+                 Case{"en_GB.UTF-8.x", "en_GB"}, Case{"", ""}}) {
+    if (c.lang)
+      setenv("LANG", c.lang, 1);
+    else
+      unsetenv("LANG");
+    EXPECT_EQ(defaultLanguageId(), c.expected) << (c.lang ? c.lang : "(unset)");
+  }
+  if (saved)
+    setenv("LANG", saved->c_str(), 1);
+  else
+    unsetenv("LANG");
+}
+
+class LoadLanguage : public ::testing::Test {
+ protected:
+  ScratchDir dir;
+  std::string pack =
+      dir.write("Tilvora.languages",
+                buildZip({{"en_GB.language", languageFile("English",
+                                                          "[HELP]\ntHelpTEXT = Turn two tiles\n"
+                                                          "tHelpTITLE = HELP\n")},
+                          {"de_DE.language", languageFile("Deutsch",
+                                                          "[HELP]\ntHelpTITLE = HILFE\n"
+                                                          "thelptext = klein\n")}}));
+  Languages languages;
+};
+
+TEST_F(LoadLanguage, SwitchKeepsAKeyTheNewFileLacks) {
+  ASSERT_TRUE(loadLanguage(languages, pack, "en_GB"));
+  EXPECT_EQ(languages.texts.text("tHelpTEXT"), "Turn two tiles");
+  ASSERT_TRUE(loadLanguage(languages, pack, "de_DE"));
+  EXPECT_EQ(languages.texts.text("tHelpTITLE"), "HILFE");
+  EXPECT_EQ(languages.texts.text("tHelpTEXT"), "Turn two tiles");
+  EXPECT_EQ(languages.texts.text("tLangFileNAME"), "Deutsch");
+}
+
+TEST_F(LoadLanguage, KeysAreCaseSensitive) {
+  ASSERT_TRUE(loadLanguage(languages, pack, "de_DE"));
+  EXPECT_EQ(languages.texts.text("tHelpTEXT"), "");
+  EXPECT_EQ(languages.texts.text("thelptext"), "klein");
+  // A lookup of a missing key adds it with the empty text.
+  EXPECT_TRUE(languages.texts.has("tHelpTEXT"));
+}
+
+TEST_F(LoadLanguage, KeysBeforeTheFirstGroupAreNotTexts) {
+  TextTable texts;
+  applyLanguageFile(texts,
+                    "\xEF\xBB\xBFtMenuSTART = early\n[A]\ntMenuQUIT = QUIT\n[B]\n"
+                    "tMenuQUIT = LATER\n");
+  EXPECT_EQ(texts.text("tMenuSTART"), "");
+  EXPECT_EQ(texts.text("tMenuQUIT"), "LATER");
+}
+
+TEST_F(LoadLanguage, FailsWithoutChangingTheTable) {
+  languages.texts.set("tMenuSTART", "START");
+  const std::string empty = dir.write("empty.languages", std::string());
+  const std::string notZip = dir.write("text.languages", std::string("not a zip at all"));
+  for (auto [path, id] : std::vector<std::pair<std::string, std::string>>{
+           {pack, "fr_FR"},
+           {(dir.path() / "missing").string(), "en_GB"},
+           {empty, "en_GB"},
+           {notZip, "en_GB"},
+           {pack, "../en_GB"},
+           {pack, ""},
+       }) {
+    EXPECT_FALSE(loadLanguage(languages, path, id)) << path << " " << id;
+  }
+  EXPECT_EQ(languages.texts.text("tMenuSTART"), "START");
+}
+
+TEST(LanguageDirectory, ServesLikeThePack) {
+  ScratchDir dir;
+  dir.write("en_GB.language", languageFile("English", "[M]\ntMenuSTART = START\n"));
+  dir.write("sv_SE.language", languageFile("Svenska", "[M]\ntMenuSTART = SPELA\n"));
+  dir.write("en_GB.flag", pngBytes());
+  dir.write("sv_SE.flag", std::string("GIF89a"));
+  dir.write("notes.txt", std::string("[LANGUAGE FILE]\ntLangFileNAME = Notes\n"));
+  fs::create_directory(dir.path() / "xx_XX.language");
+
+  Languages languages;
+  ASSERT_TRUE(scanLanguages(languages, dir.path().string()));
+  EXPECT_EQ(listedNames(languages), (std::vector<std::string>{"English", "Svenska"}));
+  EXPECT_EQ(languages.map.find("English")->flag.size(), pngBytes().size());
+  EXPECT_TRUE(languages.map.find("Svenska")->flag.empty());
+  EXPECT_EQ(languages.map.find("Svenska")->software, "Tilvora");
+
+  ASSERT_TRUE(loadLanguage(languages, dir.path().string(), "sv_SE"));
+  EXPECT_EQ(languages.texts.text("tMenuSTART"), "SPELA");
+  EXPECT_FALSE(loadLanguage(languages, dir.path().string(), "xx_XX"));
+}
+
+struct DamagedPack {
+  const char* what;
+  std::vector<std::uint8_t> bytes;
+  bool scans;
+  std::vector<std::string> names;  // listed, in list order
+};
+
+std::vector<DamagedPack> damagedPacks() {
+  const auto good = buildZip(
+      {{"en_GB.language", languageFile("English")}, {"de_DE.language", languageFile("Deutsch")}});
+  const std::string huge = languageFile("Huge", "[X]\ntHelpTEXT = " + std::string(1 << 20, 'a'));
+  return {
+      {"empty file", {}, false, {}},
+      {"not a ZIP", {'h', 'e', 'l', 'l', 'o'}, false, {}},
+      {"truncated ZIP",
+       std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2),
+       false,
+       {}},
+      {"names with a folder or a way up",
+       buildZip({{"sub/en_GB.language", languageFile("Sub")},
+                 {"a..b.language", languageFile("Dots")},
+                 {"/abs.language", languageFile("Abs")},
+                 {"de_DE.language", languageFile("Deutsch")}}),
+       true,
+       {"Deutsch"}},
+      {"duplicate names: the first wins",
+       buildZip({{"de_DE.language", languageFile("Deutsch")},
+                 {"de_DE.language", languageFile("Zweites")}}),
+       true,
+       {"Deutsch"}},
+      {"directories",
+       buildZip({{"fr_FR.language/", "", true}, {"de_DE.language", languageFile("Deutsch")}}),
+       true,
+       {"Deutsch"}},
+      {"no LANGUAGE FILE group",
+       buildZip({{"xx_XX.language", "\xEF\xBB\xBF[OTHER]\ntLangFileNAME = Hidden\n"}}),
+       true,
+       {""}},
+      {"an entry over 1 MiB",
+       buildZip({{"hu_HU.language", huge}, {"de_DE.language", languageFile("Deutsch")}}),
+       true,
+       {"Deutsch"}},
+      {"no language files at all", buildZip({{"readme.txt", "hello"}}), true, {}},
+      {"same display name: the last read wins",
+       buildZip({{"en_GB.language", languageFile("English")},
+                 {"en_US.language", languageFile("English")}}),
+       true,
+       {"English"}},
+  };
+}
+
+TEST(DamagedPacks, EachScansCleanly) {
+  for (const DamagedPack& pack : damagedPacks()) {
+    SCOPED_TRACE(pack.what);
+    Languages languages;
+    EXPECT_EQ(scanLanguagePack(languages, pack.bytes), pack.scans);
+    EXPECT_EQ(listedNames(languages), pack.names);
+  }
+}
+
+TEST(DamagedPacks, DetailsOfTheSurvivors) {
+  Languages languages;
+  ASSERT_TRUE(scanLanguagePack(languages, buildZip({{"en_GB.language", languageFile("English")},
+                                                    {"en_US.language", languageFile("English")}})));
+  EXPECT_EQ(languages.list.at(0).id, "en_US");
+
+  Languages nameless;
+  ASSERT_TRUE(scanLanguagePack(
+      nameless, buildZip({{"xx_XX.language", "[OTHER]\ntLangFileNAME = Hidden\n"}})));
+  EXPECT_EQ(nameless.list.at(0).id, "xx_XX");
+}
+
+TEST(DamagedPacks, FromAPathStartCleanly) {
+  ScratchDir dir;
+  for (const DamagedPack& pack : damagedPacks()) {
+    SCOPED_TRACE(pack.what);
+    std::string path = dir.write("pack", pack.bytes);
+    Languages languages;
+    EXPECT_EQ(scanLanguages(languages, path), pack.scans);
+    EXPECT_EQ(listedNames(languages), pack.names);
+    EXPECT_FALSE(loadLanguage(languages, path, "fr_FR"));
+  }
+  Languages languages;
+  EXPECT_FALSE(scanLanguages(languages, (dir.path() / "missing").string()));
+  EXPECT_TRUE(languages.list.empty());
+}
+
+TEST(DamagedPacks, LoadTakesTheFirstOfTwoEntries) {
+  ScratchDir dir;
+  std::string path = dir.write(
+      "pack", buildZip({{"de_DE.language", languageFile("Deutsch", "[M]\ntMenuSTART = EINS\n")},
+                        {"de_DE.language", languageFile("Deutsch", "[M]\ntMenuSTART = ZWEI\n")}}));
+  Languages languages;
+  ASSERT_TRUE(loadLanguage(languages, path, "de_DE"));
+  EXPECT_EQ(languages.texts.text("tMenuSTART"), "EINS");
+}
+
+TEST(Flags, KeptOnlyWhenTheyAreSmallPngs) {
+  Languages languages;
+  ASSERT_TRUE(scanLanguagePack(
+      languages, buildZip({{"en_GB.language", languageFile("English")},
+                           {"de_DE.language", languageFile("Deutsch")},
+                           {"fr_FR.language", languageFile("Fran\xC3\xA7"
+                                                           "ais")},
+                           {"en_GB.flag", pngBytes()},
+                           {"de_DE.flag", "BM not a png"},
+                           {"fr_FR.flag", pngBytes() + std::string(MaxFlagBytes, 'x')}})));
+  EXPECT_EQ(languages.map.find("English")->flag.size(), pngBytes().size());
+  EXPECT_TRUE(languages.map.find("Deutsch")->flag.empty());
+  EXPECT_TRUE(languages.map
+                  .find("Fran\xC3\xA7"
+                        "ais")
+                  ->flag.empty());
+}
+
+}  // namespace
+}  // namespace tilvora
