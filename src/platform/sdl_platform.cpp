@@ -1,0 +1,370 @@
+// sdl_platform.cpp -- start-up and shutdown of the SDL layers, the window and its renderer,
+// window events, input and the message box.
+#include "platform/sdl_platform.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace tilvora {
+
+namespace {
+
+constexpr std::uint32_t GlRendererName = 0x1F01;  // GL_RENDERER
+
+// Ask OpenGL who draws, from a tiny hidden window of its own, so that the real window can be
+// made for the renderer that will use it.
+std::optional<std::string> probeGlRenderer() {
+  sdl::WindowPtr probe(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL));
+  if (!probe) return std::nullopt;
+  SDL_GLContext context = SDL_GL_CreateContext(probe.get());
+  if (!context) return std::nullopt;
+  std::optional<std::string> name;
+  using GetString = const unsigned char* (*)(std::uint32_t);
+  if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+    if (const unsigned char* text = get(GlRendererName)) {
+      name = reinterpret_cast<const char*>(text);
+    }
+  }
+  SDL_GL_DeleteContext(context);
+  return name;
+}
+
+int renderDriverIndex(std::string_view name) {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name) return i;
+  }
+  return -1;
+}
+
+bool containsOrigin(const SDL_Rect& r) { return r.x <= 0 && r.y <= 0 && r.x + r.w > 0 && r.y + r.h > 0; }
+
+}  // namespace
+
+RendererChoice rendererChoiceFromEnv(const char* value) {
+  if (!value) return RendererChoice::Auto;
+  std::string_view v(value);
+  if (v == "opengl") return RendererChoice::OpenGL;
+  if (v == "software") return RendererChoice::Software;
+  return RendererChoice::Auto;
+}
+
+bool isSoftwareRasteriser(std::string_view glRenderer) {
+  for (std::string_view marker : {"llvmpipe", "softpipe", "Software"}) {
+    if (glRenderer.find(marker) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+SdlPlatform::~SdlPlatform() { shutdown(); }
+
+std::string SdlPlatform::rendererName() const { return renderer_ ? rendererName_ : std::string(); }
+
+// --- subsystems ---
+
+bool SdlPlatform::initSprites() {
+  if (videoUp_) return true;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  videoUp_ = true;
+  imagesUp_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+  return imagesUp_;
+}
+
+// Keyboard and mouse come with the video subsystem; there is nothing more to start.
+bool SdlPlatform::initKeyboard() { return videoUp_; }
+bool SdlPlatform::initMouse() { return videoUp_; }
+
+bool SdlPlatform::initSound() {
+  if (audioOpen_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  mixerInit_ = true;
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0 ||
+      Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 512) != 0) {
+    closeSound();
+    return false;
+  }
+  audioOpen_ = true;
+  Mix_AllocateChannels(MixChannels);
+  channelSlot_.fill(-1);
+  return true;
+}
+
+void SdlPlatform::closeSound() {
+  if (audioOpen_) Mix_HaltChannel(-1);
+  sounds_.clear();
+  channelSlot_.fill(-1);
+  if (audioOpen_) Mix_CloseAudio();
+  audioOpen_ = false;
+  if (mixerInit_) {
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mixerInit_ = false;
+  }
+}
+
+void SdlPlatform::closeFonts() {
+  fonts_.clear();
+  if (ttfUp_) TTF_Quit();
+  ttfUp_ = false;
+  fontBytes_.clear();
+}
+
+void SdlPlatform::shutdown() {
+  closeSound();
+  closeScreen();
+  closeFonts();
+  images_.clear();
+  if (imagesUp_) IMG_Quit();
+  imagesUp_ = false;
+  if (videoUp_) SDL_Quit();
+  videoUp_ = false;
+  events_.clear();
+  pointerCaptured_ = false;
+}
+
+// --- system ---
+
+std::uint64_t SdlPlatform::ticksMs() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void SdlPlatform::sleepMs(int ms) {
+  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+std::vector<Monitor> SdlPlatform::monitors() {
+  std::vector<Monitor> list;
+  if (!videoUp_) return list;
+  int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) != 0) continue;
+    Monitor m{r.x, r.y, r.w, r.h};
+    if (containsOrigin(r)) {
+      list.insert(list.begin(), m);
+    } else {
+      list.push_back(m);
+    }
+  }
+  return list;
+}
+
+// --- screen ---
+
+RendererChoice SdlPlatform::chooseRenderer() {
+  RendererChoice forced = rendererChoiceFromEnv(std::getenv("TILVORA_RENDERER"));
+  if (forced != RendererChoice::Auto) return forced;
+  if (!glIsSoftware_) {
+    std::optional<std::string> name = probeGlRenderer();
+    // No OpenGL at all (the dummy video driver, a bare X server) draws in software too.
+    glIsSoftware_ = !name || isSoftwareRasteriser(*name);
+  }
+  return *glIsSoftware_ ? RendererChoice::Software : RendererChoice::OpenGL;
+}
+
+bool SdlPlatform::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) {
+  if (!videoUp_ || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+  closeScreen();
+  std::vector<Monitor> screens = monitors();
+  if (screens.empty()) return false;
+
+  // Windows are centred on the whole desktop, full screen sits on the monitor at the origin.
+  i64 left = screens[0].x, top = screens[0].y, right = left + screens[0].w,
+      bottom = top + screens[0].h;
+  for (const Monitor& m : screens) {
+    left = std::min(left, m.x);
+    top = std::min(top, m.y);
+    right = std::max(right, m.x + m.w);
+    bottom = std::max(bottom, m.y + m.h);
+  }
+  i64 x = left + (right - left - w) / 2;
+  i64 y = top + (bottom - top - h) / 2;
+
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (mode == ScreenMode::Fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN;
+    x = screens[0].x;
+    y = screens[0].y;
+  } else if (mode == ScreenMode::Borderless) {
+    flags |= SDL_WINDOW_BORDERLESS;
+  }
+
+  RendererChoice choice = chooseRenderer();
+  if (choice == RendererChoice::OpenGL) {
+    flags |= SDL_WINDOW_OPENGL;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
+  } else {
+    // The window surface must be the X server's own, not one more GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+
+  window_.reset(SDL_CreateWindow(title.c_str(), static_cast<int>(x), static_cast<int>(y),
+                                 static_cast<int>(w), static_cast<int>(h), flags));
+  if (!window_) return false;
+
+  if (mode == ScreenMode::Fullscreen) {
+    SDL_DisplayMode wanted{SDL_PIXELFORMAT_RGB888, static_cast<int>(w), static_cast<int>(h), 0,
+                           nullptr};
+    SDL_DisplayMode closest;
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
+    const SDL_DisplayMode* use =
+        SDL_GetClosestDisplayMode(display, &wanted, &closest) ? &closest : &wanted;
+    if (SDL_SetWindowDisplayMode(window_.get(), use) != 0) {
+      window_.reset();
+      return false;
+    }
+  }
+
+  if (choice == RendererChoice::OpenGL) {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), renderDriverIndex("opengl"),
+                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                                           SDL_RENDERER_PRESENTVSYNC));
+  } else {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), renderDriverIndex("software"),
+                                       SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+  }
+  if (!renderer_) {
+    window_.reset();
+    return false;
+  }
+  SDL_RendererInfo info;
+  rendererName_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 ? info.name : "";
+  mode_ = mode;
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  return true;
+}
+
+void SdlPlatform::closeScreen() {
+  // Textures belong to their renderer: they go first.
+  sprites_.clear();
+  renderer_.reset();
+  window_.reset();
+  rendererName_.clear();
+}
+
+void SdlPlatform::showWindow() {
+  if (!window_) return;
+  SDL_ShowWindow(window_.get());
+  SDL_RaiseWindow(window_.get());
+  // Without a window manager nobody else hands out the focus.
+  SDL_SetWindowInputFocus(window_.get());
+}
+
+void SdlPlatform::iconifyWindow() {
+  if (window_) SDL_MinimizeWindow(window_.get());
+}
+
+bool SdlPlatform::screenActive() {
+  if (!window_) return false;
+  if (mode_ == ScreenMode::Fullscreen) return true;
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void SdlPlatform::drainEvents() {
+  if (!videoUp_) return;
+  // A full-screen game never asks for window events: keep only the latest few.
+  constexpr std::size_t MaxQueued = 64;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      quit_ = true;
+      continue;
+    }
+    if (e.type != SDL_WINDOWEVENT || !window_ || e.window.windowID != SDL_GetWindowID(window_.get())) {
+      continue;
+    }
+    std::optional<WindowEvent> mapped;
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_EXPOSED: mapped = WindowEvent::Repaint; break;
+      case SDL_WINDOWEVENT_MINIMIZED: mapped = WindowEvent::Minimised; break;
+      case SDL_WINDOWEVENT_RESTORED: mapped = WindowEvent::Restored; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: mapped = WindowEvent::Activated; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: mapped = WindowEvent::Deactivated; break;
+      case SDL_WINDOWEVENT_CLOSE: mapped = WindowEvent::Close; break;
+      default: break;
+    }
+    if (!mapped) continue;
+    if (events_.size() >= MaxQueued) events_.pop_front();
+    events_.push_back(*mapped);
+  }
+}
+
+std::optional<WindowEvent> SdlPlatform::pollWindowEvent() {
+  drainEvents();
+  if (events_.empty()) return std::nullopt;
+  WindowEvent e = events_.front();
+  events_.pop_front();
+  return e;
+}
+
+bool SdlPlatform::quitRequested() {
+  drainEvents();
+  return quit_;
+}
+
+void SdlPlatform::present() {
+  if (renderer_) SDL_RenderPresent(renderer_.get());
+}
+
+std::optional<Pixels> SdlPlatform::grabScreen() {
+  if (!renderer_) return std::nullopt;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
+    return std::nullopt;
+  }
+  Pixels p;
+  p.width = w;
+  p.height = h;
+  p.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  // ABGR8888 as a packed value is R, G, B, A in memory on a little-endian machine.
+  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ABGR8888, p.rgba.data(),
+                           w * 4) != 0) {
+    return std::nullopt;
+  }
+  return p;
+}
+
+void SdlPlatform::showMessageBox(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
+// --- input ---
+
+InputSnapshot SdlPlatform::readInput() {
+  InputSnapshot in;
+  if (!videoUp_) return in;
+  SDL_PumpEvents();
+  int dx = 0, dy = 0;
+  SDL_GetRelativeMouseState(&dx, &dy);  // read even when released, so nothing piles up
+  if (pointerCaptured_) {
+    in.motionX = dx;
+    in.motionY = dy;
+  }
+  Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+  in.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
+  in.rightDown = (buttons & SDL_BUTTON_RMASK) != 0;
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  constexpr SDL_Scancode codes[KeyCount] = {SDL_SCANCODE_F2,     SDL_SCANCODE_M,
+                                            SDL_SCANCODE_N,      SDL_SCANCODE_ESCAPE,
+                                            SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_MINUS};
+  for (int k = 0; k < KeyCount; ++k) in.keys[k] = keys[codes[k]] != 0;
+  return in;
+}
+
+void SdlPlatform::capturePointer(bool captured) {
+  if (!videoUp_) return;
+  pointerCaptured_ = captured;
+  SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+  SDL_ShowCursor(captured ? SDL_DISABLE : SDL_ENABLE);
+  int dx = 0, dy = 0;
+  SDL_GetRelativeMouseState(&dx, &dy);  // motion from before the switch does not count
+}
+
+}  // namespace tilvora

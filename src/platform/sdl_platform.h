@@ -1,0 +1,189 @@
+// sdl_platform.h -- the game's platform on SDL2 with its image, mixer and font companions: one
+// window with one renderer, sprites as textures, fonts read from memory and sounds decoded whole.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tilvora {
+
+// Which renderer draws the screen. Auto takes the accelerated one unless OpenGL turns out to be a
+// software rasteriser, where SDL's own software renderer costs a quarter of the CPU per frame.
+enum class RendererChoice { Auto, OpenGL, Software };
+
+// TILVORA_RENDERER=opengl|software forces a renderer; anything else (or nothing) means Auto.
+RendererChoice rendererChoiceFromEnv(const char* value);
+// True when a GL_RENDERER string names a software rasteriser.
+bool isSoftwareRasteriser(std::string_view glRenderer);
+
+// The CPU name from the text of /proc/cpuinfo ("model name"), or "Unknown CPU".
+std::string cpuNameFromCpuinfo(std::string_view cpuinfo);
+// Processor, memory and kernel figures of this machine for the log header.
+SystemInfo querySystemInfo();
+
+namespace sdl {
+struct WindowCloser {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererCloser {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureCloser {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+struct SurfaceCloser {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct FontCloser {
+  void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+struct ChunkCloser {
+  void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, WindowCloser>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, RendererCloser>;
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureCloser>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceCloser>;
+using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkCloser>;
+}  // namespace sdl
+
+struct SdlSprite {
+  sdl::TexturePtr texture;
+  Size size;  // its own pixels
+  Size zoom;  // the size it is drawn at
+  std::optional<Rect> clip;
+  bool withAlpha = true;
+  // Created empty: after anything is drawn into it, exact black turns clear again.
+  bool keyBlack = false;
+  bool target = false;  // can be drawn into (a render-target texture)
+};
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform() { channelSlot_.fill(-1); }
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // The renderer in use while a screen is open ("software", "opengl", ...), else "".
+  std::string rendererName() const;
+
+  // --- Platform ---
+  bool initSprites() override;
+  bool initKeyboard() override;
+  bool initMouse() override;
+  bool initSound() override;
+  void shutdown() override;
+
+  std::uint64_t ticksMs() override;
+  void sleepMs(int ms) override;
+  SystemInfo systemInfo() override { return querySystemInfo(); }
+  std::vector<Monitor> monitors() override;
+
+  bool openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) override;
+  void closeScreen() override;
+  bool screenOpen() override { return renderer_ != nullptr; }
+  void showWindow() override;
+  void iconifyWindow() override;
+  bool screenActive() override;
+  std::optional<WindowEvent> pollWindowEvent() override;
+  bool quitRequested() override;
+  void present() override;
+  std::optional<Pixels> grabScreen() override;
+  void showMessageBox(const std::string& title, const std::string& text) override;
+
+  bool decodeImage(ImageId id, std::span<const std::uint8_t> png) override;
+  Size imageSize(ImageId id) override;
+  void resizeImage(ImageId id, i64 w, i64 h) override;
+  void freeImage(ImageId id) override;
+
+  bool loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) override;
+  bool createSprite(SpriteId id, i64 w, i64 h) override;
+  void drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) override;
+  void fillSprite(SpriteId id, Rect area, Colour colour) override;
+  bool copySprite(SpriteId target, SpriteId source) override;
+  void freeSprite(SpriteId id) override;
+  bool spriteExists(SpriteId id) override { return sprites_.count(id) != 0; }
+  Size spriteSize(SpriteId id) override;
+  void zoomSprite(SpriteId id, i64 w, i64 h) override;
+  void clipSprite(SpriteId id, Rect source) override;
+  void unclipSprite(SpriteId id) override;
+  void drawSprite(SpriteId id, i64 x, i64 y, DrawMode mode, int opacity = 255) override;
+
+  bool installFont(std::vector<std::uint8_t> bytes) override;
+  bool createFont(int fontSlot, int pointSize) override;
+  Size measureText(int fontSlot, const std::string& utf8) override;
+  i64 drawText(SpriteId id, int fontSlot, i64 x, i64 y, const std::string& utf8, Colour front,
+               Colour back, TextMode mode) override;
+
+  bool loadSound(int slot, std::span<const std::uint8_t> ogg) override;
+  int playSound(int slot, bool loop, int volume) override;
+  SoundStatus soundStatus(int slot, int channel) override;
+  void pauseSound(int slot, int channel) override;
+  void resumeSound(int slot, int channel) override;
+  void stopSound(int slot, int channel) override;
+  void setVolumeAll(int volume) override;
+
+  InputSnapshot readInput() override;
+  void capturePointer(bool captured) override;
+
+ private:
+  static constexpr int MixChannels = 32;
+
+  // sprites
+  SdlSprite* sprite(SpriteId id);
+  SdlSprite* drawableSprite(SpriteId id);  // turned into a render target when it is not one yet
+  bool beginDrawing(SdlSprite& s);
+  void endDrawing(SdlSprite& s, SDL_Rect changed);
+  sdl::TexturePtr newTargetTexture(int w, int h);
+  sdl::TexturePtr textureFrom(SDL_Surface* surface);
+
+  // events
+  void drainEvents();
+  RendererChoice chooseRenderer();
+
+  // sound
+  int channelOf(int slot, int channel);  // the mixer channel meant, or -1
+  void closeSound();
+  void closeFonts();
+
+  bool videoUp_ = false;
+  bool imagesUp_ = false;
+  bool audioOpen_ = false;
+  bool mixerInit_ = false;
+  bool ttfUp_ = false;
+
+  sdl::WindowPtr window_;
+  sdl::RendererPtr renderer_;
+  ScreenMode mode_ = ScreenMode::Windowed;
+  std::string rendererName_;
+  std::optional<bool> glIsSoftware_;  // probed once per process run
+
+  std::map<SpriteId, SdlSprite> sprites_;
+  std::map<ImageId, sdl::SurfacePtr> images_;
+
+  std::deque<std::vector<std::uint8_t>> fontBytes_;  // SDL_ttf reads them while a font is open
+  std::map<int, sdl::FontPtr> fonts_;
+
+  std::map<int, sdl::ChunkPtr> sounds_;
+  std::array<int, MixChannels> channelSlot_{};  // the slot last started on each channel
+
+  std::deque<WindowEvent> events_;
+  bool quit_ = false;
+  bool pointerCaptured_ = false;
+};
+
+}  // namespace tilvora

@@ -1,0 +1,293 @@
+// sdl_sprites.cpp -- decoded images and sprites: PNG decoding, render-target drawing into
+// sprites, copies, zoom, clip and drawing onto the screen.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/sdl_platform.h"
+
+namespace tilvora {
+
+namespace {
+
+sdl::SurfacePtr decodePng(std::span<const std::uint8_t> png, Uint32 format) {
+  if (png.empty() || png.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+  if (!rw) return nullptr;
+  sdl::SurfacePtr decoded(IMG_Load_RW(rw, 1));
+  if (!decoded) return nullptr;
+  return sdl::SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), format, 0));
+}
+
+// Opaque drawing puts the colour times its alpha on the screen; with plain replacing (the only
+// way the software renderer has) that holds for clear pixels only when they are black.
+void blackenClearPixels(SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if ((row[x] >> 24) == 0) row[x] = 0;
+    }
+  }
+}
+
+SDL_BlendMode colourTimesAlphaMode() {
+  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ZERO,
+                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                    SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD);
+}
+
+bool fitsInt(i64 v) { return v >= 0 && v <= 1 << 24; }
+
+// The part of an area that lies on a sprite of the given size, if any.
+std::optional<SDL_Rect> insideSprite(Rect area, Size size) {
+  constexpr i64 Far = i64{1} << 40;  // keeps the sums below far from overflowing
+  i64 x0 = std::clamp<i64>(area.x, -Far, Far), y0 = std::clamp<i64>(area.y, -Far, Far);
+  i64 x1 = x0 + std::clamp<i64>(area.w, 0, Far), y1 = y0 + std::clamp<i64>(area.h, 0, Far);
+  x0 = std::max<i64>(x0, 0);
+  y0 = std::max<i64>(y0, 0);
+  x1 = std::min(x1, size.w);
+  y1 = std::min(y1, size.h);
+  if (x1 <= x0 || y1 <= y0) return std::nullopt;
+  return SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                  static_cast<int>(y1 - y0)};
+}
+
+}  // namespace
+
+// --- images ---
+
+bool SdlPlatform::decodeImage(ImageId id, std::span<const std::uint8_t> png) {
+  sdl::SurfacePtr image = decodePng(png, SDL_PIXELFORMAT_ARGB8888);
+  if (!image) return false;
+  images_[id] = std::move(image);
+  return true;
+}
+
+Size SdlPlatform::imageSize(ImageId id) {
+  auto it = images_.find(id);
+  if (it == images_.end()) return {};
+  return {it->second->w, it->second->h};
+}
+
+void SdlPlatform::resizeImage(ImageId id, i64 w, i64 h) {
+  auto it = images_.find(id);
+  if (it == images_.end() || w <= 0 || h <= 0 || !fitsInt(w) || !fitsInt(h)) return;
+  SDL_Surface* src = it->second.get();
+  if (src->w == w && src->h == h) return;
+  sdl::SurfacePtr resized(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w),
+                                                         static_cast<int>(h), 32,
+                                                         SDL_PIXELFORMAT_ARGB8888));
+  if (!resized || SDL_SoftStretchLinear(src, nullptr, resized.get(), nullptr) != 0) return;
+  it->second = std::move(resized);
+}
+
+void SdlPlatform::freeImage(ImageId id) { images_.erase(id); }
+
+// --- sprite plumbing ---
+
+SdlSprite* SdlPlatform::sprite(SpriteId id) {
+  auto it = sprites_.find(id);
+  return it == sprites_.end() ? nullptr : &it->second;
+}
+
+sdl::TexturePtr SdlPlatform::textureFrom(SDL_Surface* surface) {
+  sdl::TexturePtr t(SDL_CreateTextureFromSurface(renderer_.get(), surface));
+  if (t) {
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  }
+  return t;
+}
+
+sdl::TexturePtr SdlPlatform::newTargetTexture(int w, int h) {
+  sdl::TexturePtr t(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!t) return t;
+  SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  if (SDL_SetRenderTarget(renderer_.get(), t.get()) != 0) return nullptr;
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
+  SDL_RenderClear(renderer_.get());
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  return t;
+}
+
+SdlSprite* SdlPlatform::drawableSprite(SpriteId id) {
+  SdlSprite* s = sprite(id);
+  if (!s || s->target) return s;
+  // A decoded sprite is a static texture; drawing into it needs a render-target copy.
+  sdl::TexturePtr t = newTargetTexture(static_cast<int>(s->size.w), static_cast<int>(s->size.h));
+  if (!t) return nullptr;
+  SDL_SetRenderTarget(renderer_.get(), t.get());
+  SDL_SetTextureBlendMode(s->texture.get(), SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(s->texture.get(), 255);
+  SDL_RenderCopy(renderer_.get(), s->texture.get(), nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  s->texture = std::move(t);
+  s->target = true;
+  return s;
+}
+
+bool SdlPlatform::beginDrawing(SdlSprite& s) {
+  return SDL_SetRenderTarget(renderer_.get(), s.texture.get()) == 0;
+}
+
+// Restores the screen as the target. A sprite created empty then gets exact black cleared in
+// the part just drawn: the renderer has no colour key, so the pixels are read back and fixed.
+void SdlPlatform::endDrawing(SdlSprite& s, SDL_Rect changed) {
+  SDL_Rect whole{0, 0, static_cast<int>(s.size.w), static_cast<int>(s.size.h)};
+  SDL_Rect area;
+  if (s.keyBlack && SDL_IntersectRect(&changed, &whole, &area)) {
+    std::vector<Uint32> pixels(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+    if (SDL_RenderReadPixels(renderer_.get(), &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             area.w * 4) == 0) {
+      bool anyBlack = false;
+      for (Uint32& p : pixels) {
+        if ((p & 0xFFFFFFu) == 0 && p != 0) {
+          p = 0;
+          anyBlack = true;
+        }
+      }
+      SDL_SetRenderTarget(renderer_.get(), nullptr);
+      if (anyBlack) SDL_UpdateTexture(s.texture.get(), &area, pixels.data(), area.w * 4);
+    }
+  }
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+}
+
+// --- sprites ---
+
+bool SdlPlatform::loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) {
+  if (!renderer_) return false;
+  sdl::SurfacePtr surface =
+      decodePng(png, withAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+  if (!surface) return false;
+  if (withAlpha) {
+    blackenClearPixels(surface.get());
+  } else {
+    SDL_SetColorKey(surface.get(), SDL_TRUE, SDL_MapRGB(surface->format, 0, 0, 0));
+  }
+  sdl::TexturePtr t = textureFrom(surface.get());
+  if (!t) return false;
+  SdlSprite s;
+  s.texture = std::move(t);
+  s.size = s.zoom = {surface->w, surface->h};
+  s.withAlpha = withAlpha;
+  sprites_[id] = std::move(s);
+  return true;
+}
+
+bool SdlPlatform::createSprite(SpriteId id, i64 w, i64 h) {
+  if (!renderer_ || w <= 0 || h <= 0 || !fitsInt(w) || !fitsInt(h)) return false;
+  sdl::TexturePtr t = newTargetTexture(static_cast<int>(w), static_cast<int>(h));
+  if (!t) return false;
+  SdlSprite s;
+  s.texture = std::move(t);
+  s.size = s.zoom = {w, h};
+  s.withAlpha = false;
+  s.keyBlack = true;
+  s.target = true;
+  sprites_[id] = std::move(s);
+  return true;
+}
+
+void SdlPlatform::drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) {
+  auto img = images_.find(image);
+  if (!renderer_ || img == images_.end()) return;
+  SdlSprite* s = drawableSprite(id);
+  if (!s || !fitsInt(x + (1 << 23)) || !fitsInt(y + (1 << 23))) return;
+  sdl::TexturePtr t = textureFrom(img->second.get());
+  if (!t || !beginDrawing(*s)) return;
+  // The picture's own pixels, alpha included, replace what the sprite held there.
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
+  SDL_Rect dst{static_cast<int>(x), static_cast<int>(y), img->second->w, img->second->h};
+  SDL_RenderCopy(renderer_.get(), t.get(), nullptr, &dst);
+  endDrawing(*s, dst);
+}
+
+void SdlPlatform::fillSprite(SpriteId id, Rect area, Colour colour) {
+  if (!renderer_ || area.w <= 0 || area.h <= 0) return;
+  SdlSprite* s = drawableSprite(id);
+  if (!s) return;
+  std::optional<SDL_Rect> wanted = insideSprite(area, s->size);
+  if (!wanted || !beginDrawing(*s)) return;
+  Uint8 alpha = static_cast<Uint8>(colour >> 24);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_.get(), colour & 0xFF, (colour >> 8) & 0xFF,
+                         (colour >> 16) & 0xFF, alpha == 0 ? 255 : alpha);
+  SDL_RenderFillRect(renderer_.get(), &*wanted);
+  endDrawing(*s, *wanted);
+}
+
+bool SdlPlatform::copySprite(SpriteId target, SpriteId source) {
+  SdlSprite* src = sprite(source);
+  if (!renderer_ || !src) return false;
+  sdl::TexturePtr t =
+      newTargetTexture(static_cast<int>(src->size.w), static_cast<int>(src->size.h));
+  if (!t) return false;
+  SDL_SetRenderTarget(renderer_.get(), t.get());
+  SDL_SetTextureBlendMode(src->texture.get(), SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(src->texture.get(), 255);
+  SDL_RenderCopy(renderer_.get(), src->texture.get(), nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  SdlSprite copy;
+  copy.texture = std::move(t);
+  copy.size = copy.zoom = src->size;
+  copy.withAlpha = true;
+  copy.target = true;
+  sprites_[target] = std::move(copy);
+  return true;
+}
+
+void SdlPlatform::freeSprite(SpriteId id) { sprites_.erase(id); }
+
+Size SdlPlatform::spriteSize(SpriteId id) {
+  SdlSprite* s = sprite(id);
+  return s ? s->size : Size{};
+}
+
+void SdlPlatform::zoomSprite(SpriteId id, i64 w, i64 h) {
+  if (SdlSprite* s = sprite(id)) s->zoom = {w, h};
+}
+
+void SdlPlatform::clipSprite(SpriteId id, Rect source) {
+  if (SdlSprite* s = sprite(id)) s->clip = source;
+}
+
+void SdlPlatform::unclipSprite(SpriteId id) {
+  if (SdlSprite* s = sprite(id)) s->clip.reset();
+}
+
+void SdlPlatform::drawSprite(SpriteId id, i64 x, i64 y, DrawMode mode, int opacity) {
+  SdlSprite* s = sprite(id);
+  if (!renderer_ || !s || s->zoom.w <= 0 || s->zoom.h <= 0 || opacity <= 0) return;
+  if (!fitsInt(s->zoom.w) || !fitsInt(s->zoom.h) || !fitsInt(x + (1 << 23)) ||
+      !fitsInt(y + (1 << 23))) {
+    return;
+  }
+  SDL_Rect src;
+  const SDL_Rect* from = nullptr;
+  if (s->clip) {
+    if (s->clip->w <= 0 || s->clip->h <= 0) return;
+    src = {static_cast<int>(std::clamp<i64>(s->clip->x, 0, s->size.w)),
+           static_cast<int>(std::clamp<i64>(s->clip->y, 0, s->size.h)),
+           static_cast<int>(std::min(s->clip->w, s->size.w)),
+           static_cast<int>(std::min(s->clip->h, s->size.h))};
+    from = &src;
+  }
+  SDL_Rect dst{static_cast<int>(x), static_cast<int>(y), static_cast<int>(s->zoom.w),
+               static_cast<int>(s->zoom.h)};
+  SDL_Texture* t = s->texture.get();
+  SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::min(opacity, 255)));
+  if (mode == DrawMode::Alpha) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  } else if (SDL_SetTextureBlendMode(t, colourTimesAlphaMode()) != 0) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  }
+  SDL_RenderCopy(renderer_.get(), t, from, &dst);
+}
+
+}  // namespace tilvora

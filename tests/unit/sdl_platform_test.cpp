@@ -1,0 +1,562 @@
+// sdl_platform_test.cpp -- the SDL platform on SDL's dummy video and audio drivers: sprites drawn
+// and read back from the screen, images, text, sound channels, window events and system queries.
+#include "platform/sdl_platform.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace tilvora {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Rgba = std::array<int, 4>;
+
+// A PNG of the given RGBA pixels (row by row), written by SDL_image into memory.
+Bytes pngOf(int w, int h, const std::vector<Rgba>& pixels) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < h; ++y) {
+    auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < w; ++x) {
+      const Rgba& p = pixels[static_cast<std::size_t>(y * w + x)];
+      for (int c = 0; c < 4; ++c) row[x * 4 + c] = static_cast<std::uint8_t>(p[c]);
+    }
+  }
+  Bytes out(static_cast<std::size_t>(w * h * 4 + 4096));
+  SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+  EXPECT_EQ(IMG_SavePNG_RW(s, rw, 0), 0) << IMG_GetError();
+  out.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(s);
+  return out;
+}
+
+Bytes solidPng(int w, int h, Rgba colour) {
+  return pngOf(w, h, std::vector<Rgba>(static_cast<std::size_t>(w * h), colour));
+}
+
+// A mono 16-bit WAV of silence-free square wave: the mixer decodes it like the game's Ogg files.
+Bytes wavOf(int milliseconds) {
+  const std::uint32_t rate = 44100, frames = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
+  Bytes b;
+  auto put = [&b](std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto tag = [&b](const char* t) { b.insert(b.end(), t, t + 4); };
+  tag("RIFF");
+  put(36 + frames * 2, 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(1, 2);  // mono
+  put(rate, 4);
+  put(rate * 2, 4);
+  put(2, 2);
+  put(16, 2);
+  tag("data");
+  put(frames * 2, 4);
+  for (std::uint32_t i = 0; i < frames; ++i) put((i / 50) % 2 ? 0x2000 : 0xE000, 2);
+  return b;
+}
+
+Bytes readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SdlPlatformTest : public ::testing::Test {
+ protected:
+  static constexpr int W = 320, H = 200;
+  static constexpr Colour Blue = rgb(0, 0, 255);
+  static constexpr SpriteId Back = 900;
+
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("TILVORA_RENDERER", "software", 1);
+    ASSERT_TRUE(p.initSprites()) << SDL_GetError();
+    ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, W, H, "Tilvora test")) << SDL_GetError();
+    ASSERT_TRUE(p.createSprite(Back, W, H));
+    p.fillSprite(Back, {0, 0, W, H}, Blue);
+    p.drawSprite(Back, 0, 0, DrawMode::Opaque);
+  }
+
+  Rgba at(int x, int y) {
+    if (!frame || frame->width != W) frame = p.grabScreen();
+    EXPECT_TRUE(frame.has_value());
+    if (!frame) return {};
+    const std::uint8_t* px = &frame->rgba[static_cast<std::size_t>((y * W + x) * 4)];
+    return {px[0], px[1], px[2], px[3]};
+  }
+  Rgba rgbAt(int x, int y) {
+    Rgba c = at(x, y);
+    c[3] = 255;
+    return c;
+  }
+  void redraw() { frame.reset(); }
+
+  static void expectNear(Rgba got, Rgba want, int tolerance = 2) {
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(got[c], want[c], tolerance) << "channel " << c << " of (" << got[0] << ","
+                                              << got[1] << "," << got[2] << ")";
+    }
+  }
+
+  SdlPlatform p;
+  std::optional<Pixels> frame;
+};
+
+TEST_F(SdlPlatformTest, GrabScreenGivesTheWholeFrameAsRgba) {
+  std::optional<Pixels> shot = p.grabScreen();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width, W);
+  EXPECT_EQ(shot->height, H);
+  EXPECT_EQ(shot->rgba.size(), std::size_t{W * H * 4});
+  EXPECT_EQ(rgbAt(0, 0), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(rgbAt(W - 1, H - 1), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(p.rendererName(), "software");
+}
+
+TEST_F(SdlPlatformTest, OpaqueReplacesAlphaBlendsAndOpacityFades) {
+  // Opaque green, a clear pixel whose colour is white, and half-transparent red.
+  ASSERT_TRUE(p.loadSprite(1, pngOf(3, 1, {{0, 255, 0, 255}, {255, 255, 255, 0}, {255, 0, 0, 128}}),
+                           true));
+  p.drawSprite(1, 10, 10, DrawMode::Opaque);
+  p.drawSprite(1, 10, 20, DrawMode::Alpha);
+  p.drawSprite(1, 10, 30, DrawMode::Alpha, 128);
+  EXPECT_EQ(rgbAt(10, 10), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(rgbAt(11, 10), (Rgba{0, 0, 0, 255})) << "a clear pixel drawn opaque is black";
+  expectNear(rgbAt(10, 20), {0, 255, 0});
+  expectNear(rgbAt(11, 20), {0, 0, 255});
+  expectNear(rgbAt(12, 20), {128, 0, 127});
+  expectNear(rgbAt(10, 30), {0, 128, 127}, 3);
+  expectNear(rgbAt(11, 30), {0, 0, 255});
+}
+
+TEST_F(SdlPlatformTest, WithoutAlphaOnlyExactBlackIsClear) {
+  ASSERT_TRUE(p.loadSprite(
+      2, pngOf(4, 1, {{0, 0, 0, 255}, {1, 0, 0, 255}, {255, 255, 255, 255}, {200, 0, 0, 0}}),
+      false));
+  p.drawSprite(2, 0, 0, DrawMode::Alpha);
+  expectNear(rgbAt(0, 0), {0, 0, 255});
+  expectNear(rgbAt(1, 0), {1, 0, 0});
+  expectNear(rgbAt(2, 0), {255, 255, 255});
+  expectNear(rgbAt(3, 0), {200, 0, 0});  // the PNG's own alpha is dropped
+}
+
+TEST_F(SdlPlatformTest, CreatedSpriteIsClearAndKeepsExactBlackClearAfterDrawing) {
+  ASSERT_TRUE(p.createSprite(3, 20, 10));
+  p.drawSprite(3, 0, 0, DrawMode::Alpha);
+  expectNear(rgbAt(5, 5), {0, 0, 255});
+
+  p.fillSprite(3, {0, 0, 10, 10}, rgb(0, 0, 0));
+  p.fillSprite(3, {10, 0, 5, 10}, rgb(200, 10, 10));
+  ASSERT_TRUE(p.decodeImage(1, pngOf(2, 1, {{0, 0, 0, 255}, {10, 200, 10, 255}})));
+  p.drawImageIntoSprite(3, 1, 15, 2);
+  p.drawSprite(3, 0, 0, DrawMode::Alpha);
+  redraw();
+  expectNear(rgbAt(5, 5), {0, 0, 255});      // black fill
+  expectNear(rgbAt(12, 5), {200, 10, 10});   // red fill
+  expectNear(rgbAt(15, 2), {0, 0, 255});     // black pixel of the image
+  expectNear(rgbAt(16, 2), {10, 200, 10});   // green pixel of the image
+  expectNear(rgbAt(18, 5), {0, 0, 255});     // never drawn
+  EXPECT_EQ(p.spriteSize(3), (Size{20, 10}));
+}
+
+TEST_F(SdlPlatformTest, FillSpriteTakesTheAlphaByteAndClipsToTheSprite) {
+  ASSERT_TRUE(p.copySprite(4, Back));  // a copy is not colour-keyed
+  p.fillSprite(4, {-5, -5, 10, 10}, rgba(255, 255, 255, 0));  // top byte 0: opaque
+  p.fillSprite(4, {10, 0, 10, 10}, rgba(255, 0, 0, 128));      // replaces, alpha included
+  p.fillSprite(4, {W - 2, H - 2, 100, 100}, rgb(0, 255, 0));
+  p.fillSprite(4, {1000, 1000, 5, 5}, rgb(0, 255, 0));  // wholly outside: nothing
+  p.drawSprite(Back, 0, 0, DrawMode::Opaque);
+  p.drawSprite(4, 0, 0, DrawMode::Alpha);
+  expectNear(rgbAt(4, 4), {255, 255, 255});
+  expectNear(rgbAt(5, 5), {0, 0, 255});
+  expectNear(rgbAt(15, 5), {128, 0, 127});
+  expectNear(rgbAt(W - 1, H - 1), {0, 255, 0});
+}
+
+TEST_F(SdlPlatformTest, CopyKeepsAlphaAndResetsZoomAndClip) {
+  ASSERT_TRUE(p.loadSprite(5, pngOf(2, 1, {{255, 0, 0, 255}, {0, 0, 0, 0}}), true));
+  p.zoomSprite(5, 40, 40);
+  p.clipSprite(5, {1, 0, 1, 1});
+  ASSERT_TRUE(p.copySprite(6, 5));
+  EXPECT_EQ(p.spriteSize(6), (Size{2, 1}));
+  p.drawSprite(6, 50, 50, DrawMode::Alpha);
+  expectNear(rgbAt(50, 50), {255, 0, 0});
+  expectNear(rgbAt(51, 50), {0, 0, 255});
+  expectNear(rgbAt(52, 50), {0, 0, 255});  // drawn at its own size, not the source's zoom
+
+  EXPECT_FALSE(p.copySprite(7, 12345));
+  EXPECT_FALSE(p.spriteExists(7));
+  ASSERT_TRUE(p.copySprite(6, 6));  // onto itself
+  EXPECT_EQ(p.spriteSize(6), (Size{2, 1}));
+}
+
+TEST_F(SdlPlatformTest, DrawingIntoADecodedSpriteBlendsOverItsPixels) {
+  ASSERT_TRUE(p.loadSprite(8, solidPng(10, 10, {100, 100, 100, 255}), false));
+  p.fillSprite(8, {0, 0, 5, 10}, rgb(0, 0, 0));  // not created empty: black stays black
+  p.drawSprite(8, 0, 0, DrawMode::Alpha);
+  expectNear(rgbAt(2, 2), {0, 0, 0});
+  expectNear(rgbAt(7, 2), {100, 100, 100});
+}
+
+TEST_F(SdlPlatformTest, ClipPicksColumnsAndZoomScales) {
+  ASSERT_TRUE(p.loadSprite(
+      9, pngOf(4, 1, {{255, 0, 0, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}, {255, 0, 255, 255}}),
+      true));
+  p.clipSprite(9, {2, 0, 2, 1});
+  p.zoomSprite(9, 2, 1);
+  p.drawSprite(9, 100, 100, DrawMode::Opaque);
+  expectNear(rgbAt(100, 100), {255, 255, 0});
+  expectNear(rgbAt(101, 100), {255, 0, 255});
+  expectNear(rgbAt(102, 100), {0, 0, 255});
+
+  p.unclipSprite(9);
+  p.drawSprite(9, 100, 110, DrawMode::Opaque);
+  redraw();
+  expectNear(rgbAt(100, 110), {127, 127, 0}, 20);  // red and green squeezed into one pixel
+  expectNear(rgbAt(102, 110), {0, 0, 255});
+
+  ASSERT_TRUE(p.loadSprite(10, solidPng(10, 10, {255, 0, 0, 255}), true));
+  p.zoomSprite(10, 40, 20);
+  EXPECT_EQ(p.spriteSize(10), (Size{10, 10}));
+  p.drawSprite(10, 5, 5, DrawMode::Alpha);
+  redraw();
+  for (auto [x, y] : {std::pair{5, 5}, {44, 5}, {5, 24}, {44, 24}, {25, 15}}) {
+    expectNear(rgbAt(x, y), {255, 0, 0});
+  }
+  expectNear(rgbAt(45, 15), {0, 0, 255});
+  expectNear(rgbAt(25, 25), {0, 0, 255});
+  expectNear(rgbAt(4, 15), {0, 0, 255});
+}
+
+TEST_F(SdlPlatformTest, BadInputIsRefusedWithoutHarm) {
+  const Bytes junk{1, 2, 3, 4, 5};
+  EXPECT_FALSE(p.loadSprite(11, junk, true));
+  EXPECT_FALSE(p.loadSprite(11, {}, false));
+  EXPECT_FALSE(p.decodeImage(11, junk));
+  EXPECT_FALSE(p.createSprite(11, 0, 10));
+  EXPECT_FALSE(p.createSprite(11, 10, -1));
+  EXPECT_FALSE(p.spriteExists(11));
+  EXPECT_EQ(p.spriteSize(11), (Size{}));
+  EXPECT_EQ(p.imageSize(11), (Size{}));
+  // Operations on slots that hold nothing do nothing.
+  p.drawSprite(11, 0, 0, DrawMode::Alpha);
+  p.fillSprite(11, {0, 0, 5, 5}, rgb(1, 2, 3));
+  p.drawImageIntoSprite(Back, 11, 0, 0);
+  p.resizeImage(11, 5, 5);
+  p.zoomSprite(11, 5, 5);
+  EXPECT_EQ(p.drawText(Back, 7, 10, 0, "text", 0, 0, TextMode::Blend), 10);
+  // A sprite zoomed to nothing or clipped to nothing is not drawn.
+  ASSERT_TRUE(p.loadSprite(12, solidPng(4, 4, {255, 0, 0, 255}), true));
+  p.zoomSprite(12, 0, 4);
+  p.drawSprite(12, 0, 0, DrawMode::Opaque);
+  p.zoomSprite(12, 4, 4);
+  p.clipSprite(12, {0, 0, 0, 0});
+  p.drawSprite(12, 0, 0, DrawMode::Opaque);
+  expectNear(rgbAt(1, 1), {0, 0, 255});
+}
+
+TEST_F(SdlPlatformTest, ImagesResizeBilinearAndDrawIntoSprites) {
+  ASSERT_TRUE(p.decodeImage(2, pngOf(2, 1, {{0, 0, 0, 255}, {200, 200, 200, 255}})));
+  EXPECT_EQ(p.imageSize(2), (Size{2, 1}));
+  p.resizeImage(2, 8, 2);
+  EXPECT_EQ(p.imageSize(2), (Size{8, 2}));
+  ASSERT_TRUE(p.copySprite(13, Back));
+  p.drawImageIntoSprite(13, 2, 0, 0);
+  p.drawSprite(13, 0, 0, DrawMode::Opaque);
+  // Smoothed: the middle lies between the two colours, the ends keep theirs.
+  Rgba left = rgbAt(0, 0), middle = rgbAt(4, 0), right = rgbAt(7, 1);
+  EXPECT_LT(left[0], 30);
+  EXPECT_GT(right[0], 170);
+  EXPECT_GT(middle[0], left[0]);
+  EXPECT_LT(middle[0], right[0]);
+  expectNear(rgbAt(8, 0), {0, 0, 255});
+  p.freeImage(2);
+  EXPECT_EQ(p.imageSize(2), (Size{}));
+}
+
+TEST_F(SdlPlatformTest, CloseScreenDropsEverySprite) {
+  ASSERT_TRUE(p.loadSprite(14, solidPng(2, 2, {1, 2, 3, 255}), true));
+  p.closeScreen();
+  EXPECT_FALSE(p.screenOpen());
+  EXPECT_FALSE(p.spriteExists(14));
+  EXPECT_FALSE(p.grabScreen());
+  EXPECT_FALSE(p.loadSprite(14, solidPng(2, 2, {1, 2, 3, 255}), true));
+  ASSERT_TRUE(p.openScreen(ScreenMode::Borderless, 160, 100, "again"));
+  EXPECT_TRUE(p.loadSprite(14, solidPng(2, 2, {1, 2, 3, 255}), true));
+}
+
+TEST_F(SdlPlatformTest, WindowEventsAreMappedAndQuitIsLatched) {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  while (p.pollWindowEvent()) {
+  }
+  const std::pair<Uint8, std::optional<WindowEvent>> table[] = {
+      {SDL_WINDOWEVENT_EXPOSED, WindowEvent::Repaint},
+      {SDL_WINDOWEVENT_MOVED, std::nullopt},
+      {SDL_WINDOWEVENT_MINIMIZED, WindowEvent::Minimised},
+      {SDL_WINDOWEVENT_RESTORED, WindowEvent::Restored},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, WindowEvent::Activated},
+      {SDL_WINDOWEVENT_SIZE_CHANGED, std::nullopt},
+      {SDL_WINDOWEVENT_FOCUS_LOST, WindowEvent::Deactivated},
+      {SDL_WINDOWEVENT_CLOSE, WindowEvent::Close},
+  };
+  for (const auto& [sdlEvent, ours] : table) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window);
+    e.window.event = sdlEvent;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  for (const auto& [sdlEvent, ours] : table) {
+    if (ours) EXPECT_EQ(p.pollWindowEvent(), ours) << "SDL window event " << int(sdlEvent);
+  }
+  EXPECT_EQ(p.pollWindowEvent(), std::nullopt);
+
+  EXPECT_FALSE(p.quitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_TRUE(p.quitRequested());
+  EXPECT_TRUE(p.quitRequested()) << "the request stays";
+}
+
+TEST_F(SdlPlatformTest, ScreensOpenInEveryModeAndFullScreenCountsAsActive) {
+  std::vector<Monitor> screens = p.monitors();
+  ASSERT_FALSE(screens.empty());
+  EXPECT_EQ(screens[0].x, 0);
+  EXPECT_EQ(screens[0].y, 0);
+  ASSERT_TRUE(p.openScreen(ScreenMode::Fullscreen, screens[0].w, screens[0].h, "full"));
+  EXPECT_TRUE(p.screenActive());
+  std::optional<Pixels> shot = p.grabScreen();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width, screens[0].w);
+  ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, 3840, 2160, "bigger than the desktop"));
+  EXPECT_EQ(p.grabScreen()->width, 3840);
+  EXPECT_FALSE(p.openScreen(static_cast<ScreenMode>(7), 0, 0, "nothing"));
+}
+
+TEST_F(SdlPlatformTest, ReleasedPointerReportsNoMotion) {
+  p.capturePointer(false);
+  SDL_WarpMouseInWindow(nullptr, 10, 10);
+  InputSnapshot in = p.readInput();
+  EXPECT_EQ(in.motionX, 0);
+  EXPECT_EQ(in.motionY, 0);
+  EXPECT_FALSE(in.leftDown);
+  for (bool k : in.keys) EXPECT_FALSE(k);
+}
+
+// --- text ---
+
+std::filesystem::path fontFile() {
+  std::filesystem::path game =
+      std::filesystem::path(TILVORA_SOURCE_DIR) / "data/font/titan-one-latin-400-normal.woff2";
+  return game;
+}
+
+TEST_F(SdlPlatformTest, TextIsMeasuredAndDrawnOpaqueOrBlended) {
+  EXPECT_FALSE(p.installFont({}));
+  EXPECT_FALSE(p.installFont({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}));
+  EXPECT_FALSE(p.createFont(0, 30)) << "nothing installed yet";
+  if (!std::filesystem::exists(fontFile())) GTEST_SKIP() << "no game font at " << fontFile();
+  ASSERT_TRUE(p.installFont(readFile(fontFile())));
+  ASSERT_TRUE(p.createFont(1, 40));
+  ASSERT_TRUE(p.createFont(0, 20));
+  EXPECT_FALSE(p.createFont(2, 0));
+
+  Size big = p.measureText(1, "Tilvora"), small = p.measureText(0, "Tilvora");
+  EXPECT_GT(big.w, small.w);
+  EXPECT_GT(big.h, small.h);
+  EXPECT_EQ(p.measureText(1, ""), (Size{}));
+  EXPECT_GT(p.measureText(1, "àéîõü €").w, 0);
+
+  // Opaque: a teal box exactly the text's size behind white glyphs.
+  ASSERT_TRUE(p.copySprite(20, Back));
+  EXPECT_EQ(p.drawText(20, 1, 10, 10, "Tilvora", rgb(255, 255, 255), rgb(0, 167, 157),
+                       TextMode::Opaque),
+            10 + big.w);
+  EXPECT_EQ(p.drawText(20, 1, 10, 100, "", rgb(255, 255, 255), rgb(0, 167, 157), TextMode::Opaque),
+            10);
+  // Blend: glyphs only, over what the sprite holds.
+  i64 end = p.drawText(20, 0, 10, 120, "Tilvora", rgba(255, 255, 255, 255), 0, TextMode::Blend);
+  EXPECT_EQ(end, 10 + small.w);
+  p.drawSprite(20, 0, 0, DrawMode::Opaque);
+
+  expectNear(rgbAt(10, 10), {0, 167, 157});
+  expectNear(rgbAt(static_cast<int>(10 + big.w - 1), static_cast<int>(10 + big.h - 1)),
+             {0, 167, 157});
+  expectNear(rgbAt(static_cast<int>(10 + big.w), 10), {0, 0, 255});
+  expectNear(rgbAt(9, 10), {0, 0, 255});
+  int white = 0, blue = 0, teal = 0;
+  for (int y = 120; y < 120 + small.h; ++y) {
+    for (int x = 10; x < 10 + small.w; ++x) {
+      Rgba c = rgbAt(x, y);
+      white += c[0] > 240 && c[1] > 240 && c[2] > 240;
+      blue += c[0] < 10 && c[1] < 10 && c[2] > 245;
+      teal += c[1] > 150 && c[0] < 10 && c[2] < 170;
+    }
+  }
+  EXPECT_GT(white, 20) << "glyphs drawn";
+  EXPECT_GT(blue, white) << "the ground between glyphs shows through";
+  EXPECT_EQ(teal, 0) << "no box in blend mode";
+  white = 0;
+  for (int y = 10; y < 10 + big.h; ++y) {
+    for (int x = 10; x < 10 + big.w; ++x) white += rgbAt(x, y)[0] > 240;
+  }
+  EXPECT_GT(white, 20) << "glyphs on the opaque box";
+}
+
+// --- sounds ---
+
+class SdlSoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_TRUE(p.initSound()) << Mix_GetError();
+  }
+  SdlPlatform p;
+};
+
+TEST_F(SdlSoundTest, ChannelsTrackTheirSlotAndChannelZeroMeansTheFirst) {
+  ASSERT_TRUE(p.loadSound(3, wavOf(3000)));
+  ASSERT_TRUE(p.loadSound(4, wavOf(3000)));
+  EXPECT_EQ(p.soundStatus(3, 0), SoundStatus::Stopped);
+
+  int a = p.playSound(3, true, 100);
+  int b = p.playSound(3, false, 100);
+  int c = p.playSound(4, false, 100);
+  ASSERT_GE(a, 1);
+  ASSERT_GE(b, 1);
+  ASSERT_GE(c, 1);
+  EXPECT_NE(a, b) << "a new play does not stop the one before";
+  EXPECT_EQ(p.soundStatus(3, a), SoundStatus::Playing);
+  EXPECT_EQ(p.soundStatus(4, a), SoundStatus::Stopped) << "channel a plays another slot";
+
+  p.pauseSound(4, a);  // another slot's channel: nothing
+  EXPECT_EQ(p.soundStatus(3, a), SoundStatus::Playing);
+  p.pauseSound(3, 0);  // the first channel that plays slot 3
+  EXPECT_EQ(p.soundStatus(3, std::min(a, b)), SoundStatus::Paused);
+  EXPECT_EQ(p.soundStatus(3, std::max(a, b)), SoundStatus::Playing);
+  EXPECT_EQ(p.soundStatus(3, 0), SoundStatus::Paused);
+  p.resumeSound(3, 0);
+  EXPECT_EQ(p.soundStatus(3, std::min(a, b)), SoundStatus::Playing);
+
+  p.stopSound(3, b);
+  EXPECT_EQ(p.soundStatus(3, b), SoundStatus::Stopped);
+  EXPECT_EQ(p.soundStatus(3, a), SoundStatus::Playing);
+  p.stopSound(3, 0);
+  EXPECT_EQ(p.soundStatus(3, a), SoundStatus::Stopped);
+  EXPECT_EQ(p.soundStatus(4, c), SoundStatus::Playing) << "stopping slot 3 leaves slot 4";
+
+  EXPECT_EQ(p.playSound(99, false, 100), 0) << "nothing loaded there";
+  EXPECT_EQ(p.soundStatus(3, 33), SoundStatus::Stopped);
+  EXPECT_EQ(p.soundStatus(3, -1), SoundStatus::Stopped);
+}
+
+TEST_F(SdlSoundTest, AShortSoundEndsAndItsChannelIsFreeAgain) {
+  ASSERT_TRUE(p.loadSound(6, wavOf(30)));
+  int ch = p.playSound(6, false, 100);
+  ASSERT_GE(ch, 1);
+  for (int i = 0; i < 200 && p.soundStatus(6, ch) != SoundStatus::Stopped; ++i) SDL_Delay(10);
+  EXPECT_EQ(p.soundStatus(6, ch), SoundStatus::Stopped);
+  EXPECT_EQ(p.playSound(6, false, 100), ch) << "the lowest free channel is taken again";
+}
+
+TEST_F(SdlSoundTest, VolumesAreLinearAndClamped) {
+  ASSERT_TRUE(p.loadSound(0, wavOf(2000)));
+  int ch = p.playSound(0, true, 50);
+  ASSERT_GE(ch, 1);
+  EXPECT_EQ(Mix_Volume(ch - 1, -1), 64);
+  p.setVolumeAll(150);
+  EXPECT_EQ(Mix_Volume(ch - 1, -1), MIX_MAX_VOLUME);
+  p.setVolumeAll(-3);
+  EXPECT_EQ(Mix_Volume(ch - 1, -1), 0);
+  p.setVolumeAll(25);
+  EXPECT_EQ(Mix_Volume(ch - 1, -1), 32);
+  EXPECT_EQ(Mix_VolumeChunk(Mix_GetChunk(ch - 1), -1), MIX_MAX_VOLUME)
+      << "the chunk does not scale the volume a second time";
+}
+
+TEST_F(SdlSoundTest, OggFromTheGameDecodes) {
+  std::filesystem::path ogg =
+      std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets/ui_menu_popup_02.ogg";
+  EXPECT_FALSE(p.loadSound(1, Bytes{'O', 'g', 'g', 'S', 0, 0}));
+  EXPECT_FALSE(p.loadSound(1, {}));
+  if (!std::filesystem::exists(ogg)) GTEST_SKIP() << "no generated sound at " << ogg;
+  ASSERT_TRUE(p.loadSound(1, readFile(ogg)));
+  int ch = p.playSound(1, false, 80);
+  EXPECT_EQ(p.soundStatus(1, ch), SoundStatus::Playing);
+}
+
+TEST(SdlPlatformWithoutScreen, NothingOpenMeansNothingDone) {
+  SdlPlatform p;
+  EXPECT_FALSE(p.screenOpen());
+  EXPECT_FALSE(p.screenActive());
+  EXPECT_FALSE(p.grabScreen());
+  EXPECT_FALSE(p.loadSound(0, wavOf(10)));
+  EXPECT_EQ(p.playSound(0, false, 100), 0);
+  EXPECT_TRUE(p.monitors().empty());
+  EXPECT_FALSE(p.openScreen(ScreenMode::Windowed, 320, 200, "no video yet"));
+  p.showWindow();
+  p.present();
+  p.shutdown();
+  p.shutdown();
+}
+
+// --- choices and queries without SDL ---
+
+TEST(SdlRendererChoice, EnvironmentAndGlRendererNames) {
+  EXPECT_EQ(rendererChoiceFromEnv(nullptr), RendererChoice::Auto);
+  EXPECT_EQ(rendererChoiceFromEnv("opengl"), RendererChoice::OpenGL);
+  EXPECT_EQ(rendererChoiceFromEnv("software"), RendererChoice::Software);
+  EXPECT_EQ(rendererChoiceFromEnv("OpenGL"), RendererChoice::Auto);
+  EXPECT_EQ(rendererChoiceFromEnv(""), RendererChoice::Auto);
+  EXPECT_TRUE(isSoftwareRasteriser("llvmpipe (LLVM 15.0.6, 256 bits)"));
+  EXPECT_TRUE(isSoftwareRasteriser("Gallium 0.4 on softpipe"));
+  EXPECT_TRUE(isSoftwareRasteriser("GDI Generic Software Rasterizer"));
+  EXPECT_FALSE(isSoftwareRasteriser("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
+  EXPECT_FALSE(isSoftwareRasteriser(""));
+}
+
+TEST(SdlSystemInfo, CpuNameFromCpuinfo) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Xeon(R) CPU @ 2.20GHz\n",
+       "Intel(R) Xeon(R) CPU @ 2.20GHz"},
+      {"model name:   \t  AMD EPYC 7B12  \r\nmodel name: second\n", "AMD EPYC 7B12"},
+      {"model\t\t: 85\nmodel name\t: Real One\n", "Real One"},
+      {"model name\t:\nmodel name\t: After An Empty One\n", "After An Empty One"},
+      {"processor : 0\nBogoMIPS : 50.00\n", "Unknown CPU"},
+      {"", "Unknown CPU"},
+      {"model name", "Unknown CPU"},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(cpuNameFromCpuinfo(text), want) << text;
+}
+
+TEST(SdlSystemInfo, QueriesGiveSaneFigures) {
+  SystemInfo info = querySystemInfo();
+  EXPECT_FALSE(info.cpuName.empty());
+  EXPECT_GE(info.cpusConfigured, 1);
+  EXPECT_GE(info.cpusOnline, 1);
+  EXPECT_LE(info.cpusOnline, info.cpusConfigured);
+  EXPECT_GT(info.memoryTotal, 0);
+  EXPECT_LE(info.memoryFree, info.memoryTotal);
+  EXPECT_FALSE(info.kernelRelease.empty());
+}
+
+}  // namespace
+}  // namespace tilvora
