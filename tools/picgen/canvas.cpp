@@ -139,8 +139,10 @@ struct GameFont::Impl {
 
   ~Impl() {
     // cairo may keep the face in its caches; the FreeType face goes with the last reference.
-    if (cairoFace) cairo_font_face_destroy(cairoFace);
-    else if (face) FT_Done_Face(face);
+    if (cairoFace)
+      cairo_font_face_destroy(cairoFace);
+    else if (face)
+      FT_Done_Face(face);
   }
 };
 

@@ -65,8 +65,7 @@ Pattern radial(double cx, double cy, double r0, double r1);
 
 // Paths (they only build the path; the caller fills or strokes it).
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
-void regularPolygon(cairo_t* cr, double cx, double cy, double radius, int corners,
-                    double rotation);
+void regularPolygon(cairo_t* cr, double cx, double cy, double radius, int corners, double rotation);
 void starShape(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
                double rotation);
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);

@@ -50,7 +50,8 @@ std::vector<Entry> allEntries(const GameFont& font) {
   entries.push_back({"button.png", 326, 120, false, [](Canvas& c) { drawMenuButton(c, false); }});
   entries.push_back(
       {"button_active.png", 326, 120, false, [](Canvas& c) { drawMenuButton(c, true); }});
-  entries.push_back({"gui_pause.png", 128, 128, false, [](Canvas& c) { drawPauseButton(c, false); }});
+  entries.push_back(
+      {"gui_pause.png", 128, 128, false, [](Canvas& c) { drawPauseButton(c, false); }});
   entries.push_back(
       {"gui_pause_active.png", 128, 128, false, [](Canvas& c) { drawPauseButton(c, true); }});
   entries.push_back({"gui_clock.png", 128, 128, true, drawClock});
@@ -60,8 +61,8 @@ std::vector<Entry> allEntries(const GameFont& font) {
                      [](Canvas& c) { drawMapBackButton(c, true); }});
   entries.push_back({"level_locked.png", 160, 136, true,
                      [](Canvas& c) { drawLevelButton(c, LevelLook::Locked); }});
-  entries.push_back({"level_open.png", 160, 136, true,
-                     [](Canvas& c) { drawLevelButton(c, LevelLook::Open); }});
+  entries.push_back(
+      {"level_open.png", 160, 136, true, [](Canvas& c) { drawLevelButton(c, LevelLook::Open); }});
   entries.push_back({"level_finished.png", 160, 136, true,
                      [](Canvas& c) { drawLevelButton(c, LevelLook::Finished); }});
   entries.push_back({"levelselect_arrow.png", 160, 136, true, drawLevelArrow});

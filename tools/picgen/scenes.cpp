@@ -33,8 +33,8 @@ struct Point {
 };
 
 void puffyCloud(cairo_t* cr, double x, double y, double scale, double alpha) {
-  const std::array<std::array<double, 3>, 5> puffs{{{-70, 10, 42}, {-24, -18, 56}, {34, -10, 48},
-                                                    {78, 12, 36}, {0, 14, 44}}};
+  const std::array<std::array<double, 3>, 5> puffs{
+      {{-70, 10, 42}, {-24, -18, 56}, {34, -10, 48}, {78, 12, 36}, {0, 14, 44}}};
   for (int pass = 0; pass < 2; ++pass) {
     for (const auto& p : puffs) {
       ellipse(cr, x + p[0] * scale, y + (p[1] + (pass == 0 ? 6 : 0)) * scale, p[2] * scale,
@@ -120,8 +120,8 @@ void smoothPath(cairo_t* cr, const std::vector<Point>& p) {
     const Point& p1 = p[i];
     const Point& p2 = p[i + 1];
     const Point& p3 = p[std::min(i + 2, p.size() - 1)];
-    cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6,
-                   p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
+    cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6,
+                   p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
   }
 }
 
@@ -289,8 +289,8 @@ void drawLevelMap(Canvas& canvas) {
       const Point b = centres[i + 1];
       const double dx = b.x - a.x;
       const double dy = b.y - a.y;
-      const double t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy), 0.0,
-                                  1.0);
+      const double t =
+          std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
       if (std::hypot(x - (a.x + t * dx), y - (a.y + t * dy)) < margin) return true;
     }
     return false;
@@ -361,11 +361,11 @@ void drawLevelMap(Canvas& canvas) {
 
   // Trees and flower patches wherever the road and the spots leave room.
   std::vector<std::array<double, 3>> trees;
-  for (int i = 0; i < 1400 && trees.size() < 130; ++i) {
+  for (int i = 0; i < 1400 && trees.size() < 115; ++i) {
     const double x = scatter.range(20, w - 20);
     const double y = scatter.range(30, h - 20);
     const double r = scatter.range(24, 42);
-    if (inCornerZone(x - r, y + r) || nearPath(x, y, 70 + r)) continue;
+    if (inCornerZone(x + r, y - r) || nearPath(x, y, 70 + r)) continue;
     if (std::hypot(x - 820, (y - 1380) * 1.6) < 230 || std::hypot(x - 1790, (y - 1420) * 1.6) < 200)
       continue;
     bool crowded = false;
@@ -443,8 +443,8 @@ void drawPlayBackground(Canvas& canvas) {
 
   // Leafy sprigs in the lower corners, where no board ever reaches.
   for (const double side : {-1.0, 1.0}) {
-    const double x = side < 0 ? 70 : w - 70;
-    const double y = h - 66;
+    const double x = side < 0 ? 120 : w - 120;
+    const double y = h - 70;
     for (int i = 0; i < 5; ++i) {
       const double a = -pi / 2 + side * (0.25 + i * 0.28);
       cairo_save(cr);

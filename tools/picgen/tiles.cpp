@@ -76,10 +76,13 @@ Face faceFor(int face) {
       return {rgb(46, 98, 210), [](cairo_t* cr) { roundedRect(cr, 62, 62, 132, 132, 14); }, {}};
     case 3:  // triangle
       return {rgb(58, 168, 64),
-              [](cairo_t* cr) { polygon(cr, {{c, 46}, {210, 194}, {46, 194}}); }, {}};
+              [](cairo_t* cr) {
+                polygon(cr, {{c, 46}, {210, 194}, {46, 194}});
+              },
+              {}};
     case 4:  // star
-      return {rgb(248, 200, 28),
-              [](cairo_t* cr) { starShape(cr, c, 136, 88, 38, 5, -pi / 2); }, {}};
+      return {
+          rgb(248, 200, 28), [](cairo_t* cr) { starShape(cr, c, 136, 88, 38, 5, -pi / 2); }, {}};
     case 5:  // heart
       return {rgb(240, 104, 168),
               [](cairo_t* cr) {
@@ -93,7 +96,10 @@ Face faceFor(int face) {
               {}};
     case 6:  // diamond
       return {rgb(20, 182, 226),
-              [](cairo_t* cr) { polygon(cr, {{c, 38}, {196, c}, {c, 218}, {60, c}}); }, {}};
+              [](cairo_t* cr) {
+                polygon(cr, {{c, 38}, {196, c}, {c, 218}, {60, c}});
+              },
+              {}};
     case 7:  // hexagon
       return {rgb(138, 76, 196), [](cairo_t* cr) { regularPolygon(cr, c, c, 80, 6, 0); }, {}};
     case 8:  // crescent
@@ -114,18 +120,29 @@ Face faceFor(int face) {
       return {rgb(104, 112, 126),
               [](cairo_t* cr) {
                 constexpr double a = 27, e = 78;
-                polygon(cr, {{c - a, c - e}, {c + a, c - e}, {c + a, c - a}, {c + e, c - a},
-                             {c + e, c + a}, {c + a, c + a}, {c + a, c + e}, {c - a, c + e},
-                             {c - a, c + a}, {c - e, c + a}, {c - e, c - a}, {c - a, c - a}});
+                polygon(cr, {{c - a, c - e},
+                             {c + a, c - e},
+                             {c + a, c - a},
+                             {c + e, c - a},
+                             {c + e, c + a},
+                             {c + a, c + a},
+                             {c + a, c + e},
+                             {c - a, c + e},
+                             {c - a, c + a},
+                             {c - e, c + a},
+                             {c - e, c - a},
+                             {c - a, c - a}});
               },
               {}};
     case 10:  // arrow
-      return {rgb(250, 128, 30),
-              [](cairo_t* cr) {
-                polygon(cr, {{46, 104}, {132, 104}, {132, 62}, {212, c}, {132, 194},
-                             {132, 152}, {46, 152}});
-              },
-              {}};
+      return {
+          rgb(250, 128, 30),
+          [](cairo_t* cr) {
+            polygon(
+                cr,
+                {{46, 104}, {132, 104}, {132, 62}, {212, c}, {132, 194}, {132, 152}, {46, 152}});
+          },
+          {}};
     case 11:  // drop
       return {rgb(0, 140, 150),
               [](cairo_t* cr) {
@@ -169,17 +186,20 @@ Face faceFor(int face) {
                 cairo_stroke(cr);
               }};
     case 14:  // lightning
-      return {rgb(255, 168, 0),
-              [](cairo_t* cr) {
-                polygon(cr, {{146, 32}, {72, 142}, {120, 142}, {100, 226}, {186, 108},
-                             {136, 108}, {170, 32}});
-              },
-              {}};
+      return {
+          rgb(255, 168, 0),
+          [](cairo_t* cr) {
+            polygon(
+                cr,
+                {{146, 32}, {72, 142}, {120, 142}, {100, 226}, {186, 108}, {136, 108}, {170, 32}});
+          },
+          {}};
     case 15:  // house
       return {rgb(160, 94, 46),
               [](cairo_t* cr) {
-                polygon(cr, {{c, 42}, {212, 118}, {190, 118}, {190, 206}, {66, 206},
-                             {66, 118}, {44, 118}});
+                polygon(
+                    cr,
+                    {{c, 42}, {212, 118}, {190, 118}, {190, 206}, {66, 206}, {66, 118}, {44, 118}});
               },
               [](cairo_t* cr, const Colour& colour) {
                 roundedRect(cr, 108, 146, 40, 60, 8);
@@ -223,8 +243,9 @@ Face faceFor(int face) {
     case 20:  // crown
       return {rgb(232, 74, 92),
               [](cairo_t* cr) {
-                polygon(cr, {{50, 186}, {44, 80}, {90, 122}, {c, 58}, {166, 122}, {212, 80},
-                             {206, 186}});
+                polygon(
+                    cr,
+                    {{50, 186}, {44, 80}, {90, 122}, {c, 58}, {166, 122}, {212, 80}, {206, 186}});
               },
               [](cairo_t* cr, const Colour&) {
                 for (const double x : {88.0, c, 168.0}) dot(cr, x, 160, 10, palette::sunYellow);
@@ -236,20 +257,20 @@ Face faceFor(int face) {
 
 void spiral(cairo_t* cr, const Colour& colour) {
   cairo_new_path(cr);
-  constexpr double turns = 2.6;
+  constexpr double turns = 2.1;
   for (int i = 0; i <= 240; ++i) {
     const double t = i / 240.0;
     const double a = t * turns * 2 * pi;
-    const double r = 6 + 70 * t;
+    const double r = 8 + 68 * t;
     cairo_line_to(cr, c + r * std::cos(a), c + r * std::sin(a));
   }
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   setColour(cr, shade(colour, 0.5));
-  cairo_set_line_width(cr, 32);
+  cairo_set_line_width(cr, 26);
   cairo_stroke_preserve(cr);
   setColour(cr, colour);
-  cairo_set_line_width(cr, 19);
+  cairo_set_line_width(cr, 14);
   cairo_stroke(cr);
 }
 
@@ -269,8 +290,7 @@ void drawTileFace(Canvas& canvas, int face) {
 
 void drawTileBack(Canvas& canvas) {
   cairo_t* cr = canvas.cr();
-  tileBody(cr, shade(palette::titleTeal, 1.12), shade(palette::titleTeal, 0.86),
-           palette::cream);
+  tileBody(cr, shade(palette::titleTeal, 1.12), shade(palette::titleTeal, 0.86), palette::cream);
   cairo_save(cr);
   roundedRect(cr, 22, 22, 206, 206, 28);
   cairo_clip(cr);

@@ -372,7 +372,8 @@ void drawLogo(Canvas& canvas, const GameFont& font) {
   cairo_t* cr = canvas.cr();
   const double w = canvas.width();
   const std::string word = "Tilvora";
-  const double size = 262;
+  // Sized to leave room for the outline and the shadow inside the picture.
+  const double size = 100 * (w - 150) / font.inkWidth(cr, word, 100);
   const double cx = w / 2;
   const double cy = 196;
 
