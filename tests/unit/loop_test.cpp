@@ -1,0 +1,320 @@
+// Whole-game tests of start-up, the frame loop, window events and the end of the program.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "fake/test_game.h"
+
+namespace tilvora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream ss(text);
+  for (std::string line; std::getline(ss, line);) out.push_back(line);
+  return out;
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class EnvLang {
+ public:
+  explicit EnvLang(const char* value) {
+    if (const char* v = std::getenv("LANG")) saved_ = v, had_ = true;
+    ::setenv("LANG", value, 1);
+  }
+  ~EnvLang() { had_ ? ::setenv("LANG", saved_.c_str(), 1) : ::unsetenv("LANG"); }
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+TEST(StartUp, WritesTheLogHeaderAndEveryLoadLineInOrder) {
+  EnvLang lang("en_GB.UTF-8");
+  TestGame t;
+  ASSERT_TRUE(t.start());
+  const auto log = lines(t.logText());
+  ASSERT_GT(log.size(), 40u);
+  const std::string user = t.userDir().string() + "/";
+  const std::vector<std::string> head = {
+      "Tilvora", t.game.logDate, "", "[SYSTEM DETAILS]", "CPU Name:\t\tFake CPU",
+      "Total CPU cores:\t\t2", "Available CPU cores:\t\t2",
+      "Total physical memory:\t\t1073741824", "Free physical memory:\t\t536870912",
+      "Number of desktops:\t\t1", "Operating system:\t\t2000", "", "[GAME DETAILS]",
+      "Title:\t\tTilvora", "Family:\t\tGlimmet Games", "Version:\t\t1.0.0.0",
+      "Directory:\t\tbrackwyn game studio/Tilvora", "Bit:\t\t(x64)", "", "[CODE SUBSYSTEMS]",
+      "Language:\t\t2.0", "Log:\t\t1.2", "", "[PATHS]", "GameDir:\t\t" + t.game.gameDir,
+      "UserDir:\t\t" + user, "SaveTo:\t\t" + user, "", "[INITIAL SETTINGS]",
+      "Language:\t\ten_GB", "GameScreen:\t\tFullscreen", "Music:\t\tOn", "ScreenMode:\t\t1", "",
+      "[AVAILABLE LANGUAGES]"};
+  ASSERT_GE(log.size(), head.size());
+  for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(log[i], head[i]) << "line " << i + 1;
+
+  auto at = [&](const std::string& line) {
+    auto it = std::find(log.begin(), log.end(), line);
+    return it == log.end() ? -1 : static_cast<int>(it - log.begin());
+  };
+  const std::vector<std::string> order = {
+      "[STARTING GAME]", "Load language (en_GB):\t\tOK", "InitSprite:\t\tOK",
+      "InitKeyboard:\t\tOK", "InitMouse:\t\tOK", "InitSound:\t\tOK", "ScreenWidth:\t\t1920",
+      "ScreenHeight:\t\t1080", "Load asset (TitanOne-Regular.ttf):\t\tOK",
+      "Load asset (music0.ogg):\t\tOK", "Load asset (ui_menu_popup_02.ogg):\t\tOK",
+      "Opening screen (Fullscreen):\t\tOK", "Screenwidth:\t\t1920", "Screenheight:\t\t1080",
+      "AspectRatio:\t\t3", "AspectRatio:  16:9", "Load asset (bgs):\t\tOK",
+      "Load asset (menuback):\t\tOK", "Load asset (levelselect):\t\tOK",
+      "Load asset (ingame):\t\tOK", "Load asset (shadow.png):\t\tOK", "Load asset (back.png):\t\tOK",
+      "Load asset (tiles):\t\tOK", "TileSize: \t\t138"};
+  int previous = -1;
+  for (const auto& line : order) {
+    const int pos = at(line);
+    EXPECT_GT(pos, previous) << line;
+    previous = std::max(previous, pos);
+  }
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Load asset (tiles):\t\tOK"), 20);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "AspectRatio:  16:9"), 2);
+  EXPECT_EQ(log.back(), "TileSize: \t\t138");
+}
+
+TEST(StartUp, WithoutSlashLogThereIsNoLogFile) {
+  for (auto args : {std::vector<std::string>{}, {"/log"}, {"-x", "/LOG"}}) {
+    TestGameOptions o;
+    o.args = args;
+    TestGame t(o);
+    ASSERT_TRUE(t.start());
+    EXPECT_EQ(t.logText(), "");
+    EXPECT_FALSE(t.game.log.on());
+  }
+}
+
+TEST(StartUp, SettingsBesideTheGameKeepEverythingThere) {
+  TestGame t;
+  std::ofstream(t.gameDir / "Tilvora.prefs") << "[Settings]\nMusic = 0\n";
+  ASSERT_TRUE(t.start());
+  EXPECT_EQ(t.game.saveTo, t.game.gameDir);
+  EXPECT_EQ(t.game.settings.music, 0);
+  EXPECT_EQ(t.game.settings.language, "en_GB");  // empty there: not taken from LANG
+  EXPECT_FALSE(fs::exists(t.userDir()));
+}
+
+TEST(StartUp, OutOfRangeModeAndSizeFallBackInsteadOfEndingTheGame) {
+  TestGameOptions o;
+  o.settingsFile = "[Settings]\nGameScreen = 7\nResolution = 42\n";
+  TestGame t(o);
+  ASSERT_TRUE(t.start());
+  EXPECT_TRUE(t.fake.screenIsOpen);
+  EXPECT_EQ(t.fake.openMode, ScreenMode::Fullscreen);
+  EXPECT_EQ(t.game.settings.resolution, 1);
+  EXPECT_NE(t.logText().find("GameScreen:\t\tFullscreen\n"), std::string::npos);
+}
+
+TEST(Loop, SplashThenSlideThenMainMenuInFrame126) {
+  TestGame t;
+  ASSERT_TRUE(t.start());
+  const i64 step = t.game.layout.splashStep;
+  ASSERT_EQ(step, 43);
+  for (int frame = 1; frame <= 126; ++frame) {
+    const int stateBefore = t.game.screenState;
+    ASSERT_TRUE(t.frame());
+    const auto splash = t.fake.drawsOf(2);
+    const bool pointer = !t.fake.drawsOf(5).empty();
+    if (frame <= 101) {
+      EXPECT_EQ(stateBefore, Splash) << frame;
+      ASSERT_EQ(splash.size(), 1u) << frame;
+      EXPECT_EQ(splash[0].y, 0);
+    } else if (frame <= 125) {
+      EXPECT_EQ(stateBefore, SplashSlide) << frame;
+      ASSERT_EQ(splash.size(), 1u) << frame;
+      EXPECT_EQ(splash.back().y, (frame - 101) * step) << frame;
+    } else {
+      EXPECT_EQ(stateBefore, MainMenu);
+      EXPECT_TRUE(splash.empty());
+    }
+    EXPECT_EQ(pointer, frame == 126) << frame;
+  }
+  EXPECT_FALSE(t.fake.spriteExists(2)) << "the splash picture is freed when the slide ends";
+}
+
+TEST(Loop, FramesArePacedToAtLeast17Milliseconds) {
+  TestGame t;
+  ASSERT_TRUE(t.start());
+  t.frame();
+  const auto before = t.fake.now;
+  t.frames(10);
+  EXPECT_GE(t.fake.now - before, 170u);
+  EXPECT_LE(t.fake.now - before, 180u);
+}
+
+TEST(Loop, InactiveWindowDrawsNothingPausesAndReleasesThePointer) {
+  TestGameOptions o;
+  o.settingsFile = "[Settings]\nGameScreen = 1\n";
+  TestGame t(o);
+  ASSERT_TRUE(t.start());
+  ASSERT_TRUE(t.runUntil(MainMenu));
+  ASSERT_TRUE(t.fake.playing(0));
+  ASSERT_TRUE(t.fake.pointerCaptured);
+  t.fake.active = false;
+  const auto presents = t.fake.presents;
+  const auto now = t.fake.now;
+  const auto drawn = t.game.framesDrawn;
+  t.frame();
+  EXPECT_TRUE(t.fake.draws.empty());
+  EXPECT_EQ(t.game.framesDrawn, drawn);
+  EXPECT_EQ(t.fake.presents, presents + 2);
+  EXPECT_GE(t.fake.now - now, 100u);
+  EXPECT_FALSE(t.fake.pointerCaptured);
+  EXPECT_FALSE(t.game.pointerReleased);
+  EXPECT_FALSE(t.fake.playing(0));
+
+  t.fake.active = true;
+  t.fake.pendingEvents.push_back(WindowEvent::Activated);
+  t.frame();
+  EXPECT_TRUE(t.fake.playing(0));
+  EXPECT_TRUE(t.fake.pointerCaptured) << "back from another window the pointer is captured again";
+  EXPECT_FALSE(t.fake.draws.empty());
+}
+
+TEST(Loop, WindowEventsFollowTheScreenMode) {
+  TestGameOptions o;
+  o.settingsFile = "[Settings]\nGameScreen = 2\n";
+  TestGame t(o);
+  ASSERT_TRUE(t.start());
+  ASSERT_TRUE(t.runUntil(MainMenu));
+  t.game.skipNextIconify = true;
+  t.fake.pendingEvents = {WindowEvent::Deactivated};
+  t.frame();
+  EXPECT_EQ(t.fake.iconified, 0) << "the focus loss of a re-open does not iconify";
+  EXPECT_FALSE(t.fake.playing(0));
+  t.fake.pendingEvents = {WindowEvent::Restored, WindowEvent::Deactivated};
+  t.frame();
+  EXPECT_EQ(t.fake.iconified, 1);
+  t.fake.pendingEvents = {WindowEvent::Close};
+  EXPECT_FALSE(t.frame());
+  EXPECT_TRUE(fs::exists(t.userDir() / "Tilvora.prefs"));
+}
+
+TEST(Loop, FullScreenIgnoresWindowEventsButNotTheQuitRequest) {
+  TestGame t;
+  ASSERT_TRUE(t.start());
+  ASSERT_TRUE(t.runUntil(MainMenu));
+  t.fake.pendingEvents = {WindowEvent::Minimised, WindowEvent::Close};
+  EXPECT_TRUE(t.frame());
+  EXPECT_TRUE(t.fake.playing(0));
+  t.fake.quitEvent = true;  // SIGTERM, SIGINT or a logout
+  EXPECT_FALSE(t.frame());
+  EXPECT_TRUE(fs::exists(t.userDir() / "Tilvora.prefs"));
+  EXPECT_TRUE(fs::exists(t.userDir() / "Tilvora.scores"));
+}
+
+TEST(Loop, NormalEndSavesSettingsThenProgressAndShutsDown) {
+  EnvLang lang("de_DE.UTF-8");
+  TestGame t;
+  ASSERT_TRUE(t.start());
+  ASSERT_TRUE(t.runUntil(MainMenu));
+  t.tapKey(Key::N);
+  t.tapKey(Key::Escape);
+  EXPECT_TRUE(t.ended);
+  EXPECT_FALSE(t.fatal);
+  EXPECT_TRUE(t.fake.shutDown);
+  EXPECT_EQ(readFile(t.userDir() / "Tilvora.prefs"),
+            "\xEF\xBB\xBF\n; Tilvora Preferences\n[Settings]\nLanguage = de_DE\nMusic = 1\n"
+            "GameScreen = 0\nResolution = 1\nSounds = 0\nMusicVolume = 60\nCompleted = 0\n");
+  EXPECT_EQ(readFile(t.userDir() / "Tilvora.scores"), "1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
+}
+
+TEST(Loop, KeysActOnReleaseAndTheVolumeWhileHeld) {
+  TestGame t;
+  ASSERT_TRUE(t.start());
+  t.frames(3);  // during the splash the keys that act everywhere already act
+  t.fake.input.keys[static_cast<int>(Key::M)] = true;
+  t.frames(3);
+  EXPECT_EQ(t.game.settings.music, 1) << "nothing happens while M is held";
+  t.fake.input.keys[static_cast<int>(Key::M)] = false;
+  t.frame();
+  EXPECT_EQ(t.game.settings.music, 0);
+  EXPECT_FALSE(t.fake.playing(0));
+
+  t.game.settings.musicVolume = 95;
+  t.fake.input.keys[static_cast<int>(Key::KeypadPlus)] = true;
+  t.frames(10);
+  EXPECT_EQ(t.game.settings.musicVolume, 100);
+  t.fake.input.keys[static_cast<int>(Key::KeypadPlus)] = false;
+  t.fake.input.keys[static_cast<int>(Key::KeypadMinus)] = true;
+  t.frames(3);
+  EXPECT_EQ(t.game.settings.musicVolume, 97);
+  EXPECT_EQ(t.fake.volume, 97);
+}
+
+TEST(Loop, F2WritesAScreenshotIntoSaveTo) {
+  TestGame t;
+  ASSERT_TRUE(t.start());
+  t.tapKey(Key::F2);
+  int pictures = 0;
+  for (const auto& e : fs::directory_iterator(t.userDir()))
+    if (e.path().extension() == ".bmp") {
+      ++pictures;
+      EXPECT_EQ(fs::file_size(e.path()), 54u + 1920u * 1080u * 4u);
+    }
+  EXPECT_EQ(pictures, 1);
+  EXPECT_NE(t.logText().find("Saving screenshot:\t\tOK\n"), std::string::npos);
+}
+
+TEST(Fatal, MissingDataPackEndsWithTheAssetReportAndSavesNothing) {
+  TestGameOptions o;
+  o.withDataPack = false;
+  TestGame t(o);
+  EXPECT_FALSE(t.start());
+  EXPECT_TRUE(t.fatal);
+  ASSERT_EQ(t.fake.messageBoxes.size(), 1u);
+  EXPECT_EQ(t.fake.messageBoxes[0].first, "Tilvora::" + t.game.text("tErrorERROR"));
+  EXPECT_EQ(t.fake.messageBoxes[0].second, t.game.text("tErrorASSET"));
+  EXPECT_FALSE(t.game.text("tErrorASSET").empty());
+  const auto log = lines(t.logText());
+  EXPECT_EQ(log.back(), "Load asset (font):\t\tFAILED");
+  EXPECT_NE(std::find(log.begin(), log.end(), "InitSound:\t\tOK"), log.end());
+  EXPECT_FALSE(fs::exists(t.userDir() / "Tilvora.prefs"));
+  EXPECT_TRUE(t.fake.shutDown);
+}
+
+TEST(Fatal, SubsystemAndScreenFailures) {
+  {
+    TestGame t;
+    t.fake.failMouse = true;
+    EXPECT_FALSE(t.start());
+    ASSERT_EQ(t.fake.messageBoxes.size(), 1u);
+    EXPECT_EQ(t.fake.messageBoxes[0].second, t.game.text("tErrorSUBSYSTEM") + "  : Mouse");
+    const auto log = lines(t.logText());
+    EXPECT_EQ(log.back(), "InitMouse:\t\tFAILED");
+  }
+  {
+    TestGame t;
+    t.fake.failScreen = true;
+    EXPECT_FALSE(t.start());
+    ASSERT_EQ(t.fake.messageBoxes.size(), 1u);
+    EXPECT_EQ(t.fake.messageBoxes[0].second, t.game.text("tErrorSCREEN"));
+    EXPECT_EQ(lines(t.logText()).back(), "Opening screen (Fullscreen):\t\tFAILED");
+  }
+}
+
+TEST(Layout, ScreenShapesWithoutPicturesOfTheirOwnStillPlay) {
+  for (auto [w, h] : {std::pair<i64, i64>{2560, 1080}, {4096, 2160}, {1024, 600}}) {
+    TestGameOptions o;
+    o.monitorWidth = w;
+    o.monitorHeight = h;
+    TestGame t(o);
+    ASSERT_TRUE(t.start()) << w << "x" << h;
+    EXPECT_GT(t.game.layout.tileSize, 0) << w << "x" << h;
+    EXPECT_TRUE(t.fake.spriteExists(7)) << w << "x" << h;
+  }
+}
+
+}  // namespace
+}  // namespace tilvora
