@@ -1,0 +1,296 @@
+// The shipped language files: the same keys in every language, only letters the game font has,
+// and texts that fit their buttons, titles, rows, dialogs and the help panel.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "i18n/formatted_text.h"
+#include "store/ini.h"
+
+namespace tilvora {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path SourceDir = TILVORA_SOURCE_DIR;
+const fs::path LanguageDir = SourceDir / "data/languages";
+const fs::path FontFile = SourceDir / "data/font/titan-one-latin-400-normal.woff2";
+
+const std::vector<std::pair<std::string, std::string>> Shipped = {
+    {"en_GB", "English"},
+    {"de_DE", "Deutsch"},
+    {"fr_FR",
+     "Fran\xC3\xA7"
+     "ais"},
+    {"es_ES", "Espa\xC3\xB1ol"},
+    {"it_IT", "Italiano"},
+    {"nl_NL", "Nederlands"},
+    {"pt_BR", "Portugu\xC3\xAAs (Brasil)"},
+    {"sv_SE", "Svenska"}};
+
+const std::vector<std::string> DisplayKeys = {"tMenuTITLE",
+                                              "tMenuSTART",
+                                              "tMenuSETTINGS",
+                                              "tMenuHELP",
+                                              "tMenuCREDITS",
+                                              "tMenuQUIT",
+                                              "tSettingsTITLE",
+                                              "tSettingsMUSIC",
+                                              "tSettingsSOUNDFX",
+                                              "tSettingsSCREENMODE",
+                                              "tSettingsRESOLUTION",
+                                              "tSettingsLANGUAGE",
+                                              "tSettingsON",
+                                              "tSettingsOFF",
+                                              "tSettingsWINDOWED",
+                                              "tSettingsFULLSCREEN",
+                                              "tSettingsBORDERLESS",
+                                              "tSettingsOK",
+                                              "tSettingsCANCEL",
+                                              "tHelpTITLE",
+                                              "tHelpTEXT",
+                                              "tHelpBACK",
+                                              "tCreditsTITLE",
+                                              "tCreditsCODEDESIGN",
+                                              "tCreditsGFX",
+                                              "tCreditsMUSIC",
+                                              "tCreditsSFX",
+                                              "tCreditsFONT",
+                                              "tCreditsBACK",
+                                              "tQuitTITLE",
+                                              "tQuitYES",
+                                              "tQuitNO",
+                                              "tInGameTITLE",
+                                              "tInGameRESUME",
+                                              "tInGameRESTART",
+                                              "tInGameQUIT",
+                                              "tLevelFinishedTITLE",
+                                              "tLevelFinishedTEXT",
+                                              "tLevelFinishedNEXT",
+                                              "tLevelFinishedMENU",
+                                              "tLevelFailedTITLE",
+                                              "tLevelFailedTEXT",
+                                              "tLevelFailedRETRY",
+                                              "tLevelFailedMENU",
+                                              "tCompletedTITLE",
+                                              "tCompletedTEXT",
+                                              "tCompletedMENU",
+                                              "tErrorERROR",
+                                              "tErrorASSET",
+                                              "tErrorSUBSYSTEM",
+                                              "tErrorSCREEN"};
+const std::vector<std::string> FileKeys = {"tLangFileNAME",   "tLangFileVERSION",
+                                           "tLangFileDATE",   "tLangFileAUTHOR",
+                                           "tLangFileLANGID", "tLangFileSOFTWARE"};
+
+const std::vector<std::string> Captions = {
+    "tMenuSTART",         "tMenuSETTINGS",     "tMenuHELP",
+    "tMenuCREDITS",       "tMenuQUIT",         "tSettingsOK",
+    "tSettingsCANCEL",    "tHelpBACK",         "tCreditsBACK",
+    "tQuitYES",           "tQuitNO",           "tInGameRESUME",
+    "tInGameRESTART",     "tInGameQUIT",       "tLevelFinishedNEXT",
+    "tLevelFinishedMENU", "tLevelFailedRETRY", "tLevelFailedMENU",
+    "tCompletedMENU"};
+const std::vector<std::string> Titles = {
+    "tMenuTITLE",   "tSettingsTITLE",      "tHelpTITLE",        "tCreditsTITLE",  "tQuitTITLE",
+    "tInGameTITLE", "tLevelFinishedTITLE", "tLevelFailedTITLE", "tCompletedTITLE"};
+const std::vector<std::string> Headings = {"tCreditsCODEDESIGN", "tCreditsGFX", "tCreditsMUSIC",
+                                           "tCreditsSFX", "tCreditsFONT"};
+const std::vector<std::string> ResultTexts = {"tLevelFinishedTEXT", "tLevelFailedTEXT",
+                                              "tCompletedTEXT"};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct LanguageFile {
+  std::string bytes;
+  std::map<std::string, std::string> texts;  // every key of every group
+  std::vector<std::string> keys;             // in file order, repeats included
+};
+
+LanguageFile readLanguage(const std::string& id) {
+  LanguageFile file;
+  file.bytes = readFile(LanguageDir / (id + ".language"));
+  for (const IniGroup& group : parseIni(file.bytes).groups())
+    for (const IniKey& key : group.keys) {
+      file.texts[key.name] = key.value;
+      file.keys.push_back(key.name);
+    }
+  return file;
+}
+
+std::vector<char32_t> codePoints(const std::string& s) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (int k = 1; k < n && i + k < s.size(); ++k) cp = cp << 6 | (s[i + k] & 0x3F);
+    out.push_back(cp);
+    i += n;
+  }
+  return out;
+}
+
+// Upper case as the settings row shows a language name; the names use Latin-1 letters only.
+std::string upper(const std::string& s) {
+  std::string out;
+  for (char32_t cp : codePoints(s)) {
+    if ((cp >= 'a' && cp <= 'z') || (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)) cp -= 0x20;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else {
+      out += static_cast<char>(0xC0 | cp >> 6);
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+TEST(LanguageFiles, EveryLanguageHasExactlyTheKeysOfEnglish) {
+  const LanguageFile english = readLanguage("en_GB");
+  std::set<std::string> expected(DisplayKeys.begin(), DisplayKeys.end());
+  expected.insert(FileKeys.begin(), FileKeys.end());
+  std::set<std::string> englishKeys(english.keys.begin(), english.keys.end());
+  ASSERT_EQ(englishKeys, expected);
+
+  for (const auto& [id, name] : Shipped) {
+    SCOPED_TRACE(id);
+    const LanguageFile file = readLanguage(id);
+    ASSERT_TRUE(file.bytes.starts_with("\xEF\xBB\xBF")) << "UTF-8 files start with the mark";
+    EXPECT_EQ(std::set<std::string>(file.keys.begin(), file.keys.end()), englishKeys);
+    EXPECT_EQ(file.keys.size(), englishKeys.size()) << "a key appears twice";
+    for (const std::string& key : DisplayKeys) EXPECT_FALSE(file.texts.at(key).empty()) << key;
+
+    IniFile ini = parseIni(file.bytes);
+    ASSERT_TRUE(ini.selectGroup("LANGUAGE FILE"));
+    EXPECT_EQ(ini.readText("tLangFileNAME", ""), name);
+    EXPECT_EQ(ini.readText("tLangFileSOFTWARE", ""), "Tilvora");
+    EXPECT_EQ(ini.readText("tLangFileLANGID", ""), id);
+    for (const std::string& key : ResultTexts)
+      EXPECT_EQ(std::count(file.texts.at(key).begin(), file.texts.at(key).end(), '|'), 1) << key;
+  }
+}
+
+// The game font opened from memory at 96 dpi, one size per font slot.
+class GameFont : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(FontFile)) GTEST_SKIP() << "the game font is not in data/font yet";
+    bytes_ = readFile(FontFile);
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  }
+  void TearDown() override {
+    fonts_.clear();
+    if (TTF_WasInit()) TTF_Quit();
+  }
+
+  TTF_Font* font(int points) {
+    auto& slot = fonts_[points];
+    if (!slot) {
+      SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+      slot.reset(TTF_OpenFontDPIRW(rw, 1, points, 96, 96));
+    }
+    return slot.get();
+  }
+  i64 width(int points, const std::string& text) {
+    int w = 0, h = 0;
+    if (text.empty() || TTF_SizeUTF8(font(points), text.c_str(), &w, &h) != 0) return 0;
+    return w;
+  }
+
+ private:
+  struct Closer {
+    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+  };
+  std::string bytes_;
+  std::map<int, std::unique_ptr<TTF_Font, Closer>> fonts_;
+};
+
+TEST_F(GameFont, HasAGlyphForEveryCharacterOfEveryText) {
+  ASSERT_NE(font(26), nullptr) << TTF_GetError();
+  for (const auto& [id, name] : Shipped) {
+    for (const auto& [key, text] : readLanguage(id).texts)
+      for (char32_t cp : codePoints(text))
+        EXPECT_TRUE(TTF_GlyphIsProvided32(font(26), cp))
+            << id << " " << key << ": U+" << std::hex << static_cast<unsigned>(cp);
+  }
+}
+
+TEST_F(GameFont, ShortTextsFitTheirPlaces) {
+  struct Place {
+    const std::vector<std::string>* keys;
+    int points;
+    i64 maxWidth;
+  };
+  const Place places[] = {{&Captions, 30, 290}, {&Titles, 40, 650}, {&Headings, 26, 800}};
+  for (const auto& [id, name] : Shipped) {
+    const LanguageFile file = readLanguage(id);
+    for (const Place& place : places)
+      for (const std::string& key : *place.keys)
+        EXPECT_LE(width(place.points, file.texts.at(key)), place.maxWidth)
+            << id << " " << key << ": " << file.texts.at(key);
+    for (const std::string& key : ResultTexts) {
+      const std::string& text = file.texts.at(key);
+      std::size_t bar = text.find('|');
+      for (const std::string& line : {text.substr(0, bar), text.substr(bar + 1)})
+        EXPECT_LE(width(50, line), 900) << id << " " << key << ": " << line;
+    }
+  }
+}
+
+TEST_F(GameFont, SettingsRowsKeepLabelAndValueApart) {
+  constexpr i64 RowWidth = 920, Gap = 24;
+  std::vector<std::string> names;
+  for (const auto& [id, name] : Shipped) names.push_back(upper(name));
+  for (const auto& [id, name] : Shipped) {
+    const LanguageFile file = readLanguage(id);
+    auto t = [&](const char* key) { return file.texts.at(key); };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> rows = {
+        {t("tSettingsLANGUAGE"), names},
+        {t("tSettingsMUSIC"), {t("tSettingsON"), t("tSettingsOFF")}},
+        {t("tSettingsSOUNDFX"), {t("tSettingsON"), t("tSettingsOFF")}},
+        {t("tSettingsSCREENMODE"),
+         {t("tSettingsWINDOWED"), t("tSettingsFULLSCREEN"), t("tSettingsBORDERLESS")}},
+        {t("tSettingsRESOLUTION"), {"3840x2160"}}};
+    for (const auto& [label, values] : rows)
+      for (const std::string& value : values)
+        EXPECT_LE(width(33, label) + Gap + width(33, value), RowWidth)
+            << id << ": " << label << " / " << value;
+  }
+}
+
+TEST_F(GameFont, HelpTextFitsThePanel) {
+  constexpr i64 Left = 40, Top = 180, Right = 840, LineHeight = 48, Bottom = 850;
+  const i64 textHeight = TTF_FontHeight(font(26));
+  for (const auto& [id, name] : Shipped) {
+    const std::string text = readLanguage(id).texts.at("tHelpTEXT");
+    i64 lowest = 0, widest = 0;
+    TextPainter painter{[&](const std::string& s) { return width(26, s); },
+                        [&](i64 x, i64 y, const std::string& s, Colour) {
+                          std::string shown = s;
+                          while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+                          widest = std::max(widest, x + width(26, shown));
+                          lowest = std::max(lowest, y + textHeight);
+                          return x + width(26, s);
+                        }};
+    layoutFormattedText(painter, Left, Top, Right, LineHeight, text, 1, 2);
+    EXPECT_LE(widest, Right) << id;
+    EXPECT_LE(lowest, Bottom) << id;
+  }
+}
+
+}  // namespace
+}  // namespace tilvora
