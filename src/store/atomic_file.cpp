@@ -1,13 +1,13 @@
 // atomic_file.cpp -- limited whole-file reads and replace-by-rename writes.
 #include "store/atomic_file.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <vector>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
 
 namespace tilvora {
 

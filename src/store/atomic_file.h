@@ -1,5 +1,5 @@
-// atomic_file.h -- whole-file reads with a size limit, and writes that replace a file in one step so
-// a crash or a full disk never leaves it empty or cut short.
+// atomic_file.h -- whole-file reads with a size limit, and writes that replace a file in one step
+// so a crash or a full disk never leaves it empty or cut short.
 #pragma once
 
 #include <cstddef>

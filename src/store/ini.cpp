@@ -20,9 +20,9 @@ bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return lowerAscii(x) == lowerAscii(y);
+         });
 }
 
 std::string_view trimLeft(std::string_view s) {
@@ -183,9 +183,8 @@ void IniWriter::comment(std::string_view text) {
 void IniWriter::group(std::string_view name) { currentGroup_ = oneLine(name); }
 
 void IniWriter::writeInt(std::string_view key, std::int64_t value) {
-  const std::int64_t clamped =
-      std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                               std::numeric_limits<std::int32_t>::max());
+  const std::int64_t clamped = std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
   writeText(key, std::to_string(clamped));
 }
 

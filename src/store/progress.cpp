@@ -68,8 +68,7 @@ LevelStates parseProgress(std::string_view bytes) {
 }
 
 bool loadProgress(const std::string& dir, LevelStates& states) {
-  const std::optional<std::string> bytes =
-      readFileLimited(dir + ScoresFileName, ProgressFileLimit);
+  const std::optional<std::string> bytes = readFileLimited(dir + ScoresFileName, ProgressFileLimit);
   if (!bytes) {
     states = firstRunProgress();
     return false;

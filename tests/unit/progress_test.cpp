@@ -38,8 +38,8 @@ TEST(ProgressParse, FilesLoadAsWritten) {
       {"all finished", lines("222222222222", "\n"), allFinished},
       {"extra lines ignored", lines("221000000000", "\n") + "2\n2\n", twoFinished},
       // Well-formed, so taken exactly: nothing is playable.
-      {"level 1 locked on purpose", lines("000000000000", "\n"), LevelStates{L, L, L, L, L, L,
-                                                                               L, L, L, L, L, L}},
+      {"level 1 locked on purpose", lines("000000000000", "\n"),
+       LevelStates{L, L, L, L, L, L, L, L, L, L, L, L}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,8 +62,8 @@ TEST(ProgressParse, DamagedLinesAreLockedAndLevelOneStaysPlayable) {
        LevelStates{O, F, F, F, F, F, F, F, F, F, F, F}},
       {"empty line in the middle", "2\n\n2\n", LevelStates{F, L, F, L, L, L, L, L, L, L, L, L}},
       {"bad line, level 1 finished", "2\n9\n", LevelStates{F, L, L, L, L, L, L, L, L, L, L, L}},
-      {"CR LF CR counts two line ends", "1\r\n\r2\n", LevelStates{O, L, F, L, L, L, L, L, L, L,
-                                                                    L, L}},
+      {"CR LF CR counts two line ends", "1\r\n\r2\n",
+       LevelStates{O, L, F, L, L, L, L, L, L, L, L, L}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

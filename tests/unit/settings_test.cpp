@@ -2,15 +2,14 @@
 #include "store/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "store/atomic_file.h"
 #include "store/ini.h"
@@ -160,7 +159,7 @@ TEST(SettingsNormalise, OutOfRangeValuesAreReplacedAndReported) {
     std::int64_t wantResolution, wantGameScreen;
     std::size_t fixes;
   } cases[] = {
-      {0, 0, 0, 0, 0}, {8, 2, 8, 2, 0},   {9, 1, 1, 1, 1},
+      {0, 0, 0, 0, 0},  {8, 2, 8, 2, 0},  {9, 1, 1, 1, 1},
       {-1, 3, 1, 0, 2}, {4, -1, 4, 0, 1}, {INT32_MAX, INT32_MIN, 1, 0, 2},
   };
   for (const auto& c : cases) {
