@@ -1,8 +1,14 @@
 // main.cpp -- soundgen: synthesises the game's music loops and effects into Ogg Vorbis files.
 // Usage: soundgen <output directory>
+#include <algorithm>
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "ogg_encoder.h"
 #include "tracks.h"
@@ -13,16 +19,36 @@ int main(int argc, char** argv) {
     std::cerr << "usage: soundgen <output directory>\n";
     return 2;
   }
+  const std::filesystem::path out = argv[1];
   try {
-    const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
-    for (const SoundRecipe& recipe : recipes()) {
-      // Medium VBR quality: clean enough for soft music, small enough to decode quickly.
-      writeOggVorbis(out / recipe.fileName, recipe.render(), 0.4f);
-    }
   } catch (const std::exception& e) {
     std::cerr << "soundgen: " << e.what() << '\n';
     return 1;
   }
-  return 0;
+
+  // Each sound is independent; two workers halve the wait without crowding a shared build.
+  const auto& all = recipes();
+  std::atomic<std::size_t> nextSound{0};
+  std::mutex errorLock;
+  std::vector<std::string> errors;
+  auto work = [&] {
+    for (std::size_t i = nextSound++; i < all.size(); i = nextSound++) {
+      try {
+        // Medium VBR quality: clean enough for soft music, small enough to decode quickly.
+        writeOggVorbis(out / all[i].fileName, all[i].render(), 0.4f);
+      } catch (const std::exception& e) {
+        const std::lock_guard lock(errorLock);
+        errors.push_back(all[i].fileName + ": " + e.what());
+      }
+    }
+  };
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
+  std::vector<std::jthread> pool;
+  for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
+  work();
+  pool.clear();
+
+  for (const auto& error : errors) std::cerr << "soundgen: " << error << '\n';
+  return errors.empty() ? 0 : 1;
 }

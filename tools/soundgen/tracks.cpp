@@ -412,7 +412,7 @@ Mix mismatchEffect() {
                  });
   }
   mix.fadeOut(0.02);
-  mix.normalise(0.8f);
+  mix.normalise(0.42f);  // a held buzzer is loud for its peak; keep it beside the music, not above it
   return mix;
 }
 
