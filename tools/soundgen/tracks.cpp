@@ -14,7 +14,10 @@ namespace tilvora::soundgen {
 
 namespace {
 
-constexpr float Peak = 0.891f;  // -1 dBFS, headroom for the encoder's small overshoots
+constexpr float Peak = 0.891f;  // -1 dBFS
+// Loops are mastered a little lower: the encoder overshoots dense mixes by up to a decibel, and
+// after decoding their peaks land near -1 dBFS instead of at full scale.
+constexpr float LoopPeak = 0.84f;
 
 // A loop in the making: a dry layer for drums and bass and a roomy layer for the tuned parts.
 struct Band {
@@ -37,7 +40,8 @@ struct Band {
     send.addMix(tight, 0.25f);
     out.addMix(send.reverb(roomSize, 0.45f), wet);
     // Every loop sits at about the same loudness, so switching screens never jumps in level.
-    out.master(0.16f, Peak, 1.3f);
+    out.master(0.18f, LoopPeak, 1.5f);
+    out.normalise(LoopPeak);
     return out;
   }
 };
@@ -134,7 +138,7 @@ Mix marimbaMusic() {
     marimba(band.room, {band.at(b0 + 1.5), band.length(0.5), root, 0.6f, 0.0f});
     marimba(band.room, {band.at(b0 + 2.0), band.length(1.0), root - 5, 0.9f, 0.0f});
     bass(band.tight, {band.at(b0), band.length(1.2), root - 12, 0.55f, 0.0f}, 0.2f);
-    bass(band.tight, {band.at(b0 + 2.0), band.length(1.2), root - 17, 0.5f, 0.0f}, 0.2f);
+    bass(band.tight, {band.at(b0 + 2.0), band.length(1.2), root - 5, 0.5f, 0.0f}, 0.2f);
     kick(band.tight, band.at(b0), 0.6f);
     kick(band.tight, band.at(b0 + 2.0), 0.5f);
     kick(band.tight, band.at(b0 + 2.5), 0.3f);
