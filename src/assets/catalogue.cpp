@@ -99,6 +99,8 @@ void loadBackground(Game& game, PackReader& pack, const Background& bg, const st
   const i64 h = game.layout.screenHeight;
   AssetBuffer buffer(BackgroundBufferSize);
   if (!buffer) assetFailed(game, std::string("memory - ") + bg.group);
+  // A class without a picture of its own for this slot cannot show the screen at all.
+  if (entry.empty()) assetFailed(game, std::string("image - ") + bg.group);
   if (!labelLine.empty()) game.log.writeLogLine(labelLine);
   auto size = pack.extract(entry, buffer.span());
   if (!size || *size == 0) assetFailed(game, entry);

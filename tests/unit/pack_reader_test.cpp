@@ -1,7 +1,7 @@
 #include "assets/pack_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -77,9 +77,9 @@ TEST(PackReader, RoundTripsBothSignaturesAtSeveralLevels) {
 }
 
 TEST(PackReader, ReadsFromAFileThroughASmallWindow) {
-  auto dir =
-      std::filesystem::temp_directory_path() / ("tilvora-pack-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  std::string pattern = (std::filesystem::temp_directory_path() / "tilvora-pack-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
   // Large enough that its compressed data spans many refills of the read window.
   std::vector<PackInput> files = {{"first", text(2000000, 5)}, {"second", randomBytes(1000, 6)}};
   Bytes pack = buildPack(PackSignature::Short, files, 2);

@@ -1,0 +1,370 @@
+// The sprite catalogue, the game font and the sounds, loaded from a small pack on the fake
+// platform: slots, zooms, copies and log lines, and every failure ending in its asset report.
+#include "assets/catalogue.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assets/audio.h"
+#include "assets/fonts.h"
+#include "assets/pack_writer.h"
+#include "core/game.h"
+#include "fake/fake_platform.h"
+
+namespace tilvora {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+}  // namespace
+
+void PrintTo(const Size& s, std::ostream* os) { *os << s.w << " x " << s.h; }
+
+namespace {
+
+// The fake decodes nothing but the header, so a draw into a sprite is recorded here.
+struct ImageDraw {
+  SpriteId sprite;
+  i64 x;
+  i64 y;
+  Size image;
+};
+
+class RecordingPlatform : public FakePlatform {
+ public:
+  std::vector<ImageDraw> imageDraws;
+  std::vector<std::pair<SpriteId, Colour>> fills;
+  void drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) override {
+    imageDraws.push_back({id, x, y, imageSize(image)});
+  }
+  void fillSprite(SpriteId id, Rect area, Colour colour) override {
+    if (area == Rect{0, 0, spriteSize(id).w, spriteSize(id).h}) fills.emplace_back(id, colour);
+  }
+};
+
+const char* const SinglePictures[] = {"shadow.png",
+                                      "pointer.png",
+                                      "logo.png",
+                                      "credits.png",
+                                      "quit.png",
+                                      "mainmenu.png",
+                                      "ingame_menu.png",
+                                      "settings.png",
+                                      "button.png",
+                                      "button_active.png",
+                                      "gui_pause.png",
+                                      "gui_pause_active.png",
+                                      "gui_clock.png",
+                                      "levelselect_back.png",
+                                      "levelselect_back_active.png",
+                                      "level_locked.png",
+                                      "level_open.png",
+                                      "levelselect_arrow.png",
+                                      "timeback.png",
+                                      "timefront.png",
+                                      "level_finished.png",
+                                      "back.png"};
+
+const char* const SoundEntries[] = {"music0.ogg",
+                                    "music1.ogg",
+                                    "music2.ogg",
+                                    "music3.ogg",
+                                    "music_kids_play_loop_01.ogg",
+                                    "chime_tinkle_wood_bell_positive_04.ogg",
+                                    "beep_funny_scanning_targeting_02.ogg",
+                                    "music_kids_play_loop_02.ogg",
+                                    "ui_menu_popup_02.ogg"};
+
+Bytes ogg(const std::string& tag) {
+  std::string s = "OggS" + tag;
+  return Bytes(s.begin(), s.end());
+}
+
+std::string ok(const std::string& label) { return "Load asset (" + label + "):\t\tOK"; }
+std::string failed(const std::string& label) { return "Load asset (" + label + "):\t\tFAILED"; }
+
+class AssetLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tilvora-assets-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    game_.gameDir = dir_.string() + "/";
+    ASSERT_TRUE(game_.log.open((dir_ / "test.log").string()));
+
+    for (const char* name : {"bgs_16x9.png", "bgs_4x3.png"}) files_[name] = fakePng(3840, 2160);
+    files_["menuback.png"] = fakePng(1920, 900);    // shorter than the screen: rests on the bottom
+    files_["levelselect.png"] = fakePng(960, 600);  // scaled up, taller than the screen
+    files_["ingame_16x9.png"] = fakePng(1920, 1080);
+    files_["ingame_4x3.png"] = fakePng(1024, 768);
+    for (const char* name : SinglePictures) files_[name] = fakePng(100, 50);
+    files_["logo.png"] = fakePng(1000, 417);
+    for (int i = 1; i <= 20; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "blue%02d.png", i);
+      files_[name] = fakePng(256, 256);
+    }
+    files_["TitanOne-Regular.ttf"] = Bytes{'w', 'O', 'F', '2', 1, 2, 3};
+    for (const char* name : SoundEntries) files_[name] = ogg(name);
+  }
+
+  void TearDown() override {
+    game_.log.close();
+    fs::remove_all(dir_);
+  }
+
+  void writePack(PackSignature signature = PackSignature::Long) {
+    std::vector<PackInput> inputs;
+    for (const auto& [name, data] : files_) inputs.push_back({name, data});
+    Bytes pack = buildPack(signature, inputs, 9);
+    std::ofstream(dir_ / DataPackName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(pack.data()),
+               static_cast<std::streamsize>(pack.size()));
+  }
+
+  void screen(i64 w, i64 h) { game_.layout = computeLayout(w, h, game_.layout); }
+
+  std::vector<std::string> logLines() {
+    std::ifstream in(dir_ / "test.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // Runs a load that must fail, on a fresh log, and returns the last log line it wrote.
+  template <typename Load>
+  std::string failingLoad(Load load) {
+    platform_.messageBoxes.clear();
+    game_.log.open((dir_ / "test.log").string());
+    EXPECT_THROW(load(game_), FatalExit);
+    EXPECT_EQ(platform_.messageBoxes.size(), 1u) << "the asset error is shown once";
+    auto lines = logLines();
+    return lines.empty() ? "" : lines.back();
+  }
+
+  const FakeSprite& sprite(SpriteId id) {
+    static const FakeSprite none;
+    auto it = platform_.sprites.find(id);
+    EXPECT_NE(it, platform_.sprites.end()) << "slot " << id;
+    return it == platform_.sprites.end() ? none : it->second;
+  }
+
+  fs::path dir_;
+  std::map<std::string, Bytes> files_;
+  RecordingPlatform platform_;
+  Game game_{platform_};
+};
+
+std::vector<std::string> expectedPictureLog(const std::string& aspectLine) {
+  std::vector<std::string> lines = {aspectLine,        ok("bgs"),  ok("menuback"),
+                                    ok("levelselect"), aspectLine, ok("ingame")};
+  for (const char* name : SinglePictures) lines.push_back(ok(name));
+  for (int i = 0; i < 20; ++i) lines.push_back(ok("tiles"));
+  return lines;
+}
+
+TEST_F(AssetLoad, FullHdCatalogue) {
+  writePack();
+  screen(1920, 1080);
+  const Layout& l = game_.layout;
+  loadSpriteAssets(game_);
+
+  EXPECT_EQ(logLines(), expectedPictureLog("AspectRatio:  16:9"));
+
+  // Backgrounds: scaled to the screen width, splash and play top-aligned at their own height,
+  // menu and level select W x H with the picture on the bottom edge.
+  EXPECT_EQ(sprite(2).size, (Size{1920, 1080}));
+  EXPECT_EQ(sprite(4).size, (Size{1920, 1080}));
+  EXPECT_EQ(sprite(6).size, (Size{1920, 1080}));
+  EXPECT_EQ(sprite(7).size, (Size{1920, 1080}));
+  ASSERT_EQ(platform_.imageDraws.size(), 4u);
+  EXPECT_EQ(platform_.imageDraws[0].image, (Size{1920, 1080}));
+  EXPECT_EQ(platform_.imageDraws[1].y, 180) << "menuback rests on the bottom edge";
+  EXPECT_EQ(platform_.imageDraws[2].image, (Size{1920, 1200}));
+  EXPECT_EQ(platform_.imageDraws[2].y, -120);
+  EXPECT_EQ(platform_.imageDraws[3].y, 0);
+  EXPECT_TRUE(platform_.images.empty()) << "every decoded background is released";
+
+  struct Zoomed {
+    SpriteId slot;
+    Size zoom;
+    bool withAlpha;
+  };
+  const Zoomed zooms[] = {
+      {1, {1920, 1080}, true},
+      {3, {475, 200}, true},  // (1920 div 100) x 25; nearest(19.2 x 25 x 417 / 1000)
+      {5, {100, 50}, true},
+      {8, {100, 50}, false},
+      {9, {100, 50}, false},
+      {77, {l.guiUnit, l.guiUnit}, false},
+      {78, {l.guiUnit, l.guiUnit}, false},
+      {79, {l.levelButtonWidth, l.levelButtonHeight}, true},
+      {80, {l.guiUnit, l.guiUnit}, false},
+      {81, {l.guiUnit, l.guiUnit}, false},
+      {82, {l.guiUnit, l.guiUnit}, true},
+      {83, {l.levelButtonWidth, l.levelButtonHeight}, true},
+      {84, {l.levelButtonWidth, l.levelButtonHeight}, true},
+      {85, {l.levelButtonWidth, l.levelButtonHeight}, true},
+      {86, {l.timeBarWidth, l.guiUnit}, false},
+      {87, {l.timeBarWidth, l.guiUnit}, true},
+      {88, {l.tileSize, l.tileSize}, true},
+  };
+  for (const Zoomed& z : zooms) {
+    EXPECT_EQ(sprite(z.slot).zoom, z.zoom) << "slot " << z.slot;
+    EXPECT_EQ(sprite(z.slot).withAlpha, z.withAlpha) << "slot " << z.slot;
+  }
+  EXPECT_EQ(l.guiUnit, 64);
+  EXPECT_EQ(l.tileSize, 138);
+
+  const std::map<SpriteId, SpriteId> copies = {{14, 15}, {16, 15}, {17, 18}, {10, 11}, {19, 20},
+                                               {12, 13}, {21, 13}, {22, 13}, {23, 13}};
+  for (const auto& [copy, source] : copies) EXPECT_EQ(sprite(copy).copiedFrom, source) << copy;
+
+  std::set<int> faces(game_.tileFaces.begin(), game_.tileFaces.end());
+  EXPECT_EQ(faces.size(), 20u) << "twenty slots of their own";
+  for (int face : game_.tileFaces) {
+    EXPECT_GE(face, 1000);
+    EXPECT_EQ(sprite(face).zoom, (Size{138, 138}));
+    EXPECT_TRUE(sprite(face).withAlpha);
+  }
+
+  EXPECT_EQ(sprite(76).size, (Size{920, 60}));
+  EXPECT_EQ(platform_.fills, (std::vector<std::pair<SpriteId, Colour>>{{76, rgb(234, 221, 199)}}));
+  const std::map<int, int> fontSizes = {{0, 30}, {1, 40}, {2, 26}, {3, 33},
+                                        {4, 26}, {5, 50}, {6, 50}, {7, 50}};
+  EXPECT_EQ(platform_.fontSizes, fontSizes);
+}
+
+TEST_F(AssetLoad, FourByThreeCatalogueFromAShortHeaderPack) {
+  writePack(PackSignature::Short);
+  screen(1366, 1024);  // "1.33"
+  ASSERT_EQ(game_.layout.aspectRatio, Ratio4x3);
+  loadSpriteAssets(game_);
+  EXPECT_EQ(logLines(), expectedPictureLog("AspectRatio:  4:3"));
+  // 3840 x 2160 scaled to 1366 wide: nearest(1366 x 2160 / 3840) = nearest(768.375).
+  EXPECT_EQ(sprite(2).size, (Size{1366, 768}));
+  // 1024 x 768 scaled to 1366 wide: 1024.5 rounds to the even 1024.
+  EXPECT_EQ(sprite(7).size, (Size{1366, 1024}));
+  // (1366 div 100) x 25 = 325 wide; nearest(13.66 x 25 x 417 / 1000) = nearest(142.4).
+  EXPECT_EQ(sprite(3).zoom, (Size{325, 142}));
+  EXPECT_EQ(sprite(88).zoom, (Size{game_.layout.tileSize, game_.layout.tileSize}));
+  EXPECT_EQ(sprite(game_.tileFaces[19]).zoom, sprite(88).zoom);
+}
+
+TEST_F(AssetLoad, AReopenLoadsEverythingAgainIntoNewTileSlots) {
+  writePack();
+  screen(1920, 1080);
+  loadSpriteAssets(game_);
+  auto first = game_.tileFaces;
+  platform_.closeScreen();
+  screen(1366, 768);
+  loadSpriteAssets(game_);
+  EXPECT_EQ(logLines().size(), 2 * expectedPictureLog("").size());
+  EXPECT_NE(game_.tileFaces, first);
+  EXPECT_EQ(sprite(game_.tileFaces[0]).zoom.w, game_.layout.tileSize);
+}
+
+TEST_F(AssetLoad, PictureFailuresNameTheirAsset) {
+  struct Case {
+    const char* what;
+    std::string entry;
+    Bytes data;  // empty vector with remove = true drops the entry
+    bool remove;
+    std::string label;
+  };
+  Bytes tooBigFace = fakePng(256, 256);
+  tooBigFace.resize(204801, 0);
+  Bytes tooBigBackground = fakePng(1920, 1080);
+  tooBigBackground.resize(4194305, 0);
+  const Case cases[] = {
+      {"missing single picture", "gui_clock.png", {}, true, "gui_clock.png"},
+      {"undecodable single picture", "quit.png", Bytes{'n', 'o', 'p', 'e'}, false, "quit.png"},
+      {"empty single picture", "button.png", {}, false, "button.png"},
+      {"missing tile face", "blue13.png", {}, true, "tiles"},
+      {"tile face over 204800 bytes", "blue07.png", tooBigFace, false, "tiles"},
+      {"undecodable tile face", "blue01.png", Bytes{1, 2, 3}, false, "tiles"},
+      {"undecodable background", "menuback.png", Bytes{'n', 'o', 'p', 'e'}, false,
+       "image - menuback"},
+      {"undecodable splash", "bgs_16x9.png", Bytes{'x'}, false, "image - bgs"},
+      {"missing play background", "ingame_16x9.png", {}, true, "ingame_16x9.png"},
+      {"background over 4 MB", "levelselect.png", tooBigBackground, false, "levelselect.png"},
+  };
+  auto original = files_;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files_ = original;
+    if (c.remove) {
+      files_.erase(c.entry);
+    } else {
+      files_[c.entry] = c.data;
+    }
+    writePack();
+    screen(1920, 1080);
+    EXPECT_EQ(failingLoad(loadSpriteAssets), failed(c.label));
+  }
+}
+
+TEST_F(AssetLoad, MissingOrForeignPackIsAnUnnamedFailure) {
+  screen(1920, 1080);
+  EXPECT_EQ(failingLoad(loadSpriteAssets), failed(""));
+  std::ofstream(dir_ / DataPackName) << "PK\x03\x04 not ours";
+  EXPECT_EQ(failingLoad(loadSpriteAssets), failed(""));
+}
+
+TEST_F(AssetLoad, GameFontIsHandedOverFromMemory) {
+  writePack();
+  installGameFont(game_);
+  EXPECT_EQ(platform_.fontBytes, files_["TitanOne-Regular.ttf"]);
+  EXPECT_EQ(logLines(), std::vector<std::string>{ok("TitanOne-Regular.ttf")});
+}
+
+TEST_F(AssetLoad, GameFontFailuresAreAllLabelledFont) {
+  EXPECT_EQ(failingLoad(installGameFont), failed("font")) << "no pack";
+  // 15 MB of zeros packs small, but unpacks to one byte more than the font buffer holds.
+  for (Bytes font : {Bytes{}, Bytes(15728641, 0)}) {
+    files_["TitanOne-Regular.ttf"] = font;
+    writePack();
+    EXPECT_EQ(failingLoad(installGameFont), failed("font")) << font.size() << " bytes";
+  }
+  files_.erase("TitanOne-Regular.ttf");
+  writePack();
+  EXPECT_EQ(failingLoad(installGameFont), failed("font")) << "no entry";
+  EXPECT_TRUE(platform_.fontBytes.empty());
+}
+
+TEST_F(AssetLoad, SoundsLoadInTheirTableOrder) {
+  writePack();
+  loadSounds(game_);
+  std::vector<std::string> expected;
+  for (const char* name : SoundEntries) expected.push_back(ok(name));
+  EXPECT_EQ(logLines(), expected);
+  for (int slot = 0; slot <= 8; ++slot) EXPECT_TRUE(platform_.soundsLoaded[slot]) << slot;
+}
+
+TEST_F(AssetLoad, SoundFailuresNameTheEntry) {
+  EXPECT_EQ(failingLoad(loadSounds), failed("music and sfx")) << "no pack";
+
+  files_["music_kids_play_loop_01.ogg"] = Bytes{'R', 'I', 'F', 'F'};
+  writePack();
+  EXPECT_EQ(failingLoad(loadSounds), failed("music_kids_play_loop_01.ogg"));
+  auto lines = logLines();
+  ASSERT_EQ(lines.size(), 5u) << "the four sounds before it loaded";
+  EXPECT_EQ(lines[3], ok("music3.ogg"));
+
+  files_.erase("music_kids_play_loop_01.ogg");
+  files_.erase("ui_menu_popup_02.ogg");
+  writePack();
+  EXPECT_EQ(failingLoad(loadSounds), failed("music_kids_play_loop_01.ogg"));
+}
+
+}  // namespace
+}  // namespace tilvora
