@@ -368,3 +368,29 @@ TEST_F(AssetLoad, SoundFailuresNameTheEntry) {
 
 }  // namespace
 }  // namespace tilvora
+
+namespace tilvora {
+namespace {
+
+// The pack the build made: every entry the game asks for is there and fits its buffer.
+TEST(BuiltPack, LoadsCompletelyAtEveryWindowSize) {
+  const std::string dir = std::string(TILVORA_BUILD_DIR) + "/";
+  if (!std::filesystem::exists(dir + DataPackName)) GTEST_SKIP() << "Tilvora.data not built";
+  for (const ResolutionEntry& r : ResolutionList) {
+    SCOPED_TRACE(r.text);
+    FakePlatform platform;
+    Game game(platform);
+    game.gameDir = dir;
+    game.layout = computeLayout(r.width, r.height, game.layout);
+    ASSERT_NO_THROW(loadSpriteAssets(game));
+    EXPECT_EQ(platform.spriteSize(7).w, r.width);
+    if (r.width == 1280) {
+      ASSERT_NO_THROW(installGameFont(game));
+      ASSERT_NO_THROW(loadSounds(game));
+      EXPECT_EQ(platform.soundsLoaded.size(), 9u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tilvora
