@@ -1,0 +1,287 @@
+# lib.sh -- helpers for the real-window tests: a private Xvfb, a private game directory and home,
+# the game started in the background, X input through xdotool and screenshots read back.
+# Source it from a test script (ctest passes its path in TILVORA_TEST_LIB):
+#   source "$TILVORA_TEST_LIB"; start_xvfb 1920x1080; make_game_dir; start_game
+# Every helper waits with a timeout; none sleeps longer than a few frames. Failures print a
+# message on stderr and return non-zero, so `set -e` scripts stop at the first one.
+
+XVFB_PID=""
+GAME_PID=""
+TEST_TMP=""
+GAME_DIR=""
+GAME_BIN=""
+STARTED_PIDS=()
+
+# Frames of the game last about 17 ms; input has to stay down for a few of them to be seen.
+INPUT_HOLD=${INPUT_HOLD:-0.1}
+
+fail() {
+  echo "FAIL: $*" >&2
+  return 1
+}
+
+_tilvora_cleanup() {
+  # The game may sit in a message box that ignores SIGTERM: only SIGKILL is sure.
+  local pid
+  for pid in "${STARTED_PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+  [[ -n "$XVFB_PID" ]] && kill -KILL "$XVFB_PID" 2>/dev/null
+  [[ -n "$TEST_TMP" && -d "$TEST_TMP" && -z "${KEEP_TEST_TMP:-}" ]] && rm -rf "$TEST_TMP"
+  return 0
+}
+trap _tilvora_cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+_test_tmp() {
+  if [[ -z "$TEST_TMP" ]]; then
+    TEST_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tilvora-xvfb.XXXXXX") || fail "no temp dir" || return 1
+  fi
+}
+
+# Polls a command every 0.05 s until it succeeds or TIMEOUT seconds have passed.
+wait_until() {
+  local timeout=$1
+  shift
+  local deadline=$((SECONDS + ${timeout%.*} + 1))
+  while ((SECONDS < deadline)); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  "$@" >/dev/null 2>&1
+}
+
+# start_xvfb [WxH]: a private X server on a display number it picks itself; exports DISPLAY.
+start_xvfb() {
+  local size=${1:-1920x1080}
+  _test_tmp || return 1
+  local numfile="$TEST_TMP/display"
+  : >"$numfile"
+  # -displayfd lets the server choose a free number and tell it once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$numfile" \
+    >"$TEST_TMP/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  wait_until 10 grep -q '[0-9]' "$numfile" || {
+    cat "$TEST_TMP/xvfb.log" >&2
+    fail "Xvfb did not start"
+    return 1
+  }
+  export DISPLAY=":$(tr -dc '0-9' <"$numfile")"
+  wait_until 10 xdpyinfo || fail "Xvfb on $DISPLAY does not answer"
+}
+
+# make_game_dir: a directory of its own with the game and its data files, and a fresh HOME.
+make_game_dir() {
+  _test_tmp || return 1
+  [[ -x "${TILVORA_BIN:-}" ]] || fail "TILVORA_BIN is not an executable: ${TILVORA_BIN:-unset}" ||
+    return 1
+  GAME_DIR="$TEST_TMP/game"
+  mkdir -p "$GAME_DIR" "$TEST_TMP/home" "$TEST_TMP/runtime"
+  chmod 700 "$TEST_TMP/runtime"
+  cp "$TILVORA_BIN" "$GAME_DIR/"
+  GAME_BIN="$GAME_DIR/$(basename "$TILVORA_BIN")"
+  local f
+  for f in Tilvora.data Tilvora.languages; do
+    if [[ -e "${TILVORA_BUILD_DIR:-}/$f" ]]; then cp -r "$TILVORA_BUILD_DIR/$f" "$GAME_DIR/"; fi
+  done
+  export HOME="$TEST_TMP/home"
+  export XDG_RUNTIME_DIR="$TEST_TMP/runtime"
+}
+
+# start_program CMD [ARGS]: any program in the background; GAME_PID is the program itself, so
+# signals reach it, and its exit status lands in a file, so that wait_for_exit also works inside
+# $(...).
+start_program() {
+  _test_tmp || return 1
+  rm -f "$TEST_TMP/game.pid" "$TEST_TMP/game.status"
+  (
+    SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$@" >"$TEST_TMP/game.out" 2>&1 &
+    echo $! >"$TEST_TMP/game.pid"
+    wait $!
+    echo $? >"$TEST_TMP/game.status.part"
+    mv "$TEST_TMP/game.status.part" "$TEST_TMP/game.status"
+  ) &
+  wait_until 5 test -s "$TEST_TMP/game.pid" || fail "$1 did not start" || return 1
+  GAME_PID=$(<"$TEST_TMP/game.pid")
+  STARTED_PIDS+=("$GAME_PID")
+}
+
+# start_game [ARGS]: the game from its own directory (make_game_dir first).
+start_game() {
+  [[ -n "$GAME_BIN" ]] || fail "make_game_dir first" || return 1
+  pushd "$GAME_DIR" >/dev/null || return 1
+  start_program "$GAME_BIN" "$@"
+  popd >/dev/null || return 1
+}
+
+# What the game printed so far (stdout and stderr together).
+game_output() { cat "$TEST_TMP/game.out" 2>/dev/null; }
+
+game_running() { [[ -n "$GAME_PID" ]] && kill -0 "$GAME_PID" 2>/dev/null; }
+
+# wait_for_file PATH [TIMEOUT=10]
+wait_for_file() {
+  wait_until "${2:-10}" test -e "$1" || fail "no file $1 after ${2:-10} s"
+}
+
+# The newest log file of the game under HOME (the game keeps its files below it).
+game_log() {
+  find "$HOME" -name 'Log *.log' -type f -printf '%T@ %p\n' 2>/dev/null | sort -n | tail -n 1 |
+    cut -d' ' -f2-
+}
+
+_log_has() {
+  local log=${2:-$(game_log)}
+  [[ -n "$log" ]] && grep -qE -- "$1" "$log"
+}
+
+# wait_for_log_line PATTERN [TIMEOUT=10] [LOGFILE]: an extended regular expression in the log.
+wait_for_log_line() {
+  wait_until "${2:-10}" _log_has "$1" "${3:-}" || fail "no log line /$1/ after ${2:-10} s"
+}
+
+# The game's top-level window id (SDL sets a class; a message box has none), or nothing.
+find_game_window() {
+  [[ -n "$GAME_PID" ]] || return 1
+  xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1 | grep .
+}
+
+# wait_for_game_window [TIMEOUT=20]: prints the id once the game's window is mapped.
+wait_for_game_window() {
+  wait_until "${1:-20}" find_game_window || fail "no game window after ${1:-20} s" || return 1
+  find_game_window
+}
+
+# pointer_to X Y: puts the game's own pointer at (X, Y). Its pointer follows relative motion
+# only, so the motion first runs into the top-left corner, then out by (X, Y) a few frames later.
+pointer_to() {
+  xdotool mousemove_relative -- -10000 -10000 || return 1
+  sleep "$INPUT_HOLD"
+  xdotool mousemove_relative -- "$1" "$2" || return 1
+  sleep "$INPUT_HOLD"
+}
+
+# click [BUTTON=1]: pressed for a few frames, because the game reads the button state per frame.
+click() {
+  xdotool mousedown "${1:-1}" || return 1
+  sleep "$INPUT_HOLD"
+  xdotool mouseup "${1:-1}" || return 1
+  sleep "$INPUT_HOLD"
+}
+
+# key NAME (an X keysym such as Escape, F2, m, KP_Add): held for a few frames, then released.
+key() {
+  xdotool keydown "$1" || return 1
+  sleep "$INPUT_HOLD"
+  xdotool keyup "$1" || return 1
+  sleep "$INPUT_HOLD"
+}
+
+# screenshot FILE: the whole X screen as a picture (PNG or whatever the name says).
+screenshot() {
+  import -window root -display "$DISPLAY" "$1" 2>/dev/null || fail "screenshot $1"
+}
+
+# pixel_at FILE X Y: prints the pixel as r,g,b (0..255).
+pixel_at() {
+  convert "$1" -crop "1x1+$2+$3" +repage -depth 8 -colorspace sRGB txt:- 2>/dev/null |
+    sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | grep . ||
+    fail "no pixel ($2, $3) in $1"
+}
+
+# pixel_near "r,g,b" "r,g,b" [TOLERANCE=3]: renderers differ by a step or two on blended pixels.
+pixel_near() {
+  local -a a b
+  IFS=, read -r -a a <<<"$1"
+  IFS=, read -r -a b <<<"$2"
+  local tolerance=${3:-3} i d
+  for i in 0 1 2; do
+    d=$((a[i] - b[i]))
+    ((d < 0)) && d=$((-d))
+    ((d <= tolerance)) || return 1
+  done
+}
+
+# The id of a mapped top-level window without a class that is not the game's: a message box.
+find_message_box() {
+  local game id
+  game=$(find_game_window 2>/dev/null || true)
+  xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*: ()  .*/\1/p' |
+    while read -r id; do
+      [[ -n "$game" ]] && (( id == game )) && continue
+      xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+      echo "$id"
+      break
+    done | grep .
+}
+
+# wait_for_message_box [TIMEOUT=10]: prints its window id once it shows.
+wait_for_message_box() {
+  wait_until "${1:-10}" find_message_box || fail "no message box after ${1:-10} s" || return 1
+  find_message_box
+}
+
+# The text in the title bar of a window.
+window_title() { xdotool getwindowname "$1" 2>/dev/null; }
+
+# dismiss_message_box [ID]: presses Return in the box (the one found when no id is given).
+dismiss_message_box() {
+  local id=${1:-$(find_message_box)}
+  [[ -n "$id" ]] || fail "no message box to dismiss" || return 1
+  xdotool key --window "$id" Return
+}
+
+# wait_for_exit [TIMEOUT=10]: prints the exit status of the game once it has ended (128 + the
+# signal number when a signal ended it); on timeout prints "timeout", kills it and fails.
+wait_for_exit() {
+  local timeout=${1:-10}
+  [[ -n "$GAME_PID" ]] || fail "no game started" || return 1
+  if ! wait_until "$timeout" test -s "$TEST_TMP/game.status"; then
+    echo timeout
+    kill -KILL "$GAME_PID" 2>/dev/null
+    fail "the game did not end within $timeout s"
+    return 1
+  fi
+  cat "$TEST_TMP/game.status"
+}
+
+# close_window ID: asks the window to close the way a window manager's close button does
+# (WM_DELETE_WINDOW); xdotool's windowclose would destroy the window under the program instead.
+close_window() {
+  python3 - "$1" <<'PY' || fail "cannot send WM_DELETE_WINDOW to $1"
+import ctypes, sys
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                         ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+window = int(sys.argv[1], 0)
+e = Event()
+e.client.type = 33  # ClientMessage
+e.client.window = window
+e.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+e.client.format = 32
+e.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+e.client.data[1] = 0  # CurrentTime
+ok = x.XSendEvent(display, window, 0, 0, ctypes.byref(e))
+x.XFlush(display)
+x.XCloseDisplay(display)
+sys.exit(0 if ok else 1)
+PY
+}
