@@ -204,7 +204,8 @@ void globalInput(Game& game) {
 }  // namespace
 
 void enterLoop(Game& game) {
-  if (windowedMode(game)) game.platform.showWindow();
+  // Every screen is created hidden, so that nothing half-built is seen; it shows up now.
+  game.platform.showWindow();
   game.platform.capturePointer(!game.pointerReleased);
   if (!game.reopened) {
     if (game.settings.music != 0) startTrack(game, MenuMusic);

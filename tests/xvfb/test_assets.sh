@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The real game with its generated data: every asset loads, the splash picture is on the screen
+# during the splash, and the menu music is really mixed (the disk audio driver records the mix).
+set -euo pipefail
+source "$TILVORA_TEST_LIB"
+
+start_xvfb 1920x1080
+make_game_dir
+[[ -e "$GAME_DIR/Tilvora.data" ]] || fail "no Tilvora.data in $TILVORA_BUILD_DIR"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$TEST_TMP/mix.raw"
+start_game /LOG
+wait_for_log_line "^TileSize: " 60
+log=$(game_log)
+if grep -q 'FAILED' "$log"; then fail "a load failed: $(grep FAILED "$log")"; fi
+[[ $(grep -c '^Load asset (' "$log") -ge 55 ]] || fail "too few asset lines"
+
+# The splash lasts 101 frames (about 1.7 s): its picture covers the screen right after start-up.
+sleep 0.3
+screenshot "$TEST_TMP/splash.png"
+splash="$TILVORA_BUILD_DIR/generated/assets/bgs_16x9.png"
+matches=0
+for xy in "960 200" "960 540" "300 900" "1600 900" "100 100"; do
+  read -r x y <<<"$xy"
+  if pixel_near "$(pixel_at "$TEST_TMP/splash.png" "$x" "$y")" "$(pixel_at "$splash" "$x" "$y")" 6; then
+    matches=$((matches + 1))
+  fi
+done
+((matches >= 4)) || fail "the screen does not show the splash picture ($matches of 5 pixels)"
+
+# Music plays from the first frame: after a few seconds the recorded mix is not silence.
+sleep 3
+kill -TERM "$GAME_PID"
+wait_for_exit 30 >/dev/null
+python3 - "$TEST_TMP/mix.raw" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+samples = struct.unpack("<%dh" % (len(data) // 2), data[: len(data) // 2 * 2])
+loud = sum(1 for s in samples if abs(s) > 300)
+print("samples", len(samples), "loud", loud)
+sys.exit(0 if len(samples) > 44100 and loud > len(samples) // 20 else 1)
+PY
+echo "assets: OK"
