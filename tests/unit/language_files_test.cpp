@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "i18n/formatted_text.h"
+#include "i18n/language_pack.h"
 #include "store/ini.h"
 
 namespace tilvora {
@@ -182,6 +183,26 @@ TEST(LanguageFiles, EveryLanguageHasExactlyTheKeysOfEnglish) {
     for (const std::string& key : ResultTexts)
       EXPECT_EQ(std::count(file.texts.at(key).begin(), file.texts.at(key).end(), '|'), 1) << key;
   }
+}
+
+TEST(BuiltLanguagePack, HoldsEveryLanguageWithItsFlag) {
+  const std::string pack = std::string(TILVORA_BUILD_DIR) + "/Tilvora.languages";
+  Languages languages;
+  ASSERT_TRUE(scanLanguages(languages, pack));
+  ASSERT_EQ(languages.list.size(), Shipped.size());
+  for (const auto& [id, name] : Shipped) {
+    SCOPED_TRACE(id);
+    const LanguageInfo* info = languages.map.find(name);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->id, id);
+    EXPECT_EQ(info->software, "Tilvora");
+    ASSERT_GT(info->flag.size(), 24u);
+    // The flag's PNG header: 64 x 40.
+    EXPECT_EQ(info->flag[19], 64);
+    EXPECT_EQ(info->flag[23], 40);
+  }
+  ASSERT_TRUE(loadLanguage(languages, pack, "de_DE"));
+  EXPECT_EQ(languages.texts.text("tQuitNO"), "NEIN");
 }
 
 // The game font opened from memory at 96 dpi, one size per font slot.

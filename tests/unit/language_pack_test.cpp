@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/game.h"
 #include "fake/fake_platform.h"
+#include "i18n/language_startup.h"
 #include "unit/zip_builder.h"
 
 namespace tilvora {
@@ -332,6 +334,88 @@ TEST(Flags, KeptOnlyWhenTheyAreSmallPngs) {
                   .find("Fran\xC3\xA7"
                         "ais")
                   ->flag.empty());
+}
+
+// Start-up and the settings screen's switch, with the log written to a scratch file.
+class LanguageStartup : public ::testing::Test {
+ protected:
+  LanguageStartup() {
+    game.gameDir = dir.path().string() + "/";
+    game.log.open((dir.path() / "test.log").string());
+  }
+  std::vector<std::string> logLines() {
+    game.log.close();
+    std::ifstream in(dir.path() / "test.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  void writePack() {
+    dir.write("Tilvora.languages",
+              buildZip({{"en_GB.language", languageFile("English", "[M]\ntMenuSTART = PLAY\n")},
+                        {"de_DE.language", languageFile("Deutsch",
+                                                        "[M]\ntMenuSTART = SPIELEN\n"
+                                                        "tHelpTEXT = Hilfe\n")}}));
+  }
+
+  ScratchDir dir;
+  FakePlatform platform;
+  Game game{platform};
+};
+
+TEST_F(LanguageStartup, ListsTheLanguagesAndLoadsTheChosenOne) {
+  writePack();
+  game.settings.language = "de_DE";
+  startLanguages(game);
+  EXPECT_EQ(game.settings.language, "de_DE");
+  EXPECT_EQ(game.text("tMenuSTART"), "SPIELEN");
+  EXPECT_EQ(game.languagePos, languageIndex(game.languages, "de_DE"));
+  // English hashes into an earlier bucket than Deutsch.
+  EXPECT_EQ(logLines(),
+            (std::vector<std::string>{"", "[AVAILABLE LANGUAGES]", "Language:\t\tEnglish",
+                                      "Language:\t\tDeutsch", "", "[STARTING GAME]",
+                                      "Load language (de_DE):\t\tOK"}));
+  EXPECT_EQ(game.languagePos, 1);
+}
+
+TEST_F(LanguageStartup, FallsBackToEnglishForAnUnknownLanguage) {
+  writePack();
+  for (const char* id : {"fr_FR", "", "../de_DE"}) {
+    game.settings.language = id;
+    startLanguages(game);
+    EXPECT_EQ(game.settings.language, "en_GB") << id;
+    EXPECT_EQ(game.text("tMenuSTART"), "PLAY") << id;
+  }
+}
+
+TEST_F(LanguageStartup, RunsOnWithoutAPack) {
+  game.settings.language = "de_DE";
+  startLanguages(game);
+  EXPECT_EQ(game.settings.language, "en_GB");
+  EXPECT_EQ(game.languagePos, 0);
+  EXPECT_TRUE(game.languages.list.empty());
+  EXPECT_EQ(game.text("tMenuSTART"), "");
+  EXPECT_EQ(logLines(),
+            (std::vector<std::string>{"", "[AVAILABLE LANGUAGES]", "", "[STARTING GAME]",
+                                      "Load language (en_GB):\t\tFAILED"}));
+}
+
+TEST_F(LanguageStartup, SwitchLoadsOnlyAChangedLanguage) {
+  writePack();
+  game.settings.language = "de_DE";
+  startLanguages(game);
+  EXPECT_FALSE(switchLanguage(game, "de_DE"));
+  EXPECT_TRUE(switchLanguage(game, "en_GB"));
+  EXPECT_EQ(game.text("tMenuSTART"), "PLAY");
+  EXPECT_EQ(game.text("tHelpTEXT"), "Hilfe") << "a key English lacks keeps the German text";
+  // A language the pack lacks is logged as failed and leaves the texts as they were.
+  EXPECT_TRUE(switchLanguage(game, "fr_FR"));
+  EXPECT_EQ(game.settings.language, "fr_FR");
+  EXPECT_EQ(game.text("tMenuSTART"), "PLAY");
+  std::vector<std::string> lines = logLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "Load language (en_GB):\t\tOK");
+  EXPECT_EQ(lines.back(), "Load language (fr_FR):\t\tFAILED");
 }
 
 }  // namespace
