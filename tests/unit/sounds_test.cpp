@@ -2,6 +2,7 @@
 // the right length, audible, and every music loop joining without a click.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +13,15 @@
 #include <iterator>
 #include <numbers>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace tilvora {
 namespace {
 
-const std::filesystem::path assetDir = std::filesystem::path(TILVORA_BUILD_DIR) / "generated" / "assets";
+const std::filesystem::path assetDir =
+    std::filesystem::path(TILVORA_BUILD_DIR) / "generated" / "assets";
 
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -41,7 +42,8 @@ std::optional<StreamFormat> vorbisFormat(const std::vector<std::uint8_t>& bytes)
   if (bytes.size() < packet + 16) return {};
   const std::uint8_t* p = bytes.data() + packet;
   if (p[0] != 1 || !std::equal(p + 1, p + 7, "vorbis")) return {};
-  const std::uint32_t rate = p[12] | p[13] << 8 | p[14] << 16 | static_cast<std::uint32_t>(p[15]) << 24;
+  const std::uint32_t rate =
+      p[12] | p[13] << 8 | p[14] << 16 | static_cast<std::uint32_t>(p[15]) << 24;
   return StreamFormat{p[11], rate};
 }
 
@@ -50,7 +52,8 @@ std::optional<StreamFormat> vorbisFormat(const std::vector<std::uint8_t>& bytes)
 int typicalStep(const std::vector<int>& channel) {
   std::vector<int> steps;
   steps.reserve(channel.size());
-  for (std::size_t i = 0; i + 1 < channel.size(); ++i) steps.push_back(std::abs(channel[i + 1] - channel[i]));
+  for (std::size_t i = 0; i + 1 < channel.size(); ++i)
+    steps.push_back(std::abs(channel[i + 1] - channel[i]));
   if (steps.empty()) return 0;
   const auto at = steps.begin() + static_cast<long>(steps.size() * 95 / 100);
   std::nth_element(steps.begin(), at, steps.end());
@@ -61,7 +64,8 @@ int seamJump(const std::vector<int>& channel) { return std::abs(channel.front() 
 
 std::vector<int> channelOf(const std::vector<std::int16_t>& interleaved, int channel) {
   std::vector<int> out;
-  for (std::size_t i = static_cast<std::size_t>(channel); i < interleaved.size(); i += 2) out.push_back(interleaved[i]);
+  for (std::size_t i = static_cast<std::size_t>(channel); i < interleaved.size(); i += 2)
+    out.push_back(interleaved[i]);
   return out;
 }
 
@@ -71,8 +75,8 @@ TEST(SoundSeamCheck, PassesAWholeWaveAndCatchesACutOne) {
     const int frames = 44100;
     std::vector<int> samples;
     for (int i = 0; i < frames; ++i) {
-      samples.push_back(static_cast<int>(std::lround(
-          20000.0 * std::sin(2.0 * std::numbers::pi * periods * (i + 0.5) / frames))));
+      samples.push_back(static_cast<int>(
+          std::lround(20000.0 * std::sin(2.0 * std::numbers::pi * periods * (i + 0.5) / frames))));
     }
     return samples;
   };
@@ -97,12 +101,14 @@ struct SoundCase {
   bool music;
 };
 
+void PrintTo(const SoundCase& sound, std::ostream* out) { *out << sound.file; }
+
 class GeneratedSound : public testing::TestWithParam<SoundCase> {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    audioOpen_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-                 Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) == 0;
+    audioOpen_ =
+        SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) == 0;
   }
   static void TearDownTestSuite() {
     if (audioOpen_) Mix_CloseAudio();
@@ -111,7 +117,8 @@ class GeneratedSound : public testing::TestWithParam<SoundCase> {
 
   // Decodes through the same mixer the game plays with, into 44100 Hz 16-bit stereo.
   static std::vector<std::int16_t> decode(const std::vector<std::uint8_t>& bytes) {
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    Mix_Chunk* chunk =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (chunk == nullptr) return {};
     const auto* samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
     std::vector<std::int16_t> out(samples, samples + chunk->alen / sizeof(std::int16_t));
@@ -167,21 +174,22 @@ TEST_P(GeneratedSound, IsAnAudibleVorbisFileOfTheRightLength) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllNine, GeneratedSound,
-    testing::Values(SoundCase{"music0.ogg", true}, SoundCase{"music1.ogg", true},
-                    SoundCase{"music2.ogg", true}, SoundCase{"music3.ogg", true},
-                    SoundCase{"music_kids_play_loop_02.ogg", true},
-                    SoundCase{"music_kids_play_loop_01.ogg", true},
-                    SoundCase{"ui_menu_popup_02.ogg", false},
-                    SoundCase{"chime_tinkle_wood_bell_positive_04.ogg", false},
-                    SoundCase{"beep_funny_scanning_targeting_02.ogg", false}),
-    [](const testing::TestParamInfo<SoundCase>& info) {
-      std::string name = info.param.file;
-      name = name.substr(0, name.find('.'));
-      std::replace(name.begin(), name.end(), '-', '_');
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(AllNine, GeneratedSound,
+                         testing::Values(SoundCase{"music0.ogg", true},
+                                         SoundCase{"music1.ogg", true},
+                                         SoundCase{"music2.ogg", true},
+                                         SoundCase{"music3.ogg", true},
+                                         SoundCase{"music_kids_play_loop_02.ogg", true},
+                                         SoundCase{"music_kids_play_loop_01.ogg", true},
+                                         SoundCase{"ui_menu_popup_02.ogg", false},
+                                         SoundCase{"chime_tinkle_wood_bell_positive_04.ogg", false},
+                                         SoundCase{"beep_funny_scanning_targeting_02.ogg", false}),
+                         [](const testing::TestParamInfo<SoundCase>& info) {
+                           std::string name = info.param.file;
+                           name = name.substr(0, name.find('.'));
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace tilvora

@@ -14,14 +14,22 @@ namespace {
 
 int letterClass(char letter) {
   switch (letter) {
-    case 'C': return 0;
-    case 'D': return 2;
-    case 'E': return 4;
-    case 'F': return 5;
-    case 'G': return 7;
-    case 'A': return 9;
-    case 'B': return 11;
-    default: throw std::invalid_argument(std::string("bad note letter: ") + letter);
+    case 'C':
+      return 0;
+    case 'D':
+      return 2;
+    case 'E':
+      return 4;
+    case 'F':
+      return 5;
+    case 'G':
+      return 7;
+    case 'A':
+      return 9;
+    case 'B':
+      return 11;
+    default:
+      throw std::invalid_argument(std::string("bad note letter: ") + letter);
   }
 }
 
@@ -49,14 +57,22 @@ std::size_t Song::frames() const {
 Chord chord(std::string_view name) {
   Chord c{readPitchClass(name), {0, 4, 7}};
   if (name == "") return c;
-  if (name == "m") c.tones = {0, 3, 7};
-  else if (name == "7") c.tones = {0, 4, 7, 10};
-  else if (name == "maj7") c.tones = {0, 4, 7, 11};
-  else if (name == "m7") c.tones = {0, 3, 7, 10};
-  else if (name == "sus4") c.tones = {0, 5, 7};
-  else if (name == "add9") c.tones = {0, 4, 7, 14};
-  else if (name == "6") c.tones = {0, 4, 7, 9};
-  else throw std::invalid_argument("unknown chord kind: " + std::string(name));
+  if (name == "m")
+    c.tones = {0, 3, 7};
+  else if (name == "7")
+    c.tones = {0, 4, 7, 10};
+  else if (name == "maj7")
+    c.tones = {0, 4, 7, 11};
+  else if (name == "m7")
+    c.tones = {0, 3, 7, 10};
+  else if (name == "sus4")
+    c.tones = {0, 5, 7};
+  else if (name == "add9")
+    c.tones = {0, 4, 7, 14};
+  else if (name == "6")
+    c.tones = {0, 4, 7, 9};
+  else
+    throw std::invalid_argument("unknown chord kind: " + std::string(name));
   return c;
 }
 

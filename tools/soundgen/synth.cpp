@@ -31,7 +31,9 @@ std::size_t framesOf(double seconds) {
 }
 
 // Linear attack, then held; the release is a separate factor so a note can ring after its end.
-float attackGain(double t, double attack) { return t < attack ? static_cast<float>(t / attack) : 1.0f; }
+float attackGain(double t, double attack) {
+  return t < attack ? static_cast<float>(t / attack) : 1.0f;
+}
 
 float releaseGain(double t, double end, double release) {
   if (t <= end) return 1.0f;
@@ -97,7 +99,8 @@ float sine(double phase) {
 
 double noteFrequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
-Mix::Mix(std::size_t frames, bool wraps) : left_(frames, 0.0f), right_(frames, 0.0f), wraps_(wraps) {}
+Mix::Mix(std::size_t frames, bool wraps)
+    : left_(frames, 0.0f), right_(frames, 0.0f), wraps_(wraps) {}
 
 std::size_t Mix::index(long long frame) const {
   const auto n = static_cast<long long>(frames());
@@ -279,7 +282,8 @@ void marimba(Mix& mix, const NoteSpec& note) {
     float amp;
     double decay;
   };
-  const std::array<Partial, 3> partials{{{1.0, 1.0f, ring}, {3.93, 0.22f, 0.07}, {9.2, 0.05f, 0.02}}};
+  const std::array<Partial, 3> partials{
+      {{1.0, 1.0f, ring}, {3.93, 0.22f, 0.07}, {9.2, 0.05f, 0.02}}};
   const std::size_t length = framesOf(ring * 4.0 + 0.02);
   std::array<float, 3> envelope{};
   std::array<float, 3> factor{};
@@ -366,7 +370,8 @@ void bell(Mix& mix, const NoteSpec& note, double ratio, double ring) {
                [=, index = 2.2f, shimmer = 0.25f, level = 1.0f](std::size_t i) mutable {
                  const double t = static_cast<double>(i) * Dt;
                  const float tone = sine(f * t + (index + 0.2) * sine(f * ratio * t) / (2.0 * Pi));
-                 const float v = (tone + shimmer * sine(f * 2.76 * t)) * level * attackGain(t, 0.001);
+                 const float v =
+                     (tone + shimmer * sine(f * 2.76 * t)) * level * attackGain(t, 0.001);
                  index *= indexFactor;
                  shimmer *= shimmerFactor;
                  level *= ringFactor;
@@ -418,15 +423,16 @@ void brass(Mix& mix, const NoteSpec& note) {
   }
   const Wavetable soft(mellow);
   const Wavetable bright(blaring);
-  mix.addVoice(note.start, length, note.pan, note.velocity * 0.2f, [=, phase = 0.0](std::size_t i) mutable {
-    const double t = static_cast<double>(i) * Dt;
-    const double open = t < 0.06 ? t / 0.06 : 0.6 + 0.4 * std::exp(-(t - 0.06) / 0.2);
-    const double vibrato = t > 0.25 ? 0.004 * sine(5.5 * t) : 0.0;
-    phase += f * (1.0 + vibrato) * Dt;
-    const auto mixAmount = static_cast<float>(open);
-    const float v = soft(phase) * (1.0f - mixAmount) + bright(phase) * mixAmount;
-    return v * attackGain(t, 0.035) * releaseGain(t, end, 0.16);
-  });
+  mix.addVoice(note.start, length, note.pan, note.velocity * 0.2f,
+               [=, phase = 0.0](std::size_t i) mutable {
+                 const double t = static_cast<double>(i) * Dt;
+                 const double open = t < 0.06 ? t / 0.06 : 0.6 + 0.4 * std::exp(-(t - 0.06) / 0.2);
+                 const double vibrato = t > 0.25 ? 0.004 * sine(5.5 * t) : 0.0;
+                 phase += f * (1.0 + vibrato) * Dt;
+                 const auto mixAmount = static_cast<float>(open);
+                 const float v = soft(phase) * (1.0f - mixAmount) + bright(phase) * mixAmount;
+                 return v * attackGain(t, 0.035) * releaseGain(t, end, 0.16);
+               });
 }
 
 void flute(Mix& mix, const NoteSpec& note, std::uint32_t seed) {
@@ -435,15 +441,15 @@ void flute(Mix& mix, const NoteSpec& note, std::uint32_t seed) {
   const std::size_t length = framesOf(end + 0.2);
   Noise noise(seed);
   OnePole breath(2500.0f);
-  mix.addVoice(note.start, length, note.pan, note.velocity * 0.35f,
-               [=, phase = 0.0](std::size_t i) mutable {
-                 const double t = static_cast<double>(i) * Dt;
-                 const double vibrato = t > 0.18 ? 0.005 * std::sin(2.0 * Pi * 5.0 * t) : 0.0;
-                 phase += f * (1.0 + vibrato) * Dt;
-                 const float tone = sine(phase) + 0.18f * sine(2.0 * phase) + 0.05f * sine(3.0 * phase);
-                 const float air = 0.05f * breath(noise.next());
-                 return (tone + air) * attackGain(t, 0.05) * releaseGain(t, end, 0.18);
-               });
+  mix.addVoice(
+      note.start, length, note.pan, note.velocity * 0.35f, [=, phase = 0.0](std::size_t i) mutable {
+        const double t = static_cast<double>(i) * Dt;
+        const double vibrato = t > 0.18 ? 0.005 * std::sin(2.0 * Pi * 5.0 * t) : 0.0;
+        phase += f * (1.0 + vibrato) * Dt;
+        const float tone = sine(phase) + 0.18f * sine(2.0 * phase) + 0.05f * sine(3.0 * phase);
+        const float air = 0.05f * breath(noise.next());
+        return (tone + air) * attackGain(t, 0.05) * releaseGain(t, end, 0.18);
+      });
 }
 
 void squareLead(Mix& mix, const NoteSpec& note) {
@@ -476,16 +482,16 @@ void kick(Mix& mix, double start, float velocity) {
 void snare(Mix& mix, double start, float velocity, std::uint32_t seed) {
   Noise noise(seed);
   OnePole smooth(7000.0f);
-  mix.addVoice(start, framesOf(0.3), 0.05f, velocity * 0.35f,
-               [=, previous = 0.0f](std::size_t i) mutable {
-                 const double t = static_cast<double>(i) * Dt;
-                 const float n = smooth(noise.next());
-                 const float bright = n - previous;  // a first difference lifts the rattle
-                 previous = n;
-                 const float rattle = (0.4f * n + 1.2f * bright) * static_cast<float>(std::exp(-t / 0.09));
-                 const float body = 0.7f * sine(185.0 * t) * static_cast<float>(std::exp(-t / 0.045));
-                 return (rattle + body) * attackGain(t, 0.001);
-               });
+  mix.addVoice(
+      start, framesOf(0.3), 0.05f, velocity * 0.35f, [=, previous = 0.0f](std::size_t i) mutable {
+        const double t = static_cast<double>(i) * Dt;
+        const float n = smooth(noise.next());
+        const float bright = n - previous;  // a first difference lifts the rattle
+        previous = n;
+        const float rattle = (0.4f * n + 1.2f * bright) * static_cast<float>(std::exp(-t / 0.09));
+        const float body = 0.7f * sine(185.0 * t) * static_cast<float>(std::exp(-t / 0.045));
+        return (rattle + body) * attackGain(t, 0.001);
+      });
 }
 
 void hiHat(Mix& mix, double start, float velocity, bool open, float pan, std::uint32_t seed) {
@@ -498,20 +504,22 @@ void hiHat(Mix& mix, double start, float velocity, bool open, float pan, std::ui
                  const float hp = n - 2.0f * p1 + p2;  // second difference: only the sizzle
                  p2 = p1;
                  p1 = n;
-                 return 0.5f * hp * static_cast<float>(std::exp(-t / decay)) * attackGain(t, 0.0005);
+                 return 0.5f * hp * static_cast<float>(std::exp(-t / decay)) *
+                        attackGain(t, 0.0005);
                });
 }
 
 void shaker(Mix& mix, double start, float velocity, float pan, std::uint32_t seed) {
   Noise noise(seed);
-  mix.addVoice(start, framesOf(0.14), pan, velocity * 0.14f, [=, previous = 0.0f](std::size_t i) mutable {
-    const double t = static_cast<double>(i) * Dt;
-    const float n = noise.next();
-    const float hp = n - previous;
-    previous = n;
-    const double env = t < 0.018 ? t / 0.018 : std::exp(-(t - 0.018) / 0.03);
-    return hp * static_cast<float>(env);
-  });
+  mix.addVoice(start, framesOf(0.14), pan, velocity * 0.14f,
+               [=, previous = 0.0f](std::size_t i) mutable {
+                 const double t = static_cast<double>(i) * Dt;
+                 const float n = noise.next();
+                 const float hp = n - previous;
+                 previous = n;
+                 const double env = t < 0.018 ? t / 0.018 : std::exp(-(t - 0.018) / 0.03);
+                 return hp * static_cast<float>(env);
+               });
 }
 
 void clap(Mix& mix, double start, float velocity, std::uint32_t seed) {
@@ -536,35 +544,39 @@ void clap(Mix& mix, double start, float velocity, std::uint32_t seed) {
 void woodBlock(Mix& mix, double start, float velocity, double pitch, float pan) {
   mix.addVoice(start, framesOf(0.12), pan, velocity * 0.3f, [=](std::size_t i) {
     const double t = static_cast<double>(i) * Dt;
-    const float v = sine(pitch * t) + 0.35f * sine(pitch * 2.71 * t) * static_cast<float>(std::exp(-t / 0.008));
+    const float v =
+        sine(pitch * t) + 0.35f * sine(pitch * 2.71 * t) * static_cast<float>(std::exp(-t / 0.008));
     return v * static_cast<float>(std::exp(-t / 0.025)) * attackGain(t, 0.0008);
   });
 }
 
 void tambourine(Mix& mix, double start, float velocity, float pan, std::uint32_t seed) {
   Noise noise(seed);
-  mix.addVoice(start, framesOf(0.4), pan, velocity * 0.1f, [=, previous = 0.0f](std::size_t i) mutable {
-    const double t = static_cast<double>(i) * Dt;
-    const float n = noise.next();
-    const float hp = n - previous;
-    previous = n;
-    const float jingle = 1.0f + 0.6f * sine(6100.0 * t) + 0.4f * sine(7900.0 * t);
-    return hp * jingle * static_cast<float>(std::exp(-t / 0.08)) * attackGain(t, 0.002);
-  });
+  mix.addVoice(
+      start, framesOf(0.4), pan, velocity * 0.1f, [=, previous = 0.0f](std::size_t i) mutable {
+        const double t = static_cast<double>(i) * Dt;
+        const float n = noise.next();
+        const float hp = n - previous;
+        previous = n;
+        const float jingle = 1.0f + 0.6f * sine(6100.0 * t) + 0.4f * sine(7900.0 * t);
+        return hp * jingle * static_cast<float>(std::exp(-t / 0.08)) * attackGain(t, 0.002);
+      });
 }
 
 void timpani(Mix& mix, double start, float velocity, int midi, std::uint32_t seed) {
   const double f = noteFrequency(midi);
   Noise noise(seed);
   OnePole thud(300.0f);
-  mix.addVoice(start, framesOf(1.6), 0.0f, velocity * 0.55f, [=, phase = 0.0](std::size_t i) mutable {
-    const double t = static_cast<double>(i) * Dt;
-    phase += f * (1.0 + 0.02 * std::exp(-t / 0.05)) * Dt;
-    const float drum = sine(phase) + 0.45f * sine(phase * 1.5) * static_cast<float>(std::exp(-t / 0.2)) +
-                       0.25f * sine(phase * 1.99) * static_cast<float>(std::exp(-t / 0.3));
-    const float mallet = 1.5f * thud(noise.next()) * static_cast<float>(std::exp(-t / 0.03));
-    return (drum * static_cast<float>(std::exp(-t / 0.45)) + mallet) * attackGain(t, 0.002);
-  });
+  mix.addVoice(
+      start, framesOf(1.6), 0.0f, velocity * 0.55f, [=, phase = 0.0](std::size_t i) mutable {
+        const double t = static_cast<double>(i) * Dt;
+        phase += f * (1.0 + 0.02 * std::exp(-t / 0.05)) * Dt;
+        const float drum = sine(phase) +
+                           0.45f * sine(phase * 1.5) * static_cast<float>(std::exp(-t / 0.2)) +
+                           0.25f * sine(phase * 1.99) * static_cast<float>(std::exp(-t / 0.3));
+        const float mallet = 1.5f * thud(noise.next()) * static_cast<float>(std::exp(-t / 0.03));
+        return (drum * static_cast<float>(std::exp(-t / 0.45)) + mallet) * attackGain(t, 0.002);
+      });
 }
 
 void triangle(Mix& mix, double start, float velocity, float pan) {

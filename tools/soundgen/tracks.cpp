@@ -97,7 +97,8 @@ Mix menuMusic() {
     const int root = bassNote(c, 36);
     bass(band.tight, {band.at(b0), band.length(1.4), root, 0.8f, 0.0f}, 0.3f);
     bass(band.tight, {band.at(b0 + 1.5), band.length(0.4), root, 0.5f, 0.0f}, 0.3f);
-    bass(band.tight, {band.at(b0 + 2.0), band.length(1.8), root + 7 > 47 ? root - 5 : root + 7, 0.7f, 0.0f},
+    bass(band.tight,
+         {band.at(b0 + 2.0), band.length(1.8), root + 7 > 47 ? root - 5 : root + 7, 0.7f, 0.0f},
          0.3f);
     kick(band.tight, band.at(b0), 0.45f);
     kick(band.tight, band.at(b0 + 2.0), 0.35f);
@@ -122,8 +123,7 @@ Mix menuMusic() {
 Mix marimbaMusic() {
   // Bouncy: two marimbas trading an eighth-note ostinato and a tune, woodblocks on the off-beats.
   Band band(Song{132.0, 4, 12});
-  const auto chords =
-      progression({"G", "D", "Em", "C", "G", "D", "C", "D", "Em", "C", "G", "D"});
+  const auto chords = progression({"G", "D", "Em", "C", "G", "D", "C", "D", "Em", "C", "G", "D"});
   constexpr std::array<int, 8> pattern{0, 1, 2, 1, 3, 1, 2, 1};
   for (int bar = 0; bar < band.song.bars; ++bar) {
     const Chord& c = chords[bar];
@@ -131,7 +131,8 @@ Mix marimbaMusic() {
     const auto notes = voicing(c, 55, 4);
     for (int e = 0; e < 8; ++e) {
       const double beat = b0 + e * 0.5;
-      marimba(band.room, {band.at(beat), band.length(0.5), notes[pattern[e]], 0.5f * accent(beat), -0.4f});
+      marimba(band.room,
+              {band.at(beat), band.length(0.5), notes[pattern[e]], 0.5f * accent(beat), -0.4f});
     }
     const int root = bassNote(c, 43);
     marimba(band.room, {band.at(b0), band.length(1.0), root - 12, 1.0f, 0.0f});
@@ -197,33 +198,33 @@ Mix pizzicatoMusic() {
     if (bar % 2 == 0) kick(band.tight, band.at(b0), 0.35f);
     if (bar % 4 == 0) triangle(band.room, band.at(b0), 0.7f, 0.6f);
   }
-  playMelody(band,
-             "A4/1 D5/.5 E5/.5 F5/1 E5/.5 D5/.5 C#5/1 D5/1 Bb4/1 D5/.5 G5/.5 Bb5/1 A5/1.5 F5/.5 D5/1 "
-             "F5/.5 G5/.5 F5/.5 D5/.5 Bb4/1 G4/.5 Bb4/.5 D5/1 G5/1 E5/.5 F5/.5 E5/.5 C#5/.5 A4/1 "
-             "C#5/1 E5/1 G5/1 F5/.5 E5/.5 F5/.5 A5/.5 D6/1 A5/1 F5/1 D5/1 G5/.5 A5/.5 Bb5/1 G5/1 "
-             "E5/.5 F5/.5 G5/1 C5/1 A5/1 F5/.5 G5/.5 A5/1 Bb5/1 A5/.5 G5/.5 F5/1 "
-             "G5/.5 F5/.5 E5/.5 D5/.5 Bb4/1 A4/1 C#5/1 E5/.5 r/.5",
-             0.0, 1.0f, [&](NoteSpec spec, const ScoreNote& n, std::uint32_t i) {
-               spec.pan = 0.3f;
-               spec.velocity = 0.85f;
-               spec.duration = std::min(spec.duration, band.length(0.6));
-               pluck(band.room, spec, seedOf(7, i), 0.55f);
-               if (n.beat >= 24.0 && n.beat < 42.0) {
-                 NoteSpec glock = spec;
-                 glock.midi += 12;
-                 glock.velocity = 0.3f;
-                 glock.pan = -0.25f;
-                 bell(band.room, glock, 3.0, 0.35);
-               }
-             });
+  playMelody(
+      band,
+      "A4/1 D5/.5 E5/.5 F5/1 E5/.5 D5/.5 C#5/1 D5/1 Bb4/1 D5/.5 G5/.5 Bb5/1 A5/1.5 F5/.5 D5/1 "
+      "F5/.5 G5/.5 F5/.5 D5/.5 Bb4/1 G4/.5 Bb4/.5 D5/1 G5/1 E5/.5 F5/.5 E5/.5 C#5/.5 A4/1 "
+      "C#5/1 E5/1 G5/1 F5/.5 E5/.5 F5/.5 A5/.5 D6/1 A5/1 F5/1 D5/1 G5/.5 A5/.5 Bb5/1 G5/1 "
+      "E5/.5 F5/.5 G5/1 C5/1 A5/1 F5/.5 G5/.5 A5/1 Bb5/1 A5/.5 G5/.5 F5/1 "
+      "G5/.5 F5/.5 E5/.5 D5/.5 Bb4/1 A4/1 C#5/1 E5/.5 r/.5",
+      0.0, 1.0f, [&](NoteSpec spec, const ScoreNote& n, std::uint32_t i) {
+        spec.pan = 0.3f;
+        spec.velocity = 0.85f;
+        spec.duration = std::min(spec.duration, band.length(0.6));
+        pluck(band.room, spec, seedOf(7, i), 0.55f);
+        if (n.beat >= 24.0 && n.beat < 42.0) {
+          NoteSpec glock = spec;
+          glock.midi += 12;
+          glock.velocity = 0.3f;
+          glock.pan = -0.25f;
+          bell(band.room, glock, 3.0, 0.35);
+        }
+      });
   return band.finish(0.6f, 0.35f);
 }
 
 Mix synthPopMusic() {
   // Gentle synth-pop: a wide pad, an echoing arpeggio, four-on-the-floor and a soft square lead.
   Band band(Song{128.0, 4, 12});
-  const auto chords =
-      progression({"Am", "F", "C", "G", "Am", "F", "C", "G", "F", "G", "C", "G"});
+  const auto chords = progression({"Am", "F", "C", "G", "Am", "F", "C", "G", "F", "G", "C", "G"});
   Mix arp(band.song.frames(), true);
   for (int bar = 0; bar < band.song.bars; ++bar) {
     const Chord& c = chords[bar];
@@ -242,11 +243,13 @@ Mix synthPopMusic() {
     }
     const int root = bassNote(c, 33);
     for (int e = 0; e < 8; ++e) {
-      bass(band.tight, {band.at(b0 + e * 0.5), band.length(0.4), root, e % 2 ? 0.55f : 0.75f, 0.0f}, 0.8f);
+      bass(band.tight, {band.at(b0 + e * 0.5), band.length(0.4), root, e % 2 ? 0.55f : 0.75f, 0.0f},
+           0.8f);
     }
     for (int beat = 0; beat < 4; ++beat) {
       kick(band.tight, band.at(b0 + beat), 0.7f);
-      hiHat(band.tight, band.at(b0 + beat + 0.5), 0.6f, beat == 3, 0.35f, seedOf(9, bar * 4 + beat));
+      hiHat(band.tight, band.at(b0 + beat + 0.5), 0.6f, beat == 3, 0.35f,
+            seedOf(9, bar * 4 + beat));
     }
     clap(band.tight, band.at(b0 + 1.0), 0.55f, seedOf(10, bar * 2));
     clap(band.tight, band.at(b0 + 3.0), 0.55f, seedOf(10, bar * 2 + 1));
@@ -289,7 +292,8 @@ Mix resultMusic() {
     }
     const int root = bassNote(c, 36);
     bass(band.tight, {band.at(b0), band.length(1.5), root, 0.7f, 0.0f}, 0.2f);
-    bass(band.tight, {band.at(b0 + 2.0), band.length(1.5), root + 7 > 47 ? root - 5 : root + 7, 0.6f, 0.0f},
+    bass(band.tight,
+         {band.at(b0 + 2.0), band.length(1.5), root + 7 > 47 ? root - 5 : root + 7, 0.6f, 0.0f},
          0.2f);
     kick(band.tight, band.at(b0), 0.4f);
     kick(band.tight, band.at(b0 + 2.0), 0.3f);
@@ -313,8 +317,7 @@ Mix resultMusic() {
 Mix completionMusic() {
   // Triumphant and festive: brass fanfare in D major, timpani, snare and tambourine.
   Band band(Song{132.0, 4, 12});
-  const auto chords =
-      progression({"D", "G", "A", "D", "Bm", "G", "Em", "A", "G", "A", "Bm", "A7"});
+  const auto chords = progression({"D", "G", "A", "D", "Bm", "G", "Em", "A", "G", "A", "Bm", "A7"});
   for (int bar = 0; bar < band.song.bars; ++bar) {
     const Chord& c = chords[bar];
     const double b0 = bar * 4.0;
@@ -327,8 +330,8 @@ Mix completionMusic() {
     }
     const int root = bassNote(c, 33);
     for (int beat = 0; beat < 4; ++beat) {
-      bass(band.tight, {band.at(b0 + beat), band.length(0.8), beat % 2 ? root + 7 : root, 0.65f, 0.0f},
-           0.5f);
+      bass(band.tight,
+           {band.at(b0 + beat), band.length(0.8), beat % 2 ? root + 7 : root, 0.65f, 0.0f}, 0.5f);
     }
     timpani(band.tight, band.at(b0), 0.8f, bassNote(c, 38), seedOf(14, bar));
     snare(band.tight, band.at(b0 + 1.0), 0.6f, seedOf(15, bar * 8));
@@ -336,13 +339,15 @@ Mix completionMusic() {
     if (bar % 4 == 3) {
       // A snare roll into the next phrase.
       for (int s = 0; s < 4; ++s) {
-        snare(band.tight, band.at(b0 + 3.0 + s * 0.25), 0.3f + 0.1f * s, seedOf(15, bar * 8 + 2 + s));
+        snare(band.tight, band.at(b0 + 3.0 + s * 0.25), 0.3f + 0.1f * s,
+              seedOf(15, bar * 8 + 2 + s));
       }
     }
     kick(band.tight, band.at(b0), 0.6f);
     kick(band.tight, band.at(b0 + 2.0), 0.5f);
     for (int e = 0; e < 8; ++e) {
-      tambourine(band.tight, band.at(b0 + e * 0.5), e % 2 ? 0.9f : 0.6f, 0.45f, seedOf(16, bar * 8 + e));
+      tambourine(band.tight, band.at(b0 + e * 0.5), e % 2 ? 0.9f : 0.6f, 0.45f,
+                 seedOf(16, bar * 8 + e));
     }
     if (bar % 4 == 0) hiHat(band.tight, band.at(b0), 0.9f, true, -0.4f, seedOf(17, bar));
   }
@@ -410,13 +415,16 @@ Mix mismatchEffect() {
                    phase += glide * wobble / SampleRate;
                    float v = 0.0f;
                    float w = 1.0f;
-                   for (int k = 1; k <= 7; k += 2, w *= 0.5f) v += w / static_cast<float>(k) * sine(phase * k);
-                   const double env = std::min(1.0, t / 0.006) * std::min(1.0, (tone.length - t) / 0.03);
+                   for (int k = 1; k <= 7; k += 2, w *= 0.5f)
+                     v += w / static_cast<float>(k) * sine(phase * k);
+                   const double env =
+                       std::min(1.0, t / 0.006) * std::min(1.0, (tone.length - t) / 0.03);
                    return v * static_cast<float>(env);
                  });
   }
   mix.fadeOut(0.02);
-  mix.normalise(0.42f);  // a held buzzer is loud for its peak; keep it beside the music, not above it
+  mix.normalise(
+      0.42f);  // a held buzzer is loud for its peak; keep it beside the music, not above it
   return mix;
 }
 
