@@ -8,7 +8,7 @@
 namespace tilvora {
 
 BlzInput::BlzInput(std::span<const std::uint8_t> bytes)
-    : pos_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+    : start_(bytes.data()), pos_(bytes.data()), end_(bytes.data() + bytes.size()) {}
 
 BlzInput::BlzInput(Refill refill, std::span<std::uint8_t> window)
     : refill_(std::move(refill)), window_(window) {}
@@ -17,35 +17,47 @@ bool BlzInput::refill() {
   if (!refill_ || window_.empty()) return false;
   std::size_t n = std::min(refill_(window_), window_.size());
   if (n == 0) return false;
-  pos_ = window_.data();
+  base_ += static_cast<std::size_t>(pos_ - start_);
+  start_ = pos_ = window_.data();
   end_ = pos_ + n;
   return true;
 }
 
-namespace {
-
-// Control bits arrive in 16-bit little-endian words, most significant bit first; a new word is
-// read only when the previous one is used up, so the words sit between the data bytes.
-class BitReader {
- public:
-  explicit BitReader(BlzInput& in) : in_(in) {}
-
-  bool bit(unsigned& b) {
-    if (left_ == 0) {
-      std::uint8_t lo = 0, hi = 0;
-      if (!in_.next(lo) || !in_.next(hi)) return false;
-      tag_ = static_cast<unsigned>(lo) | static_cast<unsigned>(hi) << 8;
-      left_ = 16;
+bool blzDecodeBlock(BlzInput& in, std::span<std::uint8_t> out) {
+  const std::size_t n = out.size();
+  if (n == 0) return true;
+  std::uint8_t* const dst = out.data();
+  const std::uint8_t* ip = in.pos_;
+  const std::uint8_t* iend = in.end_;
+  auto byte = [&](std::uint8_t & b) __attribute__((always_inline)) {
+    if (ip == iend) {
+      in.pos_ = ip;
+      if (!in.refill()) return false;
+      ip = in.pos_;
+      iend = in.end_;
     }
-    b = (tag_ >> 15) & 1u;
-    tag_ = (tag_ << 1) & 0xFFFFu;
-    --left_;
+    b = *ip++;
     return true;
-  }
-
+  };
+  // Control bits arrive in 16-bit little-endian words, most significant bit first; a new word is
+  // read only when the previous one is used up, so the words sit between the data bytes.
+  unsigned tag = 0;
+  int left = 0;
+  auto bit = [&](unsigned& b) __attribute__((always_inline)) {
+    if (left == 0) {
+      std::uint8_t lo = 0, hi = 0;
+      if (!byte(lo) || !byte(hi)) return false;
+      tag = static_cast<unsigned>(lo) | static_cast<unsigned>(hi) << 8;
+      left = 16;
+    }
+    b = (tag >> 15) & 1u;
+    tag = (tag << 1) & 0xFFFFu;
+    --left;
+    return true;
+  };
   // Gamma code: a leading 1, then pairs of (data bit, more bit). The value only grows, so it can
   // be rejected as soon as it passes the limit, which also stops runaway codes early.
-  bool gamma(std::uint64_t& v, std::uint64_t limit) {
+  auto gamma = [&](std::uint64_t & v, std::uint64_t limit) __attribute__((always_inline)) {
     v = 1;
     unsigned b = 0, more = 0;
     do {
@@ -55,52 +67,44 @@ class BitReader {
       if (!bit(more)) return false;
     } while (more);
     return true;
-  }
+  };
 
- private:
-  BlzInput& in_;
-  unsigned tag_ = 0;
-  int left_ = 0;
-};
-
-}  // namespace
-
-bool blzDecodeBlock(BlzInput& in, std::span<std::uint8_t> out) {
-  const std::size_t n = out.size();
-  if (n == 0) return true;
-  std::uint8_t* dst = out.data();
-  if (!in.next(dst[0])) return false;
+  bool ok = byte(dst[0]);
   std::size_t pos = 1;
-  BitReader bits(in);
-  while (pos < n) {
+  while (ok && pos < n) {
     unsigned isMatch = 0;
-    if (!bits.bit(isMatch)) return false;
-    if (!isMatch) {
-      if (!in.next(dst[pos])) return false;
+    if (!bit(isMatch)) {
+      ok = false;
+    } else if (!isMatch) {
+      ok = byte(dst[pos]);
       ++pos;
-      continue;
-    }
-    const std::size_t room = n - pos;
-    std::uint64_t g1 = 0, g2 = 0;
-    // A match copies g1 + 2 bytes, at least 4; it must end inside the block.
-    if (room < 4 || !bits.gamma(g1, room - 2)) return false;
-    if (!bits.gamma(g2, pos / 256 + 2)) return false;
-    std::uint8_t low = 0;
-    if (!in.next(low)) return false;
-    const std::size_t len = static_cast<std::size_t>(g1) + 2;
-    const std::size_t off = static_cast<std::size_t>(g2 - 2) * 256 + low + 1;
-    if (off > pos) return false;
-    std::uint8_t* to = dst + pos;
-    const std::uint8_t* from = to - off;
-    if (off >= len) {
-      std::memcpy(to, from, len);
     } else {
-      // Overlapping copy repeats the last off bytes: must go byte by byte.
-      for (std::size_t i = 0; i < len; ++i) to[i] = from[i];
+      const std::size_t room = n - pos;
+      std::uint64_t g1 = 0, g2 = 0;
+      std::uint8_t low = 0;
+      // A match copies g1 + 2 bytes, at least 4; it must end inside the block and may not reach
+      // before its start.
+      ok = room >= 4 && gamma(g1, room - 2) && gamma(g2, pos / 256 + 2) && byte(low);
+      if (!ok) break;
+      const std::size_t len = static_cast<std::size_t>(g1) + 2;
+      const std::size_t off = static_cast<std::size_t>(g2 - 2) * 256 + low + 1;
+      if (off > pos) {
+        ok = false;
+        break;
+      }
+      std::uint8_t* to = dst + pos;
+      const std::uint8_t* from = to - off;
+      if (off >= len) {
+        std::memcpy(to, from, len);
+      } else {
+        // Overlapping copy repeats the last off bytes: must go byte by byte.
+        for (std::size_t i = 0; i < len; ++i) to[i] = from[i];
+      }
+      pos += len;
     }
-    pos += len;
   }
-  return true;
+  in.pos_ = ip;
+  return ok;
 }
 
 std::optional<std::size_t> blzDecompress(std::span<const std::uint8_t> in,

@@ -21,22 +21,20 @@ class BlzInput {
   explicit BlzInput(std::span<const std::uint8_t> bytes);
   BlzInput(Refill refill, std::span<std::uint8_t> window);
 
-  bool next(std::uint8_t& byte) {
-    if (pos_ == end_ && !refill()) return false;
-    byte = *pos_++;
-    ++consumed_;
-    return true;
-  }
-  std::size_t consumed() const { return consumed_; }
+  std::size_t consumed() const { return base_ + static_cast<std::size_t>(pos_ - start_); }
 
  private:
+  friend bool blzDecodeBlock(BlzInput& in, std::span<std::uint8_t> out);
   bool refill();
 
+  // The decoder works on its own copies of pos_ and end_ and hands them back around a refill:
+  // output bytes may alias anything, so members would be reloaded after every store.
+  const std::uint8_t* start_ = nullptr;
   const std::uint8_t* pos_ = nullptr;
   const std::uint8_t* end_ = nullptr;
+  std::size_t base_ = 0;  // bytes consumed from earlier windows
   Refill refill_;
   std::span<std::uint8_t> window_;
-  std::size_t consumed_ = 0;
 };
 
 // Decodes one block into exactly out.size() bytes. False when the input ends early, a value is
