@@ -1,0 +1,464 @@
+// Whole-game tests of dealing a board and of play: pairs, the level timer, pause and the end of a
+// level, on the fake platform with a fixed seed and a scripted clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "assets/audio.h"
+#include "fake/test_game.h"
+#include "game/gameplay.h"
+
+namespace tilvora {
+namespace {
+
+constexpr int TimeBarFront = 87;
+constexpr int TileBack = 88;
+
+TestGameOptions screenOf(i64 w, i64 h) {
+  TestGameOptions o;
+  o.monitorWidth = w;
+  o.monitorHeight = h;
+  o.args = {};
+  return o;
+}
+
+void toMainMenu(TestGame& t, unsigned seed = 7) {
+  ASSERT_TRUE(t.start());
+  ASSERT_TRUE(t.runUntil(MainMenu));
+  t.game.randomSeeded = true;
+  t.game.random.seed(seed);
+}
+
+// One frame with the left button pressed over (x, y); the button is let go afterwards.
+void pressAt(TestGame& t, i64 x, i64 y) {
+  t.pointTo(x, y);
+  t.setLeft(true);
+  t.frame();
+  t.setLeft(false);
+}
+
+// Opens the level on the level-select screen and clicks it: the click's frame deals the board.
+void chooseLevel(TestGame& t, int level) {
+  auto& rec = t.game.levelSelect.records[static_cast<std::size_t>(level)];
+  if (rec.picture == static_cast<int>(LevelState::Locked))
+    rec.picture = static_cast<int>(LevelState::Open);
+  enterLevelSelect(t.game);
+  t.frame();
+  pressAt(t, (rec.left + rec.right) / 2, (rec.top + rec.bottom) / 2);
+  ASSERT_EQ(t.game.screenState, Dealing);
+}
+
+void playLevel(TestGame& t, int level) {
+  chooseLevel(t, level);
+  ASSERT_TRUE(t.runUntil(Playing, 200));
+  t.frame();  // let the button be seen up, so the next press is a click
+}
+
+// Frame clock without the pacing's sleep: the next frame runs at exactly `ms`.
+void clockAt(TestGame& t, std::int64_t ms) {
+  t.game.lastPresentMs = 0;
+  t.fake.now = static_cast<std::uint64_t>(ms);
+}
+
+void pressTile(TestGame& t, const Tile& tile) {
+  pressAt(t, (tile.x + tile.right) / 2, (tile.y + tile.bottom) / 2);
+}
+
+std::vector<int> facesOf(const Board& b) {
+  std::vector<int> faces;
+  for (const Tile& tile : b.tiles) faces.push_back(tile.face);
+  return faces;
+}
+
+// Indices (column-major) of the two tiles of every face.
+std::map<int, std::vector<std::size_t>> pairsOf(const Board& b) {
+  std::map<int, std::vector<std::size_t>> pairs;
+  for (std::size_t i = 0; i < b.tiles.size(); ++i) pairs[b.tiles[i].face].push_back(i);
+  return pairs;
+}
+
+std::pair<std::size_t, std::size_t> mismatch(const Board& b) {
+  for (std::size_t j = 1; j < b.tiles.size(); ++j)
+    if (b.tiles[j].face != b.tiles[0].face) return {0, j};
+  return {0, 0};
+}
+
+int playsOf(const FakePlatform& f, int slot) {
+  return static_cast<int>(std::count_if(f.soundEvents.begin(), f.soundEvents.end(), [&](auto& e) {
+    return e.slot == slot && (e.kind == SoundEvent::Play || e.kind == SoundEvent::Loop);
+  }));
+}
+
+// Matches one pair and runs the frames until it has left the board.
+void clearPair(TestGame& t, std::size_t a, std::size_t b) {
+  pressTile(t, t.game.board.tiles[a]);
+  t.frame();
+  pressTile(t, t.game.board.tiles[b]);
+  for (int i = 0; i < 40 && t.game.board.tiles[b].state != TileState::Gone; ++i) t.frame();
+  ASSERT_EQ(t.game.board.tiles[b].state, TileState::Gone);
+}
+
+TEST(Board, EveryLevelDealsEachFaceTwiceFromTheGamesOwnGenerator) {
+  TestGame t;
+  toMainMenu(t);
+  for (int level = 1; level <= 12; ++level) {
+    const LevelDef& def = levelDef(level);
+    t.game.random.seed(100 + static_cast<unsigned>(level));
+    setUpLevel(t.game, level, true);
+    const Board& b = t.game.board;
+    ASSERT_EQ(b.columns, def.columns);
+    ASSERT_EQ(b.rows, def.rows);
+    std::vector<int> faces = facesOf(b);
+    const std::vector<int> dealt = faces;
+    std::sort(faces.begin(), faces.end());
+    std::vector<int> expected;
+    for (int f = 1; f <= def.pairs; ++f) expected.insert(expected.end(), {f, f});
+    EXPECT_EQ(faces, expected) << "level " << level;
+    EXPECT_EQ(t.game.play.tilesLeft, def.tileCount);
+    EXPECT_EQ(t.game.play.timeLimitMs, def.timeLimitMs);
+    EXPECT_EQ(t.game.play.musicSlot, def.musicSlot);
+    if (level >= 3) EXPECT_NE(dealt, expected) << "level " << level << " was not shuffled";
+
+    // The same seed deals the same board: the deal comes from game.random and nothing else.
+    t.game.random.seed(100 + static_cast<unsigned>(level));
+    setUpLevel(t.game, level, false);
+    EXPECT_EQ(facesOf(t.game.board), dealt);
+  }
+}
+
+TEST(Board, TheFirstDealOfARunSeedsTheGenerator) {
+  TestGame t;
+  ASSERT_TRUE(t.start());
+  ASSERT_TRUE(t.runUntil(MainMenu));
+  ASSERT_FALSE(t.game.randomSeeded);
+  setUpLevel(t.game, 11, true);
+  EXPECT_TRUE(t.game.randomSeeded);
+}
+
+TEST(Board, Level11SitsHalfAGapOffCentreInColumnMajorOrder) {
+  TestGame t;
+  toMainMenu(t);
+  ASSERT_EQ(t.game.layout.tileSize, 138);
+  ASSERT_EQ(t.game.layout.tileGap, 13);
+  ASSERT_EQ(t.game.layout.boardCentreX, 960);
+  ASSERT_EQ(t.game.layout.boardCentreY, 567);
+  setUpLevel(t.game, 11, true);
+  Board& b = t.game.board;
+  EXPECT_EQ(b.at(0, 0).x, 357);
+  EXPECT_EQ(b.at(0, 0).y, 190);
+  const Tile& last = b.at(7, 4);
+  EXPECT_EQ(last.x, 1414);
+  EXPECT_EQ(last.y, 794);
+  EXPECT_EQ(last.right, 1552);
+  EXPECT_EQ(last.bottom, 932);
+  EXPECT_EQ(&b.tiles[1], &b.at(0, 1));  // column-major storage
+  EXPECT_EQ(b.at(0, 1).dealDelay, 2);
+  EXPECT_EQ(b.at(1, 0).dealDelay, 2 * 5);
+  for (const Tile& tile : b.tiles) {
+    EXPECT_EQ(tile.state, TileState::Hidden);
+    EXPECT_EQ(tile.dealAlpha, 0);
+  }
+}
+
+TEST(Dealing, PlayStartsInFrame66ForLevel1And130ForLevels11And12) {
+  for (auto [level, startFrame] : {std::pair{1, 66}, {11, 130}, {12, 130}}) {
+    TestGame t;
+    toMainMenu(t);
+    chooseLevel(t, level);  // frame 0
+    const std::size_t lastTile = t.game.board.tiles.size() - 1;
+    int frame = 0;
+    while (t.game.screenState == Dealing && frame < 400) {
+      t.frame();
+      ++frame;
+      const auto backs = t.fake.drawsOf(TileBack);
+      ASSERT_EQ(backs.size(), t.game.board.tiles.size());
+      if (frame == 1) EXPECT_EQ(backs[0].opacity, 0);
+      if (frame == 2) EXPECT_EQ(backs[0].opacity, 5);
+      if (frame == startFrame) EXPECT_EQ(backs[lastTile].opacity, 255);
+    }
+    EXPECT_EQ(frame, startFrame) << "level " << level;
+    EXPECT_EQ(t.game.screenState, Playing);
+    EXPECT_TRUE(t.game.play.timerRunning);
+    EXPECT_EQ(t.game.play.levelStartMs, static_cast<std::int64_t>(t.fake.now));
+    EXPECT_EQ(t.game.play.remainingMs, levelDef(level).timeLimitMs);
+  }
+}
+
+TEST(Dealing, ChoosingALevelGivesTheLevelTrackAFullBarAndTheIdlePauseButton) {
+  TestGame t;
+  toMainMenu(t);
+  ASSERT_TRUE(t.fake.playing(MenuMusic));
+  chooseLevel(t, 2);
+  EXPECT_FALSE(t.fake.playing(MenuMusic));
+  EXPECT_TRUE(t.fake.playing(2));
+  t.frame();
+  const auto bar = t.fake.drawsOf(TimeBarFront);
+  ASSERT_EQ(bar.size(), 1u);
+  EXPECT_EQ(bar[0].zoom, (Size{681, 64}));
+  EXPECT_FALSE(bar[0].clip.has_value());
+  const auto pause = t.fake.drawsOf(80);
+  ASSERT_EQ(pause.size(), 1u);
+  EXPECT_EQ(pause[0].x, 1843);
+  EXPECT_EQ(pause[0].y, 32);
+}
+
+TEST(Play, AMismatchIsTurnedFaceDownInThePlayStepOfFrame82) {
+  TestGame t;
+  toMainMenu(t);
+  playLevel(t, 3);
+  Board& b = t.game.board;
+  const auto [a, c] = mismatch(b);
+  ASSERT_NE(a, c);
+  pressTile(t, b.tiles[a]);
+  t.frame();
+  EXPECT_EQ(b.tiles[a].state, TileState::Shown);
+  pressTile(t, b.tiles[c]);  // frame 0 of the pair
+  ASSERT_EQ(t.game.play.picked, 2);
+  const std::size_t other = c + 1 < b.tiles.size() ? c + 1 : 1;
+  for (int frame = 1; frame <= 82; ++frame) {
+    if (frame == 5) {  // a third tile is ignored while the pair is on show
+      pressTile(t, b.tiles[other]);
+      EXPECT_EQ(b.tiles[other].state, TileState::Hidden);
+    } else {
+      t.frame();
+    }
+    if (frame < 82) ASSERT_EQ(b.tiles[c].state, TileState::Shown) << "frame " << frame;
+  }
+  EXPECT_EQ(b.tiles[a].state, TileState::Hidden);
+  EXPECT_EQ(b.tiles[c].state, TileState::Hidden);
+  EXPECT_EQ(t.game.play.picked, 0);
+  EXPECT_EQ(playsOf(t.fake, MismatchEffect), 1);
+  EXPECT_EQ(playsOf(t.fake, MatchEffect), 0);
+}
+
+TEST(Play, AMatchFadesFromFrame2AndIsRemovedInFrame33) {
+  TestGame t;
+  toMainMenu(t);
+  playLevel(t, 1);
+  Board& b = t.game.board;
+  const auto pair = pairsOf(b)[1];
+  pressTile(t, b.tiles[pair[0]]);
+  t.frame();
+  pressTile(t, b.tiles[pair[1]]);  // frame 0
+  const int face = t.game.tileFaces[0];
+  for (int frame = 1; frame <= 33; ++frame) {
+    t.frame();
+    if (frame == 1) EXPECT_EQ(b.tiles[pair[0]].state, TileState::Vanishing);
+    if (frame == 2) {
+      const auto faces = t.fake.drawsOf(face);
+      ASSERT_EQ(faces.size(), 2u);
+      EXPECT_EQ(faces[0].opacity, 255);
+      EXPECT_EQ(faces[1].opacity, 251);  // the later tile is drawn 4 steps fainter
+    }
+    if (frame == 33) EXPECT_EQ(t.fake.drawsOf(face)[0].opacity, 7);
+    if (frame < 33) ASSERT_EQ(b.tiles[pair[1]].state, TileState::Vanishing) << "frame " << frame;
+  }
+  EXPECT_EQ(b.tiles[pair[0]].state, TileState::Gone);
+  EXPECT_EQ(b.tiles[pair[1]].state, TileState::Gone);
+  EXPECT_EQ(t.game.play.tilesLeft, 6);
+  EXPECT_EQ(t.game.play.vanishLevel, 255);
+  EXPECT_EQ(playsOf(t.fake, MatchEffect), 1);
+  t.frame();
+  EXPECT_TRUE(t.fake.drawsOf(face).empty());
+}
+
+TEST(Play, ClearingTheBoardWinsAndOpensTheNextLevel) {
+  TestGame t;
+  toMainMenu(t);
+  playLevel(t, 1);
+  for (auto& [face, tiles] : pairsOf(t.game.board)) {
+    clearPair(t, tiles[0], tiles[1]);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(t.game.screenState, LevelFinished);
+  EXPECT_FALSE(t.game.play.timerRunning);
+  EXPECT_EQ(t.game.levelSelect.records[1].picture, static_cast<int>(LevelState::Finished));
+  EXPECT_EQ(t.game.levelSelect.records[2].picture, static_cast<int>(LevelState::Open));
+  EXPECT_FALSE(t.fake.playing(1));
+  EXPECT_TRUE(t.fake.playing(ResultMusic));
+}
+
+TEST(Play, WinningInTheFrameTheTimeRunsOutCountsAsAWin) {
+  TestGame t;
+  toMainMenu(t);
+  playLevel(t, 1);
+  auto pairs = pairsOf(t.game.board);
+  for (int f = 1; f <= 3; ++f) {
+    clearPair(t, pairs[f][0], pairs[f][1]);
+    if (HasFatalFailure()) return;
+  }
+  pressTile(t, t.game.board.tiles[pairs[4][0]]);
+  t.frame();
+  pressTile(t, t.game.board.tiles[pairs[4][1]]);
+  t.frames(32);
+  ASSERT_EQ(t.game.board.tiles[pairs[4][1]].state, TileState::Vanishing);
+  clockAt(t, t.game.play.levelStartMs + 99999);  // the bar would be gone in this frame
+  t.frame();
+  EXPECT_EQ(t.game.screenState, LevelFinished);
+  EXPECT_EQ(t.game.levelSelect.records[2].picture, static_cast<int>(LevelState::Open));
+}
+
+TEST(Play, TimeRunsOutForLevel1OnceRemainingMsIsAt2496) {
+  TestGame t;
+  toMainMenu(t);
+  playLevel(t, 1);
+  const std::int64_t start = t.game.play.levelStartMs;
+  clockAt(t, start + 97503);
+  t.frame();
+  ASSERT_EQ(t.game.screenState, Playing);
+  EXPECT_EQ(t.game.play.remainingMs, 2497);
+  const FakeSprite& front = t.fake.sprites.at(TimeBarFront);
+  EXPECT_EQ(front.zoom, (Size{17, 64}));
+  EXPECT_EQ(front.clip, (Rect{664, 0, 17, 64}));  // the right end of the 681-pixel picture
+
+  clockAt(t, start + 97504);
+  t.frame();
+  EXPECT_EQ(t.game.play.remainingMs, 2496);
+  EXPECT_EQ(t.game.screenState, LevelFailed);
+  EXPECT_FALSE(t.game.play.timerRunning);
+  EXPECT_FALSE(t.fake.playing(1));
+  EXPECT_TRUE(t.fake.playing(ResultMusic));
+  EXPECT_EQ(t.game.levelSelect.records[2].picture, static_cast<int>(LevelState::Locked));
+  t.frame();
+  const auto bar = t.fake.drawsOf(TimeBarFront);
+  ASSERT_EQ(bar.size(), 1u);  // a short stub stays under the dialog
+  EXPECT_EQ(bar[0].zoom, (Size{16, 64}));
+}
+
+TEST(Play, TheBarClipIsScaledToThePicturesOwnPixelsOnOtherScreens) {
+  TestGame t(screenOf(1280, 720));
+  toMainMenu(t);
+  ASSERT_EQ(t.game.layout.guiUnit, 42);
+  const std::int64_t full = t.game.layout.timeBarWidth;
+  ASSERT_EQ(full, 42 * 681 / 64);
+  playLevel(t, 1);
+  clockAt(t, t.game.play.levelStartMs + 50000);
+  t.frame();
+  const std::int64_t w = 50000 * full / 100000;
+  const std::int64_t x0 = (full - w) * 681 / full;
+  const FakeSprite& front = t.fake.sprites.at(TimeBarFront);
+  EXPECT_EQ(front.zoom, (Size{w, 42}));
+  EXPECT_EQ(front.clip, (Rect{x0, 0, 681 - x0, 64}));
+}
+
+TEST(Play, AfterALongGapTheLevelIsLostAndNoFrontBarIsDrawn) {
+  TestGame t;
+  toMainMenu(t);
+  playLevel(t, 1);
+  clockAt(t, t.game.play.levelStartMs + 250000);
+  t.frame();
+  EXPECT_EQ(t.game.screenState, LevelFailed);
+  EXPECT_LT(t.game.play.remainingMs, 0);
+  t.frame();
+  EXPECT_TRUE(t.fake.drawsOf(TimeBarFront).empty());
+  EXPECT_EQ(t.fake.drawsOf(86).size(), 1u);  // the back of the bar still shows
+}
+
+TEST(Play, TimeUpWhileAMatchFadesRemovesThePairWithoutCountingIt) {
+  TestGame t;
+  toMainMenu(t);
+  playLevel(t, 1);
+  Board& b = t.game.board;
+  const auto pair = pairsOf(b)[2];
+  pressTile(t, b.tiles[pair[0]]);
+  t.frame();
+  pressTile(t, b.tiles[pair[1]]);
+  t.frames(5);
+  clockAt(t, t.game.play.levelStartMs + 100000);
+  t.frame();
+  EXPECT_EQ(t.game.screenState, LevelFailed);
+  EXPECT_EQ(b.tiles[pair[0]].state, TileState::Gone);
+  EXPECT_EQ(b.tiles[pair[1]].state, TileState::Gone);
+  EXPECT_EQ(t.game.play.tilesLeft, 8);
+  EXPECT_EQ(t.game.play.vanishLevel, 255);
+}
+
+TEST(Play, APauseLeavesTheRemainingTimeAsItWas) {
+  TestGame t;
+  toMainMenu(t);
+  playLevel(t, 2);
+  const std::int64_t start = t.game.play.levelStartMs;
+  clockAt(t, start + 30000);
+  t.frame();
+  const std::int64_t before = t.game.play.remainingMs;
+  ASSERT_EQ(before, 120000 - 30000);
+
+  // The pause button lights up under the pointer and pauses with a click.
+  const Layout& l = t.game.layout;
+  t.pointTo(l.pauseX, l.pauseY + 10);  // on its left edge: outside
+  t.frame();
+  EXPECT_EQ(t.game.play.pausePicture, 80);
+  const int clicks = playsOf(t.fake, ClickEffect);
+  clockAt(t, start + 30000);
+  pressAt(t, l.pauseX + 1, l.pauseY + 10);
+  EXPECT_EQ(t.game.play.pausePicture, 81);
+  EXPECT_EQ(t.game.screenState, InGameMenu);
+  EXPECT_EQ(t.game.play.pauseStartMs, start + 30000);
+  EXPECT_EQ(playsOf(t.fake, ClickEffect), clicks + 1);
+
+  t.frames(10);
+  clockAt(t, start + 90000);
+  resumePlay(t.game);
+  EXPECT_EQ(t.game.screenState, Playing);
+  t.frame();
+  EXPECT_EQ(t.game.play.remainingMs, before);
+  EXPECT_TRUE(t.fake.playing(2));  // the level track went on playing in the menu
+}
+
+TEST(Play, EscapePausesWithoutAClickAndOnlyWhilePlaying) {
+  TestGame t;
+  toMainMenu(t);
+  chooseLevel(t, 1);
+  pauseGame(t.game, false);  // dealing: nothing to pause
+  EXPECT_EQ(t.game.screenState, Dealing);
+  ASSERT_TRUE(t.runUntil(Playing, 200));
+  const int clicks = playsOf(t.fake, ClickEffect);
+  pauseGame(t.game, false);
+  EXPECT_EQ(t.game.screenState, InGameMenu);
+  EXPECT_EQ(playsOf(t.fake, ClickEffect), clicks);
+}
+
+TEST(Play, RestartDealsAFreshBoardAndKeepsTheLevelTrack) {
+  TestGame t;
+  toMainMenu(t);
+  playLevel(t, 4);
+  Board& b = t.game.board;
+  const auto [a, c] = mismatch(b);
+  pressTile(t, b.tiles[a]);
+  t.frame();
+  pressTile(t, b.tiles[c]);
+  t.frames(40);
+  const std::vector<int> before = facesOf(b);
+  pauseGame(t.game, true);
+  const int starts = playsOf(t.fake, 1);
+  restartLevel(t.game);
+  EXPECT_EQ(t.game.screenState, Dealing);
+  EXPECT_EQ(t.game.play.picked, 0);
+  EXPECT_EQ(t.game.frameCounter, 0);
+  EXPECT_NE(facesOf(b), before);
+  EXPECT_EQ(playsOf(t.fake, 1), starts);
+  EXPECT_TRUE(t.fake.playing(1));
+  t.frame();
+  EXPECT_FALSE(t.fake.drawsOf(TimeBarFront)[0].clip.has_value());
+  ASSERT_TRUE(t.runUntil(Playing, 200));
+  EXPECT_EQ(t.game.play.remainingMs, 160000);
+}
+
+TEST(Play, QuittingTheLevelBringsBackTheMenuMusic) {
+  for (int music : {1, 0}) {
+    TestGame t;
+    toMainMenu(t);
+    t.game.settings.music = music;
+    playLevel(t, 3);
+    pauseGame(t.game, false);
+    abandonLevel(t.game);
+    EXPECT_EQ(t.game.screenState, MainMenu);
+    EXPECT_FALSE(t.game.play.timerRunning);
+    EXPECT_FALSE(t.fake.playing(3));
+    EXPECT_EQ(t.fake.playing(MenuMusic), music == 1);
+  }
+}
+
+}  // namespace
+}  // namespace tilvora

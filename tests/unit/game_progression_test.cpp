@@ -1,0 +1,362 @@
+// Whole-game tests of the level-select screen, the unlocking of levels, the result dialogs'
+// choices with their music, and the progress file through a start and a normal end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "assets/audio.h"
+#include "fake/test_game.h"
+#include "game/gameplay.h"
+
+namespace tilvora {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Locked = static_cast<int>(LevelState::Locked);
+constexpr int Open = static_cast<int>(LevelState::Open);
+constexpr int Finished = static_cast<int>(LevelState::Finished);
+
+void toMainMenu(TestGame& t) {
+  ASSERT_TRUE(t.start());
+  ASSERT_TRUE(t.runUntil(MainMenu));
+  t.game.randomSeeded = true;
+  t.game.random.seed(3);
+}
+
+LevelButton& record(TestGame& t, int k) {
+  return t.game.levelSelect.records[static_cast<std::size_t>(k)];
+}
+
+void setPictures(TestGame& t, const std::string& digits) {
+  for (int k = 1; k <= 12; ++k) record(t, k).picture = Locked + (digits[k - 1] - '0');
+}
+
+std::string pictures(TestGame& t) {
+  std::string out;
+  for (int k = 1; k <= 12; ++k) out += static_cast<char>('0' + record(t, k).picture - Locked);
+  return out;
+}
+
+int playsOf(const FakePlatform& f, int slot) {
+  return static_cast<int>(std::count_if(f.soundEvents.begin(), f.soundEvents.end(), [&](auto& e) {
+    return e.slot == slot && (e.kind == SoundEvent::Play || e.kind == SoundEvent::Loop);
+  }));
+}
+
+std::set<int> tracksPlaying(const FakePlatform& f) {
+  std::set<int> out;
+  for (int slot : {0, 1, 2, 3, 4, 5})
+    if (f.playing(slot)) out.insert(slot);
+  return out;
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(LevelSelect, RecordsSitOnTheDesignAt1920x1080) {
+  TestGame t;
+  toMainMenu(t);
+  const Layout& l = t.game.layout;
+  ASSERT_EQ(l.levelButtonWidth, 1920 * 160 / 3840);
+  ASSERT_EQ(l.levelButtonHeight, l.levelButtonWidth * 136 / 160);
+  struct Case {
+    int k;
+    i64 x, y;
+  };
+  for (Case c : {Case{0, 1843, 32}, {1, 15, 930}, {2, 148, 874}, {4, 433, 286}, {12, 1717, 277}}) {
+    const LevelButton& b = record(t, c.k);
+    EXPECT_EQ(b.x, c.x) << "record " << c.k;
+    EXPECT_EQ(b.y, c.y) << "record " << c.k;
+    EXPECT_EQ(b.left, b.x);
+    EXPECT_EQ(b.top, b.y);
+    const i64 w = c.k == 0 ? l.guiUnit : l.levelButtonWidth;
+    const i64 h = c.k == 0 ? l.guiUnit : l.levelButtonHeight;
+    EXPECT_EQ(b.right, b.x + w) << "record " << c.k;
+    EXPECT_EQ(b.bottom, b.y + h) << "record " << c.k;
+  }
+  enterLevelSelect(t.game);
+  t.frame();
+  ASSERT_EQ(t.fake.draws.front().sprite, 6);
+  EXPECT_EQ(t.fake.draws.front().mode, DrawMode::Opaque);
+  // First run: level 1 open, the others locked, each drawn with its alpha where it sits.
+  const auto open = t.fake.drawsOf(Open);
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0].x, 15);
+  EXPECT_EQ(open[0].y, 930);
+  EXPECT_EQ(open[0].mode, DrawMode::Alpha);
+  EXPECT_EQ(t.fake.drawsOf(Locked).size(), 11u);
+  EXPECT_EQ(t.fake.drawsOf(77).size(), 1u);
+}
+
+TEST(LevelSelect, TheArrowBouncesAboveTheFirstOpenLevelIn38Frames) {
+  TestGame t;
+  toMainMenu(t);
+  setPictures(t, "221000000000");
+  enterLevelSelect(t.game);
+  const LevelSelect& ls = t.game.levelSelect;
+  const i64 height = t.game.layout.levelButtonHeight;
+  ASSERT_TRUE(ls.arrowVisible);
+  EXPECT_EQ(ls.arrowX, record(t, 3).left);
+  EXPECT_EQ(ls.arrowTop, record(t, 3).top - height);
+  EXPECT_EQ(ls.arrowStep, height / 18);
+
+  std::vector<i64> ys;
+  for (int i = 0; i < 80; ++i) {
+    t.frame();
+    const auto arrow = t.fake.drawsOf(79);
+    ASSERT_EQ(arrow.size(), 1u);
+    ys.push_back(arrow[0].y);
+  }
+  for (std::size_t i = 0; i + 38 < ys.size(); ++i) ASSERT_EQ(ys[i], ys[i + 38]) << i;
+  const auto [lo, hi] = std::minmax_element(ys.begin(), ys.end());
+  EXPECT_EQ(*lo, ls.arrowTop);  // its bottom edge on the button's top edge
+  EXPECT_EQ(*hi, ls.arrowTop + 18 * (height / 18));
+  // 18 steps down, a turning frame, 18 steps up, a turning frame.
+  EXPECT_EQ(ys[0], *lo);
+  EXPECT_EQ(ys[18], *hi);
+  EXPECT_EQ(ys[19], *hi);
+  EXPECT_EQ(ys[37], *lo);
+  EXPECT_EQ(ys[38], *lo);
+}
+
+TEST(LevelSelect, WithEveryLevelFinishedNoArrowShows) {
+  TestGameOptions o;
+  o.progressFile = std::string(12 * 2, '\n');
+  for (std::size_t i = 0; i < o.progressFile.size(); i += 2) o.progressFile[i] = '2';
+  TestGame t(o);
+  toMainMenu(t);
+  enterLevelSelect(t.game);
+  t.frames(3);
+  EXPECT_FALSE(t.game.levelSelect.arrowVisible);
+  EXPECT_TRUE(t.fake.drawsOf(79).empty());
+  EXPECT_EQ(t.fake.drawsOf(Finished).size(), 12u);
+}
+
+TEST(LevelSelect, TheBackButtonLightsInsideItsEdgesAndLeadsToTheMainMenu) {
+  TestGame t;
+  toMainMenu(t);
+  enterLevelSelect(t.game);
+  const LevelButton back = record(t, 0);
+  t.pointTo(back.left, back.top + 5);
+  t.frame();
+  EXPECT_EQ(record(t, 0).picture, 77);
+  t.pointTo(back.left + 1, back.top + 5);
+  t.frame();
+  EXPECT_EQ(record(t, 0).picture, 78);
+  EXPECT_EQ(t.fake.drawsOf(78).size(), 0u);  // drawn from the next frame on
+  t.frame();
+  EXPECT_EQ(t.fake.drawsOf(78).size(), 1u);
+  const int clicks = playsOf(t.fake, ClickEffect);
+  t.clickAt(back.left + 1, back.top + 5);
+  EXPECT_EQ(t.game.screenState, MainMenu);
+  EXPECT_EQ(playsOf(t.fake, ClickEffect), clicks + 1);
+  enterLevelSelect(t.game);
+  EXPECT_EQ(record(t, 0).picture, 77);
+}
+
+TEST(LevelSelect, ALockedLevelIgnoresTheClick) {
+  TestGame t;
+  toMainMenu(t);
+  enterLevelSelect(t.game);
+  const auto events = t.fake.soundEvents.size();
+  const LevelButton& b = record(t, 2);
+  t.clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+  EXPECT_EQ(t.game.screenState, LevelSelectScreen);
+  EXPECT_EQ(t.fake.soundEvents.size(), events);
+  t.clickAt(b.right, (b.top + b.bottom) / 2);  // beside every button
+  EXPECT_EQ(t.game.screenState, LevelSelectScreen);
+  EXPECT_EQ(t.fake.soundEvents.size(), events);
+}
+
+TEST(LevelSelect, ChoosingALevelStopsTheMenuMusicWhateverMusicIs) {
+  for (int music : {1, 0}) {
+    TestGame t;
+    toMainMenu(t);
+    ASSERT_TRUE(t.fake.playing(MenuMusic));
+    t.game.settings.music = music;  // switched off without stopping, as a settings test might
+    setPictures(t, "221000000000");
+    enterLevelSelect(t.game);
+    const LevelButton& b = record(t, 2);  // a finished level can be played again
+    t.clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    EXPECT_EQ(t.game.screenState, Dealing);
+    EXPECT_EQ(t.game.currentLevel, 2);
+    EXPECT_FALSE(t.fake.playing(MenuMusic));
+    EXPECT_EQ(t.fake.playing(2), music == 1);
+    EXPECT_EQ(playsOf(t.fake, ClickEffect), 1);
+  }
+}
+
+TEST(Levels, FinishingALevelOpensOnlyALockedNextLevel) {
+  struct Case {
+    const char* before;
+    int level;
+    const char* after;
+  };
+  for (Case c : {Case{"100000000000", 1, "210000000000"},
+                 {"222200000000", 3, "222200000000"},  // 4 already finished: nothing opens
+                 {"221000000000", 3, "222100000000"},
+                 {"222222222221", 12, "222222222222"},  // nothing after the last level
+                 {"221000000000", 1, "221000000000"},   // replaying changes nothing
+                 {"100000000000", 5, "100021000000"}}) {
+    TestGame t;
+    ASSERT_TRUE(t.start());
+    setPictures(t, c.before);
+    finishLevel(t.game, c.level);
+    EXPECT_EQ(pictures(t), c.after) << c.before << " finishing " << c.level;
+  }
+}
+
+// The result dialogs' choices, each from the dialog's own music: slot 4 after a level, slot 5 in
+// the completion dialog.
+TEST(Levels, ResultActionsLeadToTheirScreenWithTheirMusic) {
+  struct Case {
+    int state;
+    int level;
+    int completed;
+    int button;  // 0: Escape
+    int music;
+    int nextState;
+    int nextLevel;
+    std::set<int> tracks;
+  };
+  const std::vector<Case> cases = {
+      {LevelFinished, 5, 0, 1, 1, Dealing, 6, {3}},
+      {LevelFinished, 5, 0, 2, 1, MainMenu, 5, {0}},
+      {LevelFinished, 5, 0, 0, 1, MainMenu, 5, {0}},
+      {LevelFinished, 12, 0, 1, 1, AllCompleted, 12, {5}},
+      {LevelFinished, 12, 0, 2, 1, AllCompleted, 12, {5}},
+      {LevelFinished, 12, 0, 0, 1, AllCompleted, 12, {5}},
+      {LevelFinished, 12, 1, 1, 1, MainMenu, 12, {0}},
+      {LevelFinished, 12, 1, 2, 1, MainMenu, 12, {0}},
+      {LevelFinished, 12, 1, 0, 1, MainMenu, 12, {0}},
+      {LevelFailed, 5, 0, 1, 1, Dealing, 5, {2}},
+      {LevelFailed, 5, 0, 2, 1, MainMenu, 5, {0}},
+      {LevelFailed, 5, 0, 0, 1, MainMenu, 5, {0}},
+      {AllCompleted, 12, 1, 1, 1, MainMenu, 12, {0}},
+      {AllCompleted, 12, 1, 0, 1, MainMenu, 12, {0}},
+      {LevelFinished, 5, 0, 1, 0, Dealing, 6, {}},
+      {LevelFinished, 12, 0, 0, 0, AllCompleted, 12, {}},
+      {LevelFailed, 5, 0, 2, 0, MainMenu, 5, {}},
+      {AllCompleted, 12, 1, 1, 0, MainMenu, 12, {}},
+  };
+  for (const Case& c : cases) {
+    TestGame t;
+    toMainMenu(t);
+    setPictures(t, "222222222222");
+    t.game.settings.music = c.music;
+    t.game.settings.completed = c.completed;
+    t.game.currentLevel = c.level;
+    setUpLevel(t.game, c.level, false);
+    stopTrack(t.game, MenuMusic);
+    if (c.music) startTrack(t.game, c.state == AllCompleted ? CompletedMusic : ResultMusic);
+    t.game.screenState = c.state;
+    resultAction(t.game, c.button);
+    const std::string what = "state " + std::to_string(c.state) + " level " +
+                             std::to_string(c.level) + " button " + std::to_string(c.button) +
+                             " music " + std::to_string(c.music);
+    EXPECT_EQ(t.game.screenState, c.nextState) << what;
+    EXPECT_EQ(t.game.currentLevel, c.nextLevel) << what;
+    EXPECT_EQ(tracksPlaying(t.fake), c.tracks) << what;
+    if (c.nextState == AllCompleted) EXPECT_EQ(t.game.settings.completed, 1) << what;
+    t.frame();  // the new screen draws and runs without trouble
+  }
+}
+
+TEST(Levels, LeavingTheCompletionDialogStopsALevelTrackEvenWithMusicOff) {
+  TestGame t;
+  toMainMenu(t);
+  setUpLevel(t.game, 12, false);
+  t.game.settings.music = 0;
+  stopTrack(t.game, MenuMusic);
+  startTrack(t.game, 3);
+  t.game.screenState = AllCompleted;
+  resultAction(t.game, 0);
+  EXPECT_EQ(t.game.screenState, MainMenu);
+  EXPECT_TRUE(tracksPlaying(t.fake).empty());
+}
+
+TEST(Levels, TheCompletionDialogIsShownOnceAndHidesTheArrow) {
+  TestGame t;
+  toMainMenu(t);
+  setPictures(t, "222222222221");
+  enterLevelSelect(t.game);
+  ASSERT_TRUE(t.game.levelSelect.arrowVisible);
+  t.game.currentLevel = 12;
+  setUpLevel(t.game, 12, true);
+  finishLevel(t.game, 12);
+  t.game.screenState = LevelFinished;
+  resultAction(t.game, 2);
+  EXPECT_EQ(t.game.screenState, AllCompleted);
+  EXPECT_FALSE(t.game.levelSelect.arrowVisible);
+  resultAction(t.game, 1);
+  EXPECT_EQ(t.game.screenState, MainMenu);
+
+  t.game.screenState = LevelFinished;
+  resultAction(t.game, 1);
+  EXPECT_EQ(t.game.screenState, MainMenu);
+  enterLevelSelect(t.game);
+  t.frame();
+  EXPECT_TRUE(t.fake.drawsOf(79).empty());
+
+  // The flag survives the run in the settings file.
+  t.game.quitRequested = true;
+  t.frame();
+  EXPECT_NE(readFile(t.userDir() / "Tilvora.prefs").find("Completed"), std::string::npos);
+}
+
+TEST(Progress, FilesLoadThroughAStartAndAreWrittenBackAtTheEnd) {
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* loaded;
+  };
+  const std::vector<Case> cases = {
+      {"LF", "2\n2\n1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n", "221000000000"},
+      {"CRLF", "2\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n", "210000000000"},
+      {"lone CR", "2\r2\r2\r1\r0\r0\r0\r0\r0\r0\r0\r0\r", "222100000000"},
+      {"all finished", "2\n2\n2\n2\n2\n2\n2\n2\n2\n2\n2\n2\n", "222222222222"},
+      {"short", "2\n1\n", "210000000000"},
+      {"empty", "", "100000000000"},
+      {"garbage", "x\n 2\n2 \n\xef\xbb\xbf" "1\n9\n", "100000000000"},
+  };
+  for (const Case& c : cases) {
+    TestGame t;
+    fs::create_directories(t.userDir());
+    std::ofstream(t.userDir() / "Tilvora.scores", std::ios::binary) << c.file;
+    toMainMenu(t);
+    EXPECT_EQ(pictures(t), c.loaded) << c.name;
+    t.game.quitRequested = true;
+    t.frame();
+    ASSERT_TRUE(t.ended);
+    std::string expected;
+    for (const char* d = c.loaded; *d; ++d) expected += std::string(1, *d) + "\n";
+    EXPECT_EQ(readFile(t.userDir() / "Tilvora.scores"), expected) << c.name;
+  }
+}
+
+TEST(Progress, AWonLevelIsSavedHoweverTheDialogWasLeft) {
+  for (int button : {1, 2, 0}) {
+    TestGame t;
+    toMainMenu(t);
+    t.game.currentLevel = 1;
+    setUpLevel(t.game, 1, true);
+    finishLevel(t.game, 1);
+    t.game.screenState = LevelFinished;
+    resultAction(t.game, button);
+    t.game.quitRequested = true;
+    t.frame();
+    EXPECT_EQ(readFile(t.userDir() / "Tilvora.scores"), "2\n1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n")
+        << "button " << button;
+  }
+}
+
+}  // namespace
+}  // namespace tilvora
