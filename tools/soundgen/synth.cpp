@@ -304,10 +304,11 @@ void marimba(Mix& mix, const NoteSpec& note) {
 
 void pluck(Mix& mix, const NoteSpec& note, std::uint32_t seed, float brightness) {
   const double f = noteFrequency(note.midi);
-  // The loop delays by N samples, half a sample in the averaging and `frac` in the all-pass.
+  // A sample comes round after N steps, less the half sample the averaging of each value with
+  // its newer neighbour takes off, plus `frac` in the all-pass.
   const double total = SampleRate / f;
-  const auto n = static_cast<std::size_t>(std::floor(total - 0.6));
-  const double frac = total - 0.5 - static_cast<double>(n);
+  const auto n = static_cast<std::size_t>(std::floor(total + 0.4));
+  const double frac = total + 0.5 - static_cast<double>(n);
   const auto c = static_cast<float>((1.0 - frac) / (1.0 + frac));
   std::vector<float> line(n);
   Noise noise(seed);
