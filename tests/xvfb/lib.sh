@@ -20,13 +20,28 @@ fail() {
   return 1
 }
 
+# Extra clean-up of a test script: on_exit 'command'. (A script's own `trap ... EXIT` would
+# replace the one below and leave the X server and the game running.)
+EXIT_HOOKS=()
+on_exit() { EXIT_HOOKS+=("$1"); }
+
 _tilvora_cleanup() {
+  local status=$? pid hook i
+  set +e  # a clean-up that stops halfway leaves servers behind
+  for hook in "${EXIT_HOOKS[@]}"; do eval "$hook"; done
   # The game may sit in a message box that ignores SIGTERM: only SIGKILL is sure.
-  local pid
   for pid in "${STARTED_PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-  [[ -n "$XVFB_PID" ]] && kill -KILL "$XVFB_PID" 2>/dev/null
-  [[ -n "$TEST_TMP" && -d "$TEST_TMP" && -z "${KEEP_TEST_TMP:-}" ]] && rm -rf "$TEST_TMP"
-  return 0
+  if [[ -n "$XVFB_PID" ]]; then
+    # SIGTERM first, so that the server removes its socket and lock file.
+    kill -TERM "$XVFB_PID" 2>/dev/null
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$XVFB_PID" 2>/dev/null
+  fi
+  if [[ -n "$TEST_TMP" && -d "$TEST_TMP" && -z "${KEEP_TEST_TMP:-}" ]]; then rm -rf "$TEST_TMP"; fi
+  return "$status"
 }
 trap _tilvora_cleanup EXIT
 trap 'exit 130' INT
