@@ -124,13 +124,6 @@ void Mix::addVoice(double start, std::size_t length, float pan, float gain,
   }
 }
 
-void Mix::addStereo(std::size_t frame, float l, float r) {
-  const std::size_t at = index(static_cast<long long>(frame));
-  if (at >= frames()) return;
-  left_[at] += l;
-  right_[at] += r;
-}
-
 void Mix::addMix(const Mix& other, float gain) {
   const std::size_t n = std::min(frames(), other.frames());
   for (std::size_t i = 0; i < n; ++i) {
@@ -214,17 +207,6 @@ Mix Mix::echo(double delaySeconds, float feedback) const {
     }
   }
   return wet;
-}
-
-void Mix::lowpass(float cutoffHz) {
-  for (auto* channel : {&left_, &right_}) {
-    OnePole filter(cutoffHz);
-    // A wrapping mix settles its filter on a first lap so the seam sees the same state.
-    if (wraps_) {
-      for (float x : *channel) filter(x);
-    }
-    for (float& x : *channel) x = filter(x);
-  }
 }
 
 void Mix::normalise(float peak) {

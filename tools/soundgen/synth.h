@@ -37,7 +37,6 @@ class Mix {
   // In a wrapping mix the tail of a voice that runs past the end continues at the start.
   void addVoice(double start, std::size_t length, float pan, float gain,
                 const std::function<float(std::size_t)>& voice);
-  void addStereo(std::size_t frame, float l, float r);
   void addMix(const Mix& other, float gain);
 
   // Returns the reverberated signal of this mix alone; for a wrapping mix the room is run over
@@ -45,7 +44,6 @@ class Mix {
   Mix reverb(float roomSize, float damping) const;
   // Ping-pong echo with feedback, wrapping like reverb().
   Mix echo(double delaySeconds, float feedback) const;
-  void lowpass(float cutoffHz);
   void normalise(float peak);
   // Brings the loop to a common loudness: scaled towards `rms` (linear, both channels together),
   // never lifting its loudest moment above `maxLift` times the ceiling, then the peaks above a
