@@ -109,6 +109,7 @@ start_program() {
   _test_tmp || return 1
   rm -f "$TEST_TMP/game.pid" "$TEST_TMP/game.status"
   (
+    set +e  # the status is what this subshell is for, even under the caller's `set -e`
     SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$@" >"$TEST_TMP/game.out" 2>&1 &
     echo $! >"$TEST_TMP/game.pid"
     wait $!
@@ -157,7 +158,9 @@ wait_for_log_line() {
 # The game's top-level window id (SDL sets a class; a message box has none), or nothing.
 find_game_window() {
   [[ -n "$GAME_PID" ]] || return 1
-  xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1 | grep .
+  local ids
+  ids=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null) || return 1
+  [[ -n "$ids" ]] && echo "${ids%%$'\n'*}"
 }
 
 # wait_for_game_window [TIMEOUT=20]: prints the id once the game's window is mapped.
@@ -218,15 +221,17 @@ pixel_near() {
 
 # The id of a mapped top-level window without a class that is not the game's: a message box.
 find_message_box() {
-  local game id
+  local game id tree
   game=$(find_game_window 2>/dev/null || true)
-  xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*: ()  .*/\1/p' |
-    while read -r id; do
-      [[ -n "$game" ]] && (( id == game )) && continue
-      xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
-      echo "$id"
-      break
-    done | grep .
+  tree=$(xwininfo -root -children 2>/dev/null) || return 1
+  # Read whole outputs before matching: with pipefail, an early `grep -q` would fail the writer.
+  for id in $(sed -n 's/^ *\(0x[0-9a-f]*\) .*: ()  .*/\1/p' <<<"$tree"); do
+    if [[ -n "$game" ]] && ((id == game)); then continue; fi
+    [[ $(xwininfo -id "$id" 2>/dev/null) == *"Map State: IsViewable"* ]] || continue
+    echo "$id"
+    return 0
+  done
+  return 1
 }
 
 # wait_for_message_box [TIMEOUT=10]: prints its window id once it shows.
