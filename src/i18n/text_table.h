@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,7 +15,8 @@ namespace tilvora {
 std::uint32_t keyHash(std::string_view utf8);
 
 // A map of 512 buckets; a new key goes to the front of its bucket's chain; iteration visits the
-// buckets 0..511 and each chain front to back.
+// buckets 0..511 and each chain front to back. Chains are lists so that a reference to a value
+// stays good while other keys are added (a lookup of a missing text adds it).
 template <typename V>
 class HashMap {
  public:
@@ -32,7 +34,7 @@ class HashMap {
   V& operator[](std::string_view key) {
     if (V* v = find(key)) return *v;
     auto& chain = buckets_[keyHash(key) % Buckets];
-    chain.insert(chain.begin(), {std::string(key), V{}});
+    chain.emplace_front(std::string(key), V{});
     ++size_;
     return chain.front().second;
   }
@@ -46,7 +48,7 @@ class HashMap {
   }
 
  private:
-  std::vector<std::vector<std::pair<std::string, V>>> buckets_;
+  std::vector<std::list<std::pair<std::string, V>>> buckets_;
   std::size_t size_ = 0;
 };
 

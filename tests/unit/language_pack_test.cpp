@@ -71,6 +71,36 @@ std::string pngBytes() {
   return std::string(png.begin(), png.end());
 }
 
+TEST(TextTable, HashesUtf16CodeUnits) {
+  struct Case {
+    std::string utf8;
+    std::u16string utf16;
+  };
+  for (const Case& c : std::vector<Case>{{"", u""},
+                                         {"tMenuSTART", u"tMenuSTART"},
+                                         {"Fran\xC3\xA7"
+                                          "ais",
+                                          u"Fran\u00E7ais"},
+                                         {"\xE2\x82\xAC", u"\u20AC"},
+                                         {"a\xF0\x9F\x98\x80", u"a\U0001F600"},
+                                         // A damaged byte counts as the replacement character.
+                                         {"a\xC3", u"a\uFFFD"},
+                                         {"\xFFz", u"\uFFFDz"}})
+    EXPECT_EQ(keyHash(c.utf8), referenceHash(c.utf16)) << c.utf8;
+}
+
+TEST(TextTable, TextsStayValidWhileKeysAreAdded) {
+  TextTable texts;
+  texts.set("LangAa", "first");
+  const std::string& first = texts.text("LangAa");
+  // Same bucket, and plenty of others: the first reference must survive.
+  texts.set("LangIi", "second");
+  for (int i = 0; i < 2000; ++i) texts.text("missing" + std::to_string(i));
+  EXPECT_EQ(first, "first");
+  EXPECT_EQ(texts.text("LangIi"), "second");
+  EXPECT_EQ(texts.text("missing7"), "");
+}
+
 TEST(LanguageList, FollowsTheHashOfTheDisplayNamesNotTheArchiveOrder) {
   struct Name {
     std::string utf8;
