@@ -1,19 +1,26 @@
-// button.h -- one clickable area of a menu or dialog, and a screen's array of them.
+// button.h -- one clickable area of a menu or dialog, a screen's array of them, their faces and
+// how the highlight follows the pointer.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace tilvora {
 
+struct Game;
+
 struct Button {
-  std::int64_t sprite = 0;
+  std::int64_t sprite = 0;  // the face drawn now
   std::int64_t x = 0;
   std::int64_t y = 0;
-  std::int64_t left = 0;
+  std::int64_t left = 0;  // hit rectangle, every bound exclusive
   std::int64_t top = 0;
   std::int64_t right = 0;
   std::int64_t bottom = 0;
+  // The two faces the highlight swaps between (the settings rows choose theirs elsewhere).
+  std::int64_t idleFace = 0;
+  std::int64_t hoverFace = 0;
 };
 
 // Buttons are numbered from 1; index 0 of `buttons` is unused so that numbers match.
@@ -29,5 +36,18 @@ struct ButtonScreen {
 inline bool hit(const Button& b, std::int64_t px, std::int64_t py) {
   return b.left < px && px < b.right && b.top < py && py < b.bottom;
 }
+
+// A text button's face: the idle (slot 8) or hover (slot 9) picture copied into `slot` with the
+// caption centred on (163, 60) of the picture, then zoomed to the common button size.
+void makeButtonFace(Game& game, int slot, int base, std::string_view captionKey);
+// Fills screen[number] as a common-size text button at (x, y), showing its idle face.
+void placeButton(ButtonScreen& screen, int number, std::int64_t x, std::int64_t y, Game& game,
+                 int idleFace, int hoverFace);
+
+// Every button idle, then button `index` (if >= 1) highlighted.
+void setFaces(ButtonScreen& screen, int index);
+// The highlight follows the pointer; faces change only when the hovered button does.
+void updateHover(ButtonScreen& screen, std::int64_t px, std::int64_t py);
+void updateHoverSingle(ButtonScreen& screen, std::int64_t px, std::int64_t py);
 
 }  // namespace tilvora

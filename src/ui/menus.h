@@ -12,11 +12,12 @@ namespace tilvora {
 struct Panel {
   std::int64_t x = 0;
   std::int64_t y = 0;
-  std::int64_t w = 0;
+  std::int64_t w = 0;  // displayed size, after the zoom
   std::int64_t h = 0;
 };
 
-// One language's two settings-row images (automatic sprite slots).
+// The row images of one settings choice (automatic sprite slots; `disabled` only for window
+// sizes).
 struct RowImages {
   int idle = 0;
   int hover = 0;
@@ -38,9 +39,10 @@ struct Menus {
   ButtonScreen mainMenu, help, credits, settings, quit, inGameMenu, inGameQuit, levelFinished,
       levelFailed, completed;
 
+  // Settings rows: one element per entry of the language list, and per window size.
   std::vector<RowImages> languageRows;
   std::vector<RowImages> resolutionRows = std::vector<RowImages>(9);
-  int pendingLanguagePos = 0;
+  int pendingLanguagePos = 0;  // the language row 1 shows
 };
 
 }  // namespace tilvora

@@ -1,0 +1,124 @@
+#include "ui/dialogs.h"
+
+#include "core/game.h"
+#include "game/gameplay.h"
+#include "ui/panel.h"
+#include "ui/screens.h"
+
+namespace tilvora {
+
+namespace {
+
+Panel centred(const Game& game, Size shown) {
+  return {game.layout.screenWidth / 2 - shown.w / 2, game.layout.screenHeight / 2 - shown.h / 2,
+          shown.w, shown.h};
+}
+
+struct ResultDialog {
+  int panelSlot;
+  const char* titleKey;
+  const char* textKey;
+  int font;
+  struct Choice {
+    const char* captionKey;
+    int idle;
+    int hover;
+    i64 top;  // on the 868-pixel-high panel picture
+  };
+  std::vector<Choice> choices;
+};
+
+void buildResult(Game& game, const ResultDialog& d, Panel& panel, ButtonScreen& screen) {
+  const Size loaded = makeTitledPanel(game, d.panelSlot, 13, d.titleKey);
+  // Only the first two parts of the body are shown, one under the other.
+  const std::string& body = game.text(d.textKey);
+  const std::size_t bar = body.find('|');
+  const std::string first = body.substr(0, bar);
+  std::string second;
+  if (bar != std::string::npos) second = body.substr(bar + 1, body.find('|', bar + 1) - bar - 1);
+  drawCentredLine(game, d.panelSlot, loaded.w, 240, d.font, first);
+  drawCentredLine(game, d.panelSlot, loaded.w, 340, d.font, second);
+
+  panel = centred(game, zoomPanel(game, d.panelSlot, loaded));
+  for (const auto& c : d.choices) {
+    makeButtonFace(game, c.idle, 8, c.captionKey);
+    makeButtonFace(game, c.hover, 9, c.captionKey);
+  }
+  screen.buttons.assign(1, Button{});
+  const i64 x = game.layout.screenWidth / 2 - game.menus.buttonWidth / 2;
+  int number = 1;
+  for (const auto& c : d.choices)
+    placeButton(screen, number++, x, panel.y + panel.h * c.top / 868, game, c.idle, c.hover);
+  screen.hovered = 0;
+}
+
+}  // namespace
+
+void buildInGameMenu(Game& game) {
+  Menus& m = game.menus;
+  const Size loaded = makeTitledPanel(game, 19, 20, "tInGameTITLE");
+  m.inGameMenuPanel = centred(game, zoomPanel(game, 19, loaded));
+  const char* captions[] = {"tInGameRESUME", "tInGameRESTART", "tInGameQUIT"};
+  for (int i = 0; i < 3; ++i) {
+    makeButtonFace(game, 34 + 2 * i, 8, captions[i]);
+    makeButtonFace(game, 35 + 2 * i, 9, captions[i]);
+  }
+  constexpr i64 Tops[] = {200, 380, 560};  // on the 737-pixel-high panel picture
+  m.inGameMenu.buttons.assign(1, Button{});
+  const i64 x = game.layout.screenWidth / 2 - m.buttonWidth / 2;
+  const Panel& p = m.inGameMenuPanel;
+  for (int i = 0; i < 3; ++i)
+    placeButton(m.inGameMenu, i + 1, x, p.y + p.h * Tops[i] / 737, game, 34 + 2 * i, 35 + 2 * i);
+  m.inGameMenu.hovered = 0;
+}
+
+void buildLevelFinished(Game& game) {
+  buildResult(game,
+              {21, "tLevelFinishedTITLE", "tLevelFinishedTEXT", 5,
+               {{"tLevelFinishedNEXT", 66, 67, 495}, {"tLevelFinishedMENU", 68, 69, 680}}},
+              game.menus.finishedPanel, game.menus.levelFinished);
+}
+
+void buildLevelFailed(Game& game) {
+  buildResult(game,
+              {22, "tLevelFailedTITLE", "tLevelFailedTEXT", 6,
+               {{"tLevelFailedRETRY", 70, 71, 495}, {"tLevelFailedMENU", 72, 73, 680}}},
+              game.menus.failedPanel, game.menus.levelFailed);
+}
+
+void buildCompleted(Game& game) {
+  buildResult(game,
+              {23, "tCompletedTITLE", "tCompletedTEXT", 7, {{"tCompletedMENU", 74, 75, 680}}},
+              game.menus.completedPanel, game.menus.completed);
+}
+
+void inGameMenuAction(Game& game, int button) {
+  switch (button) {
+    case 1:
+      resumePlay(game);
+      break;
+    case 2:
+      restartLevel(game);
+      break;
+    case 3:
+      hoverReset(game, game.menus.inGameQuit);
+      game.screenState = InGameQuit;
+      break;
+    default:
+      break;
+  }
+}
+
+void inGameQuitAction(Game& game, int button) {
+  if (button == 1)
+    abandonLevel(game);
+  else if (button == 2)
+    backToInGameMenu(game);
+}
+
+void backToInGameMenu(Game& game) {
+  hoverReset(game, game.menus.inGameMenu);
+  game.screenState = InGameMenu;
+}
+
+}  // namespace tilvora

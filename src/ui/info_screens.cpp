@@ -1,0 +1,101 @@
+#include "ui/info_screens.h"
+
+#include "core/game.h"
+#include "i18n/formatted_text.h"
+#include "ui/panel.h"
+#include "ui/screens.h"
+
+namespace tilvora {
+
+namespace {
+
+// The legal notice is the same in every language.
+constexpr const char* LegalNotice = "\xC2\xA9 2026 brackwyn game studio";
+
+Panel onMenuColumn(const Game& game, Size shown) {
+  const Menus& m = game.menus;
+  return {m.menuCentreX - shown.w / 2, m.menuCentreY - shown.h / 2, shown.w, shown.h};
+}
+
+// Help and credits share the picture and the place of their single BACK button.
+void placeBackButton(Game& game, ButtonScreen& screen, const Panel& panel, int idle, int hover) {
+  screen.buttons.assign(1, Button{});
+  const i64 x = game.layout.screenWidth / 4 - game.menus.buttonWidth / 2;
+  placeButton(screen, 1, x, panel.y + panel.h * 860 / 1030, game, idle, hover);
+  screen.hovered = 0;
+}
+
+void placeQuitButtons(Game& game, ButtonScreen& screen, const Panel& panel) {
+  screen.buttons.assign(1, Button{});
+  const i64 x = panel.x + panel.w / 2 - game.menus.buttonWidth / 2;
+  placeButton(screen, 1, x, panel.y + panel.h * 200 / 585, game, 62, 63);
+  placeButton(screen, 2, x, panel.y + panel.h * 380 / 585, game, 64, 65);
+  screen.hovered = 0;
+}
+
+}  // namespace
+
+void buildHelp(Game& game) {
+  const Size loaded = makeTitledPanel(game, 16, 15, "tHelpTITLE");
+  drawFormattedText(game.platform, 16, 4, 40, 180, 840, 48, game.text("tHelpTEXT"), TextGreen,
+                    HighlightOrange, PanelBeige, TextMode::Opaque);
+  const Panel panel = onMenuColumn(game, zoomPanel(game, 16, loaded));
+  game.menus.helpPanel = panel;
+  makeButtonFace(game, 58, 8, "tHelpBACK");
+  makeButtonFace(game, 59, 9, "tHelpBACK");
+  placeBackButton(game, game.menus.help, panel, 58, 59);
+}
+
+void buildCredits(Game& game) {
+  const Size loaded = makeTitledPanel(game, 14, 15, "tCreditsTITLE");
+  const std::string title = std::string(ProductName) + " " + ProductVersion;
+  const std::pair<i64, std::string> lines[] = {
+      {165, title},
+      {215, game.text("tCreditsCODEDESIGN")},
+      {255, "Orin Talvek"},
+      {310, LegalNotice},
+      {350, "brackwyn game studio"},
+      {390, "Varnholt Interactive Ltd."},
+      {430, StudioWebAddress},
+      {485, game.text("tCreditsGFX")},
+      {525, "Pixmoor"},
+      {580, game.text("tCreditsMUSIC")},
+      {620, "Tonvale"},
+      {675, game.text("tCreditsSFX")},
+      {715, "Sondrel Audio"},
+      {770, game.text("tCreditsFONT")},
+      {810, "Dario Venn"},
+  };
+  for (const auto& [top, text] : lines) drawCentredLine(game, 14, loaded.w, top, 2, text);
+  const Panel panel = onMenuColumn(game, zoomPanel(game, 14, loaded));
+  game.menus.creditsPanel = panel;
+  makeButtonFace(game, 60, 8, "tCreditsBACK");
+  makeButtonFace(game, 61, 9, "tCreditsBACK");
+  placeBackButton(game, game.menus.credits, panel, 60, 61);
+}
+
+void buildQuitDialogs(Game& game) {
+  Menus& m = game.menus;
+  const Size loaded = makeTitledPanel(game, 17, 18, "tQuitTITLE");
+  const Size shown = zoomPanel(game, 17, loaded);
+  m.quitPanel = onMenuColumn(game, shown);
+  m.inGameQuitPanel = {game.layout.screenWidth / 2 - shown.w / 2,
+                       game.layout.screenHeight / 2 - shown.h / 2, shown.w, shown.h};
+  makeButtonFace(game, 62, 8, "tQuitYES");
+  makeButtonFace(game, 63, 9, "tQuitYES");
+  makeButtonFace(game, 64, 8, "tQuitNO");
+  makeButtonFace(game, 65, 9, "tQuitNO");
+  placeQuitButtons(game, m.quit, m.quitPanel);
+  placeQuitButtons(game, m.inGameQuit, m.inGameQuitPanel);
+}
+
+void infoBackAction(Game& game) { enterMainMenu(game); }
+
+void quitDialogAction(Game& game, int button) {
+  if (button == 1)
+    game.quitRequested = true;
+  else if (button == 2)
+    enterMainMenu(game);
+}
+
+}  // namespace tilvora

@@ -1,0 +1,36 @@
+#include "ui/panel.h"
+
+#include "core/game.h"
+
+namespace tilvora {
+
+Size makeTitledPanel(Game& game, SpriteId slot, SpriteId source, std::string_view titleKey) {
+  Platform& p = game.platform;
+  p.freeSprite(slot);
+  p.copySprite(slot, source);
+  const Size loaded = p.spriteSize(slot);
+  const std::string& title = game.text(titleKey);
+  const Size t = p.measureText(1, title);
+  // A title wider than the panel starts left of it and is cut by the picture's edges.
+  p.drawText(slot, 1, loaded.w / 2 - t.w / 2, 60 - t.h / 2, title, TitleWhite, TitleTeal,
+             TextMode::Opaque);
+  return loaded;
+}
+
+void drawCentredLine(Game& game, SpriteId slot, i64 panelWidth, i64 y, int font,
+                     const std::string& text) {
+  const Size t = game.platform.measureText(font, text);
+  game.platform.drawText(slot, font, panelWidth / 2 - t.w / 2, y, text, TextGreen, PanelBeige,
+                         TextMode::Opaque);
+}
+
+Size zoomPanel(Game& game, SpriteId slot, Size loaded) {
+  const i64 h11 = game.platform.spriteSize(11).h;
+  const i64 halfHeight = game.layout.screenHeight / 2;
+  const i64 hp = h11 > 0 ? loaded.h * halfHeight / h11 : 0;
+  const i64 wp = loaded.h > 0 ? hp * loaded.w / loaded.h : 0;
+  game.platform.zoomSprite(slot, wp, hp);
+  return {wp, hp};
+}
+
+}  // namespace tilvora

@@ -1,0 +1,329 @@
+#include "ui/settings_screen.h"
+
+#include "assets/audio.h"
+#include "core/game.h"
+#include "display/screen.h"
+#include "i18n/language_startup.h"
+#include "ui/dialogs.h"
+#include "ui/info_screens.h"
+#include "ui/main_menu.h"
+#include "ui/panel.h"
+#include "ui/screens.h"
+#include "ui/text_case.h"
+
+namespace tilvora {
+
+namespace {
+
+constexpr int RowStrip = 76;  // the beige 920 x 60 strip every row image starts from
+constexpr i64 RowStripWidth = 920;
+constexpr int RowFont = 3;
+
+enum Control : int { LanguageRow = 1, MusicRow, SoundsRow, ScreenModeRow, ResolutionRow, Ok, Cancel };
+
+// Row images are drawn at the strip's own size and zoomed to the panel's scale afterwards.
+void drawRow(Game& game, int slot, std::string_view labelKey, const std::string& value,
+             Colour colour) {
+  Platform& p = game.platform;
+  p.freeSprite(slot);
+  p.copySprite(slot, RowStrip);
+  p.drawText(slot, RowFont, 0, 0, game.text(labelKey), colour, 0, TextMode::Blend);
+  const Size v = p.measureText(RowFont, value);
+  p.drawText(slot, RowFont, RowStripWidth - v.w, 0, value, colour, 0, TextMode::Blend);
+  const Panel& panel = game.menus.settingsPanel;
+  const i64 wr = panel.w * 920 / 1000;
+  p.zoomSprite(slot, wr, wr * 60 / 920);
+}
+
+int newRow(Game& game, std::string_view labelKey, const std::string& value, Colour colour) {
+  const int id = game.newSpriteId();
+  drawRow(game, id, labelKey, value, colour);
+  return id;
+}
+
+void freeRows(Game& game, std::vector<RowImages>& rows) {
+  for (RowImages& r : rows) {
+    for (int id : {r.idle, r.hover, r.disabled})
+      if (id != 0) game.platform.freeSprite(id);
+    r = {};
+  }
+}
+
+void makeRowImages(Game& game) {
+  Menus& m = game.menus;
+  // Fixed slots 40..53: music, sound effects, screen mode; each value idle then hover.
+  struct FixedRow {
+    const char* label;
+    const char* value;
+  };
+  const FixedRow fixed[] = {{"tSettingsMUSIC", "tSettingsON"},
+                            {"tSettingsMUSIC", "tSettingsOFF"},
+                            {"tSettingsSOUNDFX", "tSettingsON"},
+                            {"tSettingsSOUNDFX", "tSettingsOFF"},
+                            {"tSettingsSCREENMODE", "tSettingsWINDOWED"},
+                            {"tSettingsSCREENMODE", "tSettingsFULLSCREEN"},
+                            {"tSettingsSCREENMODE", "tSettingsBORDERLESS"}};
+  int slot = 40;
+  for (const FixedRow& row : fixed) {
+    const std::string value = game.text(row.value);
+    drawRow(game, slot++, row.label, value, RowGreen);
+    drawRow(game, slot++, row.label, value, RowOrange);
+  }
+
+  freeRows(game, m.resolutionRows);
+  m.resolutionRows.assign(ResolutionList.size(), RowImages{});
+  for (std::size_t i = 0; i < ResolutionList.size(); ++i)
+    m.resolutionRows[i].idle = newRow(game, "tSettingsRESOLUTION", ResolutionList[i].text, RowGreen);
+  for (std::size_t i = 0; i < ResolutionList.size(); ++i)
+    m.resolutionRows[i].hover =
+        newRow(game, "tSettingsRESOLUTION", ResolutionList[i].text, RowOrange);
+  for (std::size_t i = 0; i < ResolutionList.size(); ++i)
+    m.resolutionRows[i].disabled =
+        newRow(game, "tSettingsRESOLUTION", ResolutionList[i].text, LightGreen);
+
+  freeRows(game, m.languageRows);
+  m.languageRows.clear();
+  const auto& list = game.languages.list;
+  for (const auto& entry : list)
+    m.languageRows.push_back(
+        {newRow(game, "tSettingsLANGUAGE", upperCaseName(entry.name), RowGreen), 0, 0});
+  for (std::size_t i = 0; i < list.size(); ++i)
+    m.languageRows[i].hover =
+        newRow(game, "tSettingsLANGUAGE", upperCaseName(list[i].name), RowOrange);
+}
+
+// Rows stay put in a hand-edited settings file's odd values: only the entries that exist count.
+const RowImages* resolutionRow(const Game& game, std::int64_t index) {
+  const auto& rows = game.menus.resolutionRows;
+  if (index < 0 || index >= static_cast<std::int64_t>(rows.size())) return nullptr;
+  return &rows[static_cast<std::size_t>(index)];
+}
+
+const RowImages* languageRow(const Game& game) {
+  const auto& rows = game.menus.languageRows;
+  const int pos = game.menus.pendingLanguagePos;
+  if (pos < 0 || pos >= static_cast<int>(rows.size())) return nullptr;
+  return &rows[static_cast<std::size_t>(pos)];
+}
+
+const char* onOff(std::int64_t value) { return value == 1 ? "ON" : "OFF"; }
+
+void rebuildForLanguage(Game& game) {
+  buildMainMenu(game);
+  buildInGameMenu(game);
+  buildCredits(game);
+  buildHelp(game);
+  buildQuitDialogs(game);
+  buildLevelFinished(game);
+  buildLevelFailed(game);
+  buildCompleted(game);
+  buildSettingsScreen(game);
+}
+
+void applySettings(Game& game) {
+  Settings& s = game.settings;
+  const PendingSettings& pending = game.pending;
+
+  if (s.music == 1 && pending.music == 0) {
+    if (trackPlaying(game, MenuMusic)) stopTrack(game, MenuMusic);
+    if (trackPlaying(game, game.play.musicSlot)) stopTrack(game, game.play.musicSlot);
+    s.music = 0;
+    game.log.line("Music:", "OFF");
+  } else if (s.music == 0 && pending.music == 1) {
+    startTrack(game, MenuMusic);
+    s.music = 1;
+    game.log.line("Music:", "ON");
+  }
+
+  s.sounds = pending.sounds;
+  game.log.line("Sounds:", onOff(s.sounds));
+
+  const bool reopen = pending.gameScreen != s.gameScreen ||
+                      (s.gameScreen == 1 && pending.gameScreen == 1 &&
+                       pending.resolution != s.resolution);
+  game.skipNextIconify = reopen;
+
+  if (pending.language != s.language) {
+    switchLanguage(game, pending.language);
+    if (!reopen) rebuildForLanguage(game);
+  }
+
+  if (!reopen) {
+    game.menus.settings.hovered = 0;
+    enterMainMenu(game);
+    return;
+  }
+  // The re-open takes the mode and size from the working copy and builds every screen again;
+  // the loop then enters the slide with the pointer at the centre.
+  game.menus.settings.hovered = 0;
+  reopenGameScreen(game);
+}
+
+}  // namespace
+
+void buildSettingsScreen(Game& game) {
+  Menus& m = game.menus;
+  const Size loaded = makeTitledPanel(game, 12, 13, "tSettingsTITLE");
+  const Size shown = zoomPanel(game, 12, loaded);
+  const i64 wp = shown.w;
+  const i64 hp = shown.h;
+  m.settingsPanel = {m.menuCentreX - wp / 2, m.menuCentreY - hp / 2, wp, hp};
+  const i64 px = m.settingsPanel.x;
+  const i64 py = m.settingsPanel.y;
+  const i64 wr = wp * 920 / 1000;
+  const i64 hr = wr * 60 / 920;
+
+  makeRowImages(game);
+  makeButtonFace(game, 54, 8, "tSettingsOK");
+  makeButtonFace(game, 55, 9, "tSettingsOK");
+  makeButtonFace(game, 56, 8, "tSettingsCANCEL");
+  makeButtonFace(game, 57, 9, "tSettingsCANCEL");
+
+  ButtonScreen& screen = m.settings;
+  screen.buttons.assign(8, Button{});
+  constexpr i64 RowTops[] = {200, 280, 360, 440, 520};
+  for (int i = 0; i < 5; ++i) {
+    Button& b = screen[i + 1];
+    b.x = px + wp * 40 / 1000;
+    b.y = b.top = py + hp * RowTops[i] / 868;
+    b.left = px + wp * 30 / 1000;
+    b.right = px + wp * 970 / 1000;
+    b.bottom = b.top + hr;
+  }
+  screen[LanguageRow].sprite = m.languageRows.empty() ? 0 : m.languageRows.front().idle;
+  screen[MusicRow].sprite = 40;
+  screen[SoundsRow].sprite = 44;
+  screen[ScreenModeRow].sprite = 48;
+  screen[ResolutionRow].sprite = m.resolutionRows.front().hover;
+
+  const i64 margin = m.buttonWidth * 40 / 797;
+  const i64 buttonsY = py + hp * 680 / 868;
+  placeButton(screen, Ok, px + margin, buttonsY, game, 54, 55);
+  placeButton(screen, Cancel, px + wp - m.buttonWidth - margin, buttonsY, game, 56, 57);
+  screen.hovered = 0;
+}
+
+void openSettings(Game& game) {
+  Menus& m = game.menus;
+  const auto& list = game.languages.list;
+  m.pendingLanguagePos = list.empty() ? 0 : static_cast<int>(list.size()) - 1;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].id == game.settings.language) {
+      m.pendingLanguagePos = static_cast<int>(i);
+      break;
+    }
+  }
+  const Settings& s = game.settings;
+  game.pending = {s.language, s.music, s.sounds, s.gameScreen, s.resolution};
+  hoverReset(game, m.settings);
+  game.screenState = SettingsScreen;
+}
+
+void setSettingsFaces(Game& game, int index) {
+  ButtonScreen& screen = game.menus.settings;
+  if (screen.count() < Cancel) return;  // not built yet
+  const PendingSettings& pending = game.pending;
+  const RowImages* language = languageRow(game);
+  const RowImages* resolution = resolutionRow(game, pending.resolution);
+  const bool musicOn = pending.music == 1;
+  const bool soundsOn = pending.sounds == 1;
+
+  if (language) screen[LanguageRow].sprite = language->idle;
+  screen[MusicRow].sprite = musicOn ? 40 : 42;
+  screen[SoundsRow].sprite = soundsOn ? 44 : 46;
+  switch (pending.gameScreen) {
+    case 0: screen[ScreenModeRow].sprite = 50; break;
+    case 1: screen[ScreenModeRow].sprite = 48; break;
+    case 2: screen[ScreenModeRow].sprite = 52; break;
+    default: break;
+  }
+  if (resolution) screen[ResolutionRow].sprite = resolution->idle;
+  screen[Ok].sprite = 54;
+  screen[Cancel].sprite = 56;
+
+  switch (index) {
+    case LanguageRow:
+      if (language) screen[LanguageRow].sprite = language->hover;
+      break;
+    case MusicRow: screen[MusicRow].sprite = musicOn ? 41 : 43; break;
+    case SoundsRow: screen[SoundsRow].sprite = soundsOn ? 45 : 47; break;
+    case ScreenModeRow:
+      if (pending.gameScreen == 0) screen[ScreenModeRow].sprite = 51;
+      else if (pending.gameScreen == 1) screen[ScreenModeRow].sprite = 49;
+      else if (pending.gameScreen == 2) screen[ScreenModeRow].sprite = 53;
+      break;
+    case ResolutionRow:
+      if (resolution) screen[ResolutionRow].sprite = resolution->hover;
+      break;
+    case Ok: screen[Ok].sprite = 55; break;
+    case Cancel: screen[Cancel].sprite = 57; break;
+    default: break;
+  }
+  if (pending.gameScreen != 1 && resolution) screen[ResolutionRow].sprite = resolution->disabled;
+}
+
+void settingsHover(Game& game) {
+  ButtonScreen& screen = game.menus.settings;
+  int i = 1;
+  while (i <= screen.count() && !hit(screen[i], game.pointerX, game.pointerY)) ++i;
+  const bool enabled =
+      i <= screen.count() && (i != ResolutionRow || game.pending.gameScreen == 1);
+  if (enabled) {
+    if (screen.hovered != i) {
+      screen.hovered = i;
+      setSettingsFaces(game, i);
+    }
+  } else if (screen.hovered != 0) {
+    screen.hovered = 0;
+    setSettingsFaces(game, 0);
+  }
+}
+
+void settingsAction(Game& game, int button) {
+  PendingSettings& pending = game.pending;
+  Menus& m = game.menus;
+  switch (button) {
+    case LanguageRow: {
+      const auto& list = game.languages.list;
+      if (list.empty()) break;
+      m.pendingLanguagePos = m.pendingLanguagePos + 1 >= static_cast<int>(list.size())
+                                 ? 0
+                                 : m.pendingLanguagePos + 1;
+      pending.language = list[static_cast<std::size_t>(m.pendingLanguagePos)].id;
+      setSettingsFaces(game, LanguageRow);
+      break;
+    }
+    case MusicRow:
+      pending.music = 1 - pending.music;
+      setSettingsFaces(game, MusicRow);
+      break;
+    case SoundsRow:
+      pending.sounds = 1 - pending.sounds;
+      setSettingsFaces(game, SoundsRow);
+      break;
+    case ScreenModeRow:
+      pending.gameScreen = pending.gameScreen >= 2 ? 0 : pending.gameScreen + 1;
+      setSettingsFaces(game, ScreenModeRow);
+      break;
+    case ResolutionRow:
+      if (pending.gameScreen != 1) break;
+      pending.resolution = pending.resolution >= 8 ? 0 : pending.resolution + 1;
+      setSettingsFaces(game, ResolutionRow);
+      break;
+    case Ok:
+      applySettings(game);
+      break;
+    case Cancel:
+      cancelSettings(game);
+      break;
+    default:
+      break;
+  }
+}
+
+void cancelSettings(Game& game) {
+  game.menus.settings.hovered = 0;
+  enterMainMenu(game);
+}
+
+}  // namespace tilvora

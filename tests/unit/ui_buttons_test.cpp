@@ -1,0 +1,315 @@
+// Whole-game tests of the menu buttons: hit edges, press edges, hover, the click effect, the
+// hover reset on entry and the Escape key of every state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "assets/audio.h"
+#include "fake/test_game.h"
+#include "game/gameplay.h"
+#include "ui/screens.h"
+
+namespace tilvora {
+namespace {
+
+struct Centre {
+  i64 x;
+  i64 y;
+};
+
+Centre centreOf(const Button& b) { return {(b.left + b.right) / 2, (b.top + b.bottom) / 2}; }
+
+int clickSounds(const FakePlatform& fake) {
+  return static_cast<int>(std::count_if(fake.soundEvents.begin(), fake.soundEvents.end(),
+                                        [](const SoundEvent& e) {
+                                          return e.kind == SoundEvent::Play &&
+                                                 e.slot == ClickEffect;
+                                        }));
+}
+
+void expectAllIdle(const ButtonScreen& screen) {
+  EXPECT_EQ(screen.hovered, 0);
+  for (int i = 1; i <= screen.count(); ++i)
+    EXPECT_EQ(screen[i].sprite, screen[i].idleFace) << "button " << i;
+}
+
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(t.start());
+    ASSERT_TRUE(t.runUntil(MainMenu));
+  }
+  // Puts the pointer somewhere no menu button is and lets a frame see it.
+  void pointAway() {
+    t.pointTo(t.game.layout.screenWidth - 2, 1);
+    t.frame();
+  }
+  void clickButton(const ButtonScreen& screen, int number) {
+    const Centre c = centreOf(screen[number]);
+    t.clickAt(c.x, c.y);
+  }
+  TestGame t;
+};
+
+TEST_F(MenuTest, HitAreasAreOpenRectangles) {
+  const Button b = t.game.menus.mainMenu[3];
+  const i64 midX = (b.left + b.right) / 2;
+  const i64 midY = (b.top + b.bottom) / 2;
+  struct Case {
+    i64 x, y;
+    bool hits;
+  };
+  const Case cases[] = {
+      {b.left, midY, false},      {b.left + 1, midY, true},       {midX, b.top, false},
+      {midX, b.top + 1, true},    {b.right, midY, false},         {b.right - 1, midY, true},
+      {midX, b.bottom, false},    {b.right - 1, b.bottom - 1, true},
+  };
+  for (const Case& c : cases) {
+    pointAway();
+    t.pointTo(c.x, c.y);
+    t.frame();
+    const ButtonScreen& menu = t.game.menus.mainMenu;
+    EXPECT_EQ(menu.hovered, c.hits ? 3 : 0) << c.x << "," << c.y;
+    EXPECT_EQ(menu[3].sprite, c.hits ? 29 : 28) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(MenuTest, AHeldPressActsOnceAndAPressThatSlidesOntoAButtonDoesNothing) {
+  const int sounds = clickSounds(t.fake);
+  // Pressed beside every button, then dragged onto HELP: the press is used up.
+  t.pointTo(5, 5);
+  t.setLeft(true);
+  t.frame();
+  const Centre help = centreOf(t.game.menus.mainMenu[3]);
+  t.pointTo(help.x, help.y);
+  t.frames(3);
+  EXPECT_EQ(t.game.screenState, MainMenu);
+  EXPECT_EQ(t.game.menus.mainMenu.hovered, 3);
+  EXPECT_EQ(clickSounds(t.fake), sounds);
+
+  // Released and pressed again on HELP: acts once, however long it is held, even with the
+  // pointer now resting on the help screen's BACK button.
+  t.setLeft(false);
+  t.frame();
+  t.setLeft(true);
+  t.frame();
+  EXPECT_EQ(t.game.screenState, Help);
+  const Centre back = centreOf(t.game.menus.help[1]);
+  t.pointTo(back.x, back.y);
+  t.frames(5);
+  EXPECT_EQ(t.game.screenState, Help);
+  EXPECT_EQ(t.game.menus.help.hovered, 1);
+  EXPECT_EQ(clickSounds(t.fake), sounds + 1);
+
+  t.setLeft(false);
+  t.frame();
+  t.setLeft(true);
+  t.frame();
+  EXPECT_EQ(t.game.screenState, MainMenu);
+  EXPECT_EQ(clickSounds(t.fake), sounds + 2);
+}
+
+TEST_F(MenuTest, HoverAndPressInTheSameFrameActOnTheNewButton) {
+  pointAway();
+  const Centre credits = centreOf(t.game.menus.mainMenu[4]);
+  t.pointTo(credits.x, credits.y);
+  t.setLeft(true);
+  t.frame();
+  EXPECT_EQ(t.game.screenState, Credits);
+}
+
+TEST_F(MenuTest, AClickBesideTheButtonsOfADialogDoesNothing) {
+  clickButton(t.game.menus.mainMenu, 5);
+  ASSERT_EQ(t.game.screenState, QuitDialog);
+  const int sounds = clickSounds(t.fake);
+  t.clickAt(t.game.menus.quitPanel.x + 3, t.game.menus.quitPanel.y + 3);
+  EXPECT_EQ(t.game.screenState, QuitDialog);
+  EXPECT_EQ(clickSounds(t.fake), sounds);
+  EXPECT_FALSE(t.ended);
+}
+
+TEST_F(MenuTest, WithSoundEffectsOffAClickActsSilently) {
+  t.tapKey(Key::N);
+  ASSERT_EQ(t.game.settings.sounds, 0);
+  const auto before = t.fake.soundEvents.size();
+  clickButton(t.game.menus.mainMenu, 3);
+  EXPECT_EQ(t.game.screenState, Help);
+  EXPECT_EQ(t.fake.soundEvents.size(), before);
+}
+
+TEST_F(MenuTest, EveryScreenOpensWithAllButtonsIdle) {
+  // Leave the main menu with HELP highlighted, leave help with BACK highlighted by Escape.
+  clickButton(t.game.menus.mainMenu, 3);
+  ASSERT_EQ(t.game.screenState, Help);
+  const Centre back = centreOf(t.game.menus.help[1]);
+  t.pointTo(back.x, back.y);
+  t.frame();
+  ASSERT_EQ(t.game.menus.help[1].sprite, 59);
+  t.tapKey(Key::Escape);
+  ASSERT_EQ(t.game.screenState, MainMenu);
+  expectAllIdle(t.game.menus.mainMenu);
+
+  pointAway();
+  for (const DrawCall& d : t.fake.draws)
+    EXPECT_TRUE(d.sprite < 25 || d.sprite > 33 || d.sprite % 2 == 0) << "hover face " << d.sprite;
+
+  // Back into help: its BACK button shows idle although it was highlighted when we left.
+  clickButton(t.game.menus.mainMenu, 3);
+  ASSERT_EQ(t.game.screenState, Help);
+  EXPECT_EQ(t.game.menus.help[1].sprite, 58);
+
+  // The quit dialog and its NO, then the main menu's QUIT again.
+  t.tapKey(Key::Escape);
+  clickButton(t.game.menus.mainMenu, 5);
+  ASSERT_EQ(t.game.screenState, QuitDialog);
+  expectAllIdle(t.game.menus.quit);
+  const Centre no = centreOf(t.game.menus.quit[2]);
+  t.pointTo(no.x, no.y);
+  t.frame();
+  ASSERT_EQ(t.game.menus.quit[2].sprite, 65);
+  t.setLeft(true);
+  t.frame();
+  ASSERT_EQ(t.game.screenState, MainMenu);
+  expectAllIdle(t.game.menus.mainMenu);
+}
+
+TEST_F(MenuTest, QuitYesEndsTheGameAndSavesTheSettings) {
+  t.tapKey(Key::M);
+  clickButton(t.game.menus.mainMenu, 5);
+  ASSERT_EQ(t.game.screenState, QuitDialog);
+  const Centre yes = centreOf(t.game.menus.quit[1]);
+  t.pointTo(yes.x, yes.y);
+  t.setLeft(true);
+  EXPECT_FALSE(t.frame());
+  EXPECT_TRUE(t.ended);
+  EXPECT_FALSE(t.fatal);
+  std::ifstream prefs(t.userDir() / "Tilvora.prefs");
+  std::stringstream text;
+  text << prefs.rdbuf();
+  EXPECT_NE(text.str().find("Music = 0"), std::string::npos) << text.str();
+}
+
+// ---- Escape ----
+
+enum class Arrange {
+  Splash, Slide, Dealing, MainMenu, LevelSelect, Help, Credits, Settings, Quit, Playing,
+  InGameMenu, InGameQuit, LevelFinished, LevelFailed, AllCompleted
+};
+
+struct EscapeCase {
+  const char* name;
+  Arrange setup;
+  int before;
+  int after;  // -1: the game ends
+};
+
+class EscapeTest : public ::testing::TestWithParam<EscapeCase> {
+ protected:
+  void clickButton(const ButtonScreen& screen, int number) {
+    const Centre c = centreOf(screen[number]);
+    t.clickAt(c.x, c.y);
+  }
+  void reachPlaying() {
+    t.game.randomSeeded = true;
+    t.game.random.seed(7);
+    setUpLevel(t.game, 1, true);
+    ASSERT_TRUE(t.runUntil(Playing, 600));
+  }
+  void arrange(Arrange s) {
+    ASSERT_TRUE(t.start());
+    if (s == Arrange::Splash) {
+      t.frame();
+      return;
+    }
+    if (s == Arrange::Slide) {
+      ASSERT_TRUE(t.runUntil(SplashSlide));
+      return;
+    }
+    ASSERT_TRUE(t.runUntil(MainMenu));
+    Menus& m = t.game.menus;
+    switch (s) {
+      case Arrange::LevelSelect: clickButton(m.mainMenu, 1); break;
+      case Arrange::Settings: clickButton(m.mainMenu, 2); break;
+      case Arrange::Help: clickButton(m.mainMenu, 3); break;
+      case Arrange::Credits: clickButton(m.mainMenu, 4); break;
+      case Arrange::Quit: clickButton(m.mainMenu, 5); break;
+      case Arrange::Dealing:
+        setUpLevel(t.game, 1, true);
+        t.frame();
+        break;
+      case Arrange::Playing: reachPlaying(); break;
+      case Arrange::InGameMenu:
+        reachPlaying();
+        t.tapKey(Key::Escape);
+        break;
+      case Arrange::InGameQuit:
+        reachPlaying();
+        t.tapKey(Key::Escape);
+        clickButton(m.inGameMenu, 3);
+        break;
+      case Arrange::LevelFinished:
+      case Arrange::LevelFailed:
+      case Arrange::AllCompleted:
+        // The dialogs' Escape is routed by state; how the level ended does not matter here.
+        reachPlaying();
+        t.game.play.timerRunning = false;
+        t.game.screenState = s == Arrange::LevelFinished ? LevelFinished
+                             : s == Arrange::LevelFailed ? LevelFailed
+                                                       : AllCompleted;
+        t.frame();
+        break;
+      default: break;
+    }
+  }
+  TestGame t;
+};
+
+TEST_P(EscapeTest, ActsPerStateWithoutTheClickEffect) {
+  const EscapeCase& c = GetParam();
+  arrange(c.setup);
+  ASSERT_EQ(t.game.screenState, c.before);
+  if (c.setup == Arrange::Settings) {
+    // A change made before Escape is dropped like CANCEL drops it.
+    const Centre music = centreOf(t.game.menus.settings[2]);
+    t.clickAt(music.x, music.y);
+    ASSERT_NE(t.game.pending.music, t.game.settings.music);
+  }
+  const auto music = t.game.settings.music;
+  const int soundsBeforeKey = clickSounds(t.fake);
+  t.tapKey(Key::Escape);
+  EXPECT_EQ(clickSounds(t.fake), soundsBeforeKey);
+  if (c.after < 0) {
+    EXPECT_TRUE(t.ended);
+    EXPECT_FALSE(t.fatal);
+    return;
+  }
+  EXPECT_FALSE(t.ended);
+  EXPECT_EQ(t.game.screenState, c.after);
+  EXPECT_EQ(t.game.settings.music, music);
+  if (c.after == MainMenu) expectAllIdle(t.game.menus.mainMenu);
+  if (c.after == InGameMenu) expectAllIdle(t.game.menus.inGameMenu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryState, EscapeTest,
+    ::testing::Values(EscapeCase{"Splash", Arrange::Splash, Splash, Splash},
+                      EscapeCase{"Slide", Arrange::Slide, SplashSlide, SplashSlide},
+                      EscapeCase{"Dealing", Arrange::Dealing, Dealing, Dealing},
+                      EscapeCase{"MainMenu", Arrange::MainMenu, MainMenu, -1},
+                      EscapeCase{"LevelSelect", Arrange::LevelSelect, LevelSelectScreen, MainMenu},
+                      EscapeCase{"Help", Arrange::Help, Help, MainMenu},
+                      EscapeCase{"Credits", Arrange::Credits, Credits, MainMenu},
+                      EscapeCase{"Settings", Arrange::Settings, SettingsScreen, MainMenu},
+                      EscapeCase{"Quit", Arrange::Quit, QuitDialog, MainMenu},
+                      EscapeCase{"Playing", Arrange::Playing, Playing, InGameMenu},
+                      EscapeCase{"InGameMenu", Arrange::InGameMenu, InGameMenu, Playing},
+                      EscapeCase{"InGameQuit", Arrange::InGameQuit, InGameQuit, InGameMenu},
+                      EscapeCase{"LevelFinished", Arrange::LevelFinished, LevelFinished, MainMenu},
+                      EscapeCase{"LevelFailed", Arrange::LevelFailed, LevelFailed, MainMenu},
+                      EscapeCase{"AllCompleted", Arrange::AllCompleted, AllCompleted, MainMenu}),
+    [](const ::testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tilvora
