@@ -1,0 +1,271 @@
+// Whole-game tests of the settings screen: cycling the rows, the disabled window-size row, what
+// OK applies (music, sound effects, language, re-open) and the upper-cased language names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "assets/audio.h"
+#include "fake/test_game.h"
+#include "ui/text_case.h"
+
+namespace tilvora {
+namespace {
+
+enum Row { LanguageRow = 1, MusicRow, SoundsRow, ModeRow, SizeRow, OkButton, CancelButton };
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream ss(text);
+  for (std::string line; std::getline(ss, line);) out.push_back(line);
+  return out;
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(t.start());
+    ASSERT_TRUE(t.runUntil(MainMenu));
+    openSettings();
+  }
+  void openSettings() {
+    clickControl(t.game.menus.mainMenu, 2);
+    ASSERT_EQ(t.game.screenState, SettingsScreen);
+  }
+  void pointAt(const Button& b) {
+    t.pointTo((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    t.frame();
+  }
+  void clickControl(const ButtonScreen& screen, int n) {
+    const Button& b = screen[n];
+    t.clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+  }
+  void click(int row) { clickControl(t.game.menus.settings, row); }
+  const Button& control(int row) { return t.game.menus.settings[row]; }
+  // The log lines written since `before`.
+  std::vector<std::string> logSince(std::size_t before) {
+    auto all = lines(t.logText());
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end()};
+  }
+  TestGame t;
+};
+
+TEST_F(SettingsTest, OkWithNothingChangedLogsOnlySoundsAndBuildsNothing) {
+  const std::size_t before = lines(t.logText()).size();
+  const std::size_t texts = t.fake.texts.size();
+  const int opens = t.fake.screenOpens;
+  click(OkButton);
+  EXPECT_EQ(t.game.screenState, MainMenu);
+  EXPECT_EQ(logSince(before), std::vector<std::string>{"Sounds:\t\tON"});
+  EXPECT_EQ(t.fake.texts.size(), texts);
+  EXPECT_EQ(t.fake.screenOpens, opens);
+  EXPECT_FALSE(t.game.skipNextIconify);
+}
+
+TEST_F(SettingsTest, NineClicksOfTheWindowSizeRowComeBackToTheSameSize) {
+  click(ModeRow);  // full screen -> windowed
+  ASSERT_EQ(t.game.pending.gameScreen, 1);
+  const auto start = t.game.pending.resolution;
+  std::vector<std::int64_t> seen;
+  for (int i = 0; i < 9; ++i) {
+    click(SizeRow);
+    seen.push_back(t.game.pending.resolution);
+    // The row shows the hover image of the size it now holds.
+    EXPECT_EQ(control(SizeRow).sprite,
+              t.game.menus.resolutionRows[static_cast<std::size_t>(seen.back())].hover);
+  }
+  EXPECT_EQ(seen.back(), start);
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(std::unique(seen.begin(), seen.end()) - seen.begin(), 9);  // every size once
+  EXPECT_EQ(t.game.settings.resolution, start);  // nothing applied yet
+}
+
+TEST_F(SettingsTest, TheWindowSizeRowIsDisabledUnlessWindowed) {
+  ASSERT_EQ(t.game.pending.gameScreen, 0);
+  const auto& rows = t.game.menus.resolutionRows;
+  const auto size = static_cast<std::size_t>(t.game.pending.resolution);
+  EXPECT_EQ(control(SizeRow).sprite, rows[size].disabled);
+
+  pointAt(control(ModeRow));
+  ASSERT_EQ(t.game.menus.settings.hovered, ModeRow);
+  EXPECT_EQ(control(ModeRow).sprite, 51);  // full screen, highlighted
+  pointAt(control(SizeRow));
+  EXPECT_EQ(t.game.menus.settings.hovered, 0);
+  EXPECT_EQ(control(ModeRow).sprite, 50);
+  EXPECT_EQ(control(SizeRow).sprite, rows[size].disabled);
+
+  const auto sounds = t.fake.soundEvents.size();
+  click(SizeRow);
+  EXPECT_EQ(t.game.pending.resolution, static_cast<std::int64_t>(size));
+  EXPECT_EQ(t.fake.soundEvents.size(), sounds);  // no control, no click
+
+  click(ModeRow);  // windowed: the row comes alive at once
+  EXPECT_EQ(control(SizeRow).sprite, rows[size].idle);
+  pointAt(control(SizeRow));
+  EXPECT_EQ(t.game.menus.settings.hovered, SizeRow);
+  EXPECT_EQ(control(SizeRow).sprite, rows[size].hover);
+  click(ModeRow);  // borderless: disabled again, whatever is highlighted
+  EXPECT_EQ(control(SizeRow).sprite, rows[size].disabled);
+  EXPECT_EQ(control(ModeRow).sprite, 53);
+}
+
+TEST_F(SettingsTest, ModeThereAndBackReopensNothingAndCancelDropsChanges) {
+  click(ModeRow);
+  click(ModeRow);
+  click(ModeRow);  // full screen -> windowed -> borderless -> full screen
+  click(MusicRow);
+  click(CancelButton);
+  EXPECT_EQ(t.game.screenState, MainMenu);
+  EXPECT_EQ(t.game.settings.music, 1);
+  openSettings();
+  EXPECT_EQ(t.game.pending.music, 1);
+  EXPECT_TRUE(control(MusicRow).sprite == 40 || control(MusicRow).sprite == 41);  // "on"
+  click(ModeRow);
+  click(ModeRow);
+  click(ModeRow);
+  const int opens = t.fake.screenOpens;
+  click(OkButton);
+  EXPECT_EQ(t.fake.screenOpens, opens);
+  EXPECT_EQ(t.game.screenState, MainMenu);
+}
+
+TEST_F(SettingsTest, MusicOffStopsTheMenuTrackAndOnStartsItAfterTheMKey) {
+  ASSERT_TRUE(t.fake.playing(MenuMusic));
+  std::size_t before = lines(t.logText()).size();
+  click(MusicRow);
+  click(OkButton);
+  EXPECT_FALSE(t.fake.playing(MenuMusic));
+  EXPECT_EQ(t.game.settings.music, 0);
+  EXPECT_EQ(logSince(before), (std::vector<std::string>{"Music:\t\tOFF", "Sounds:\t\tON"}));
+
+  t.tapKey(Key::M);  // on again with the key, then off again with the key
+  t.tapKey(Key::M);
+  ASSERT_EQ(t.game.settings.music, 0);
+  openSettings();
+  before = lines(t.logText()).size();
+  click(MusicRow);
+  click(SoundsRow);
+  click(OkButton);
+  EXPECT_TRUE(t.fake.playing(MenuMusic));
+  EXPECT_EQ(t.game.settings.music, 1);
+  EXPECT_EQ(t.game.settings.sounds, 0);
+  EXPECT_EQ(logSince(before), (std::vector<std::string>{"Music:\t\tON", "Sounds:\t\tOFF"}));
+}
+
+TEST_F(SettingsTest, ALanguageChangeRebuildsEveryScreenAndReturnsToTheMainMenu) {
+  const auto& list = t.game.languages.list;
+  ASSERT_GT(list.size(), 1u);
+  const std::string english = t.game.text("tMenuTITLE");
+  const int oldRow = t.game.menus.languageRows.front().idle;
+  click(LanguageRow);
+  const std::string id = t.game.pending.language;
+  ASSERT_NE(id, t.game.settings.language);
+  const std::size_t before = lines(t.logText()).size();
+  const std::size_t texts = t.fake.texts.size();
+  pointAt(control(OkButton));
+  t.setLeft(true);
+  t.frame();
+  EXPECT_EQ(t.game.screenState, MainMenu);
+  EXPECT_EQ(t.game.settings.language, id);
+  for (int i = 1; i <= t.game.menus.mainMenu.count(); ++i)
+    EXPECT_EQ(t.game.menus.mainMenu[i].sprite, t.game.menus.mainMenu[i].idleFace);
+  const auto log = logSince(before);
+  EXPECT_NE(std::find(log.begin(), log.end(), "Load language (" + id + "):\t\tOK"), log.end());
+  EXPECT_NE(t.game.text("tMenuTITLE"), english);
+
+  // Every panel got its title again, in the new language and in the rebuild order.
+  const std::pair<SpriteId, const char*> order[] = {
+      {10, "tMenuTITLE"},          {19, "tInGameTITLE"},      {14, "tCreditsTITLE"},
+      {16, "tHelpTITLE"},          {17, "tQuitTITLE"},        {21, "tLevelFinishedTITLE"},
+      {22, "tLevelFailedTITLE"},   {23, "tCompletedTITLE"},   {12, "tSettingsTITLE"}};
+  std::size_t at = texts;
+  for (const auto& entry : order) {
+    const SpriteId slot = entry.first;
+    const std::string title = t.game.text(entry.second);
+    auto it = std::find_if(t.fake.texts.begin() + static_cast<std::ptrdiff_t>(at),
+                           t.fake.texts.end(), [&](const TextCall& c) {
+                             return c.sprite == slot && c.font == 1 && c.text == title;
+                           });
+    ASSERT_NE(it, t.fake.texts.end()) << entry.second;
+    at = static_cast<std::size_t>(it - t.fake.texts.begin());
+  }
+  // The rows are new images; the old ones are gone.
+  EXPECT_FALSE(t.fake.spriteExists(oldRow));
+  EXPECT_TRUE(t.fake.spriteExists(t.game.menus.languageRows.front().idle));
+}
+
+TEST_F(SettingsTest, AModeChangeReopensTheScreenAndShowsTheSlide) {
+  click(ModeRow);  // windowed at the default size
+  ASSERT_EQ(t.game.pending.gameScreen, 1);
+  const int opens = t.fake.screenOpens;
+  pointAt(control(OkButton));
+  t.setLeft(true);
+  t.frame();
+  t.setLeft(false);
+  EXPECT_EQ(t.fake.screenOpens, opens + 1);
+  EXPECT_EQ(t.fake.openMode, ScreenMode::Windowed);
+  const auto& size = ResolutionList[static_cast<std::size_t>(t.game.settings.resolution)];
+  EXPECT_EQ(t.fake.openSize, (Size{size.width, size.height}));
+  EXPECT_EQ(t.game.settings.gameScreen, 1);
+  EXPECT_TRUE(t.game.skipNextIconify);
+  EXPECT_EQ(t.game.screenState, SplashSlide);
+  EXPECT_EQ(t.game.pointerX, size.width / 2);
+  EXPECT_EQ(t.game.pointerY, size.height / 2);
+  // The buttons were laid out again for the window.
+  EXPECT_EQ(t.game.menus.menuCentreX, size.width / 4);
+
+  int slideFrames = 0;
+  while (t.game.screenState == SplashSlide && slideFrames < 100) {
+    t.frame();
+    ++slideFrames;
+  }
+  EXPECT_EQ(slideFrames, 25);
+  EXPECT_EQ(t.game.screenState, MainMenu);
+}
+
+TEST(UpperCaseName, LatinLettersBecomeCapitalsAndEverythingElseStays) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"English", "ENGLISH"},
+      {"Fran\xC3\xA7" "ais", "FRAN\xC3\x87" "AIS"},        // ç
+      {"Espa\xC3\xB1ol", "ESPA\xC3\x91OL"},                // ñ
+      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},          // é
+      {"Portugu\xC3\xAAs (Brasil)", "PORTUGU\xC3\x8AS (BRASIL)"},
+      {"Stra\xC3\x9F" "e", "STRA\xC3\x9F" "E"},            // ß has no capital in the font
+      {"\xC3\xB7", "\xC3\xB7"},                            // ÷ is no letter
+      {"\xC3\xBF", "\xC5\xB8"},                            // ÿ -> Ÿ
+      {"\xC5\x93uvre", "\xC5\x92UVRE"},                    // œ -> Œ
+      {"\xE2\x82\xAC 5", "\xE2\x82\xAC 5"},                // € untouched
+      {"a\xC3", "A\xC3"},                                  // cut sequence kept
+      {"\xFF" "b", "\xFF" "B"},                            // invalid byte kept
+      {"", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(upperCaseName(in), out) << in;
+}
+
+TEST_F(SettingsTest, LanguageRowsShowTheUpperCasedNames) {
+  const auto& list = t.game.languages.list;
+  ASSERT_EQ(t.game.menus.languageRows.size(), list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string name = upperCaseName(list[i].name);
+    for (int image : {t.game.menus.languageRows[i].idle, t.game.menus.languageRows[i].hover}) {
+      auto it = std::find_if(t.fake.texts.begin(), t.fake.texts.end(), [&](const TextCall& c) {
+        return c.sprite == image && c.text == name;
+      });
+      ASSERT_NE(it, t.fake.texts.end()) << name;
+      EXPECT_EQ(it->x, 920 - t.fake.measureText(3, name).w);
+      EXPECT_EQ(it->font, 3);
+      EXPECT_EQ(it->mode, TextMode::Blend);
+      EXPECT_EQ(it->front, image == t.game.menus.languageRows[i].idle ? RowGreen : RowOrange);
+    }
+  }
+  // Opening shows the current language; clicks walk the list and wrap round.
+  const auto pos = static_cast<std::size_t>(t.game.menus.pendingLanguagePos);
+  EXPECT_EQ(list[pos].id, t.game.settings.language);
+  for (std::size_t i = 1; i <= list.size(); ++i) {
+    click(LanguageRow);
+    EXPECT_EQ(t.game.pending.language, list[(pos + i) % list.size()].id);
+  }
+}
+
+}  // namespace
+}  // namespace tilvora
