@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# Level 1 played to the end as a player would: START on the main menu, level 1 on the level-select
+# screen, tiles turned with the real pointer and their faces learnt from screenshots, every pair
+# matched in time, MENU on the level-finished dialog, Escape on the main menu. The progress file
+# then holds level 1 finished and level 2 open, and the next run can start level 2.
+set -euo pipefail
+source "$TILVORA_TEST_LIB"
+
+W=1280
+H=720
+start_xvfb "${W}x${H}"
+make_game_dir
+userdir="$HOME/.brackwyn game studio/Tilvora"
+shots="$TEST_TMP/shots"
+mkdir -p "$shots"
+
+# Every place the test points at, from the layout rules of a full screen of W x H (16:9).
+eval "$(python3 - "$W" "$H" <<'EOF'
+import struct, sys
+W, H = int(sys.argv[1]), int(sys.argv[2])
+f32 = lambda v: struct.unpack('f', struct.pack('f', v))[0]
+nearest = round  # halves to even
+gui = W // 30
+tile = nearest((H * 1526 // 2160) / 5.5)
+tile -= tile % 2
+gap = tile // 10
+cols, rows = 4, 2
+ox = W // 2 - (tile * cols + gap * cols - 1) // 2
+oy = H * 1135 // 2160 - (tile * rows + gap * rows - 1) // 2
+print(f"TILE={tile} STEP={tile + gap} OX={ox} OY={oy}")
+lbw = W * 160 // 3840
+lbh = lbw * 136 // 160
+design = f32(W * 3072 / 3840)
+for k, (x, y) in {1: (31, 301), 2: (296, 411)}.items():
+    lx, ly = W * x // 3840, nearest(H - design * y / 3072)
+    print(f"LEVEL{k}_X={lx + lbw // 2} LEVEL{k}_Y={ly + lbh // 2}")
+logo_h = nearest(W / 100 * 25 * 400 / 960)
+centre_y = (H - logo_h) // 2 + logo_h
+hp = H // 2
+panel_y = centre_y - hp // 2
+panel_w = f32((H / 2.0) * 700 / 1162)
+bw = nearest(f32(panel_w / f32(1.8)))
+bh = nearest(f32(panel_w / f32(1.8)) * 120 / 326)
+print(f"START_X={W // 4} START_Y={panel_y + hp * 200 // 1162 + bh // 2}")
+fin_h = 868 * hp // 1162
+fin_y = H // 2 - fin_h // 2
+print(f"MENU_X={W // 2} MENU_Y={fin_y + fin_h * 680 // 868 + bh // 2}")
+bar_w = gui * 681 // 64
+print(f"BAR_X={W // 2 - bar_w // 2 + bar_w // 2} BAR_Y={gui // 2 + gui // 2}")
+EOF
+)"
+
+# A tile is clicked near its lower right corner, so the game's pointer (drawn from its tip down
+# and to the right) stays off the block of the face that is compared.
+tile_x() { echo $((OX + STEP * ($1 / 2) + TILE * 7 / 8)); }
+tile_y() { echo $((OY + STEP * ($1 % 2) + TILE * 7 / 8)); }
+
+# The look of a screenshot's block as 4 x 4 averaged pixels.
+block_of() {
+  convert "$1" -crop "$4x$4+$2+$3" +repage -scale '4x4!' -depth 8 rgb:- | od -An -v -tu1 |
+    tr -s ' \n' ' '
+}
+face_of() {
+  local i=$2 x y
+  x=$((OX + STEP * (i / 2) + TILE / 8))
+  y=$((OY + STEP * (i % 2) + TILE / 8))
+  block_of "$1" "$x" "$y" $((TILE / 2))
+}
+# Two blocks are alike when no value differs by more than 12 (renderers differ by a step or two).
+alike() {
+  awk -v a="$1" -v b="$2" 'BEGIN { n = split(a, x, " "); split(b, y, " ");
+    for (i = 1; i <= n; i++) { d = x[i] - y[i]; if (d < -12 || d > 12) exit 1 } exit 0 }'
+}
+differs_much() {
+  awk -v a="$1" -v b="$2" 'BEGIN { n = split(a, x, " "); split(b, y, " "); s = 0;
+    for (i = 1; i <= n; i++) { d = x[i] - y[i]; s += d < 0 ? -d : d } exit !(s / n > 20) }'
+}
+
+# snap NAME: a screenshot kept under the test's directory; prints its path.
+snap() {
+  screenshot "$shots/$1.png"
+  echo "$shots/$1.png"
+}
+
+declare -A face    # tile index -> its face block, once seen
+declare -A done_   # tile index -> 1 once its pair has left the board
+
+turn() {
+  pointer_to "$(tile_x "$1")" "$(tile_y "$1")"
+  click
+  sleep 0.15
+}
+
+# Turns tile i face up and remembers how its face looks.
+learn() {
+  turn "$1"
+  local png
+  png=$(snap "tile-$1")
+  face[$1]=$(face_of "$png" "$1")
+}
+
+mark_pair() {
+  done_[$1]=1
+  done_[$2]=1
+  sleep 0.9 # 33 frames of fading
+}
+
+# A known, unmatched tile with the same face as tile $1, if there is one.
+partner_of() {
+  local j
+  for j in "${!face[@]}"; do
+    if [[ $j != "$1" && -z "${done_[$j]:-}" ]] && alike "${face[$1]}" "${face[$j]}"; then
+      echo "$j"
+      return 0
+    fi
+  done
+  return 1
+}
+
+next_unknown() {
+  local j
+  for ((j = 0; j < 8; j++)); do
+    if [[ -z "${face[$j]:-}" && -z "${done_[$j]:-}" && $j != "${1:--1}" ]]; then
+      echo "$j"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# As a player with a perfect memory: a pair already seen is matched at once; otherwise an unknown
+# tile is turned, then its partner if it was seen before, else a second unknown tile.
+play_level_1() {
+  local round a b
+  for ((round = 0; round < 16; round++)); do
+    local known=""
+    for a in "${!face[@]}"; do
+      if [[ -z "${done_[$a]:-}" ]] && b=$(partner_of "$a"); then
+        known="$a $b"
+        break
+      fi
+    done
+    if [[ -n "$known" ]]; then
+      read -r a b <<<"$known"
+      turn "$a"
+      turn "$b"
+      mark_pair "$a" "$b"
+      continue
+    fi
+    a=$(next_unknown) || break
+    learn "$a"
+    if b=$(partner_of "$a"); then
+      turn "$b"
+      mark_pair "$a" "$b"
+      continue
+    fi
+    b=$(next_unknown "$a") || fail "tile $a has no partner left" || return 1
+    learn "$b"
+    if alike "${face[$a]}" "${face[$b]}"; then
+      mark_pair "$a" "$b"
+    else
+      sleep 1.6 # 82 frames on show, then face down again
+    fi
+  done
+  local i left=0
+  for i in 0 1 2 3 4 5 6 7; do [[ -n "${done_[$i]:-}" ]] || left=$((left + 1)); done
+  ((left == 0)) || fail "$left tiles were never matched"
+}
+
+# --- first run: level 1 from the main menu to the level-finished dialog ---
+start_game /LOG
+wait_for_log_line "^TileSize: " 60
+wait_for_game_window 20 >/dev/null
+sleep 2.5 # splash and slide: 125 frames
+pointer_to "$START_X" "$START_Y"
+click
+sleep 0.3
+select1=$(snap select-1)
+bar_before=$(block_of "$select1" $((BAR_X - 10)) $((BAR_Y - 10)) 20)
+
+# Level 2 is locked: clicking it changes nothing.
+pointer_to "$LEVEL2_X" "$LEVEL2_Y"
+click
+sleep 1.2
+locked=$(snap locked-click)
+alike "$bar_before" "$(block_of "$locked" $((BAR_X - 10)) $((BAR_Y - 10)) 20)" ||
+  fail "a click on locked level 2 left the level-select screen"
+
+pointer_to "$LEVEL1_X" "$LEVEL1_Y"
+click
+sleep 2 # 66 frames of dealing
+dealt=$(snap dealt)
+differs_much "$bar_before" "$(block_of "$dealt" $((BAR_X - 10)) $((BAR_Y - 10)) 20)" ||
+  fail "level 1 did not start: no timer bar"
+backs=()
+for i in 0 1 2 3 4 5 6 7; do backs+=("$(face_of "$dealt" "$i")"); done
+for i in 1 2 3 4 5 6 7; do
+  alike "${backs[0]}" "${backs[$i]}" || fail "tile $i is not face down after dealing"
+done
+
+play_level_1
+sleep 0.5
+finished=$(snap finished)
+for i in 0 1 2 3 4 5 6 7; do
+  if alike "${backs[0]}" "$(face_of "$finished" "$i")"; then fail "tile $i is still on the board"; fi
+done
+
+pointer_to "$MENU_X" "$MENU_Y"
+click
+sleep 0.3
+key Escape # on the main menu this ends the game; on the dialog it would not
+status=$(wait_for_exit 20)
+[[ "$status" == 0 ]] || fail "the first run ended with status $status"
+expected=$'2\n1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0'
+[[ "$(cat "$userdir/Tilvora.scores")" == "$expected" ]] ||
+  fail "progress after level 1: $(tr '\n' ' ' <"$userdir/Tilvora.scores")"
+[[ $(wc -c <"$userdir/Tilvora.scores") == 24 ]] || fail "the progress file is not 24 bytes"
+
+# --- second run: level 2 can be started ---
+start_game /LOG
+wait_for_log_line "^TileSize: " 60
+wait_for_game_window 20 >/dev/null
+sleep 2.5
+pointer_to "$START_X" "$START_Y"
+click
+sleep 0.3
+select2=$(snap select-2)
+pointer_to "$LEVEL2_X" "$LEVEL2_Y"
+click
+sleep 2.5
+level2=$(snap level-2)
+differs_much "$(block_of "$select2" $((BAR_X - 10)) $((BAR_Y - 10)) 20)" \
+  "$(block_of "$level2" $((BAR_X - 10)) $((BAR_Y - 10)) 20)" ||
+  fail "level 2 did not start on the second run"
+key Escape # pause
+sleep 0.3
+kill -TERM "$GAME_PID"
+status=$(wait_for_exit 20)
+[[ "$status" == 0 ]] || fail "the second run ended with status $status"
+[[ "$(cat "$userdir/Tilvora.scores")" == "$expected" ]] || fail "progress changed on the second run"
+echo "play: OK"
