@@ -81,9 +81,10 @@ class SdlPlatformTest : public ::testing::Test {
   static constexpr SpriteId Back = 900;
 
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("TILVORA_RENDERER", "software", 1);
+    // Kept when already set, so the same checks can run by hand on X11 with OpenGL.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("TILVORA_RENDERER", "software", 0);
     ASSERT_TRUE(p.initSprites()) << SDL_GetError();
     ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, W, H, "Tilvora test")) << SDL_GetError();
     ASSERT_TRUE(p.createSprite(Back, W, H));
@@ -124,7 +125,7 @@ TEST_F(SdlPlatformTest, GrabScreenGivesTheWholeFrameAsRgba) {
   EXPECT_EQ(shot->rgba.size(), std::size_t{W * H * 4});
   EXPECT_EQ(rgbAt(0, 0), (Rgba{0, 0, 255, 255}));
   EXPECT_EQ(rgbAt(W - 1, H - 1), (Rgba{0, 0, 255, 255}));
-  EXPECT_EQ(p.rendererName(), "software");
+  EXPECT_EQ(p.rendererName(), std::getenv("TILVORA_RENDERER"));
 }
 
 TEST_F(SdlPlatformTest, OpaqueReplacesAlphaBlendsAndOpacityFades) {
