@@ -21,8 +21,8 @@ constexpr std::int64_t FadeStep = 5;
 void seedOnce(Game& game) {
   if (game.randomSeeded) return;
   std::random_device entropy;
-  const auto clock = static_cast<std::uint64_t>(
-      std::chrono::system_clock::now().time_since_epoch().count());
+  const auto clock =
+      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   std::seed_seq seq{static_cast<std::uint32_t>(clock), static_cast<std::uint32_t>(clock >> 32),
                     entropy(), entropy()};
   game.random.seed(seq);
@@ -100,7 +100,8 @@ void setUpLevel(Game& game, int level, bool startMusic) {
   play.picked = 0;
   play.vanishLevel = 255;
   play.pairSoundPlayed = false;
-  game.frameCounter = 0;  // also the mismatch counter: a pair left on show must not shorten the next
+  // Also the mismatch counter: a pair left on show by the last board must not shorten the next.
+  game.frameCounter = 0;
   play.pausePicture = PauseIdle;
   game.screenState = Dealing;
 }

@@ -89,8 +89,8 @@ void layoutLevelButtons(Game& game) {
   for (std::size_t k = 1; k < records.size(); ++k) {
     const DesignPoint& p = LevelDesignPoints[k - 1];
     const std::int64_t x = l.screenWidth * p.x / 3840;
-    const std::int64_t y =
-        nearest(static_cast<double>(l.screenHeight) - designHeight * static_cast<double>(p.y) / 3072.0);
+    const std::int64_t y = nearest(static_cast<double>(l.screenHeight) -
+                                   designHeight * static_cast<double>(p.y) / 3072.0);
     placeRecord(records[k], x, y, l.levelButtonWidth, l.levelButtonHeight);
   }
 }
@@ -135,7 +135,8 @@ void levelSelectInput(Game& game, bool click) {
   if (hit == 0) {
     playEffect(game, ClickEffect);
     enterMainMenu(game);
-  } else if (hit >= 1 && playable(static_cast<LevelState>(records[static_cast<std::size_t>(hit)].picture))) {
+  } else if (hit >= 1 &&
+             playable(static_cast<LevelState>(records[static_cast<std::size_t>(hit)].picture))) {
     startLevel(game, hit);
   }
 }

@@ -176,9 +176,8 @@ void playStep(Game& game) {
     return;  // a board cleared in the frame the time runs out still counts as won
   }
   play.remainingMs = play.timeLimitMs - (nowMs(game) - play.levelStartMs);
-  play.barWidth = play.timeLimitMs > 0
-                      ? play.remainingMs * game.layout.timeBarWidth / play.timeLimitMs
-                      : 0;
+  play.barWidth =
+      play.timeLimitMs > 0 ? play.remainingMs * game.layout.timeBarWidth / play.timeLimitMs : 0;
   fitTimeBar(game);
   if (play.barWidth <= game.layout.guiUnit / 4) timeUp(game);
 }

@@ -346,9 +346,16 @@ TEST(Play, AfterALongGapTheLevelIsLostAndNoFrontBarIsDrawn) {
   TestGame t;
   toMainMenu(t);
   playLevel(t, 1);
+  Board& b = t.game.board;
+  const auto [first, second] = mismatch(b);
+  pressTile(t, b.tiles[first]);
+  t.frame();
+  pressTile(t, b.tiles[second]);
   clockAt(t, t.game.play.levelStartMs + 250000);
   t.frame();
   EXPECT_EQ(t.game.screenState, LevelFailed);
+  EXPECT_EQ(b.tiles[first].state, TileState::Shown);  // a mismatch on show stays face up
+  EXPECT_EQ(b.tiles[second].state, TileState::Shown);
   EXPECT_LT(t.game.play.remainingMs, 0);
   t.frame();
   EXPECT_TRUE(t.fake.drawsOf(TimeBarFront).empty());
@@ -410,12 +417,21 @@ TEST(Play, EscapePausesWithoutAClickAndOnlyWhilePlaying) {
   TestGame t;
   toMainMenu(t);
   chooseLevel(t, 1);
-  pauseGame(t.game, false);  // dealing: nothing to pause
+  t.tapKey(Key::Escape);  // dealing: nothing to pause
   EXPECT_EQ(t.game.screenState, Dealing);
   ASSERT_TRUE(t.runUntil(Playing, 200));
   const int clicks = playsOf(t.fake, ClickEffect);
-  pauseGame(t.game, false);
+  t.tapKey(Key::Escape);
   EXPECT_EQ(t.game.screenState, InGameMenu);
+  EXPECT_EQ(playsOf(t.fake, ClickEffect), clicks);
+  const std::int64_t start = t.game.play.levelStartMs;
+  const std::int64_t paused = t.game.play.pauseStartMs;
+  t.frames(30);
+  t.tapKey(Key::Escape);  // as RESUME
+  EXPECT_EQ(t.game.screenState, Playing);
+  const auto resumed = static_cast<std::int64_t>(t.fake.now);
+  EXPECT_GT(resumed - paused, 30 * 16);
+  EXPECT_EQ(t.game.play.levelStartMs, start + (resumed - paused));
   EXPECT_EQ(playsOf(t.fake, ClickEffect), clicks);
 }
 

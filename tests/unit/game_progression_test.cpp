@@ -325,12 +325,19 @@ TEST(Progress, FilesLoadThroughAStartAndAreWrittenBackAtTheEnd) {
       {"all finished", "2\n2\n2\n2\n2\n2\n2\n2\n2\n2\n2\n2\n", "222222222222"},
       {"short", "2\n1\n", "210000000000"},
       {"empty", "", "100000000000"},
-      {"garbage", "x\n 2\n2 \n\xef\xbb\xbf" "1\n9\n", "100000000000"},
+      {"garbage",
+       "x\n 2\n2 \n\xef\xbb\xbf"
+       "1\n9\n",
+       "100000000000"},
   };
   for (const Case& c : cases) {
-    TestGame t;
-    fs::create_directories(t.userDir());
-    std::ofstream(t.userDir() / "Tilvora.scores", std::ios::binary) << c.file;
+    TestGameOptions o;
+    o.progressFile = c.file;
+    TestGame t(o);
+    if (c.file.empty()) {  // the option writes no file for an empty text
+      fs::create_directories(t.userDir());
+      std::ofstream(t.userDir() / "Tilvora.scores", std::ios::binary);
+    }
     toMainMenu(t);
     EXPECT_EQ(pictures(t), c.loaded) << c.name;
     t.game.quitRequested = true;
