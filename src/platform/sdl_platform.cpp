@@ -328,6 +328,9 @@ std::optional<Pixels> SdlPlatform::grabScreen() {
                            w * 4) != 0) {
     return std::nullopt;
   }
+  // The window shows no transparency: a surface that keeps the alpha of opaque-drawn sprites
+  // (OpenGL with an alpha channel) must not make the screenshot see through.
+  for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
   return p;
 }
 

@@ -136,7 +136,7 @@ TEST_F(SdlPlatformTest, OpaqueReplacesAlphaBlendsAndOpacityFades) {
   p.drawSprite(1, 10, 20, DrawMode::Alpha);
   p.drawSprite(1, 10, 30, DrawMode::Alpha, 128);
   EXPECT_EQ(rgbAt(10, 10), (Rgba{0, 255, 0, 255}));
-  EXPECT_EQ(rgbAt(11, 10), (Rgba{0, 0, 0, 255})) << "a clear pixel drawn opaque is black";
+  EXPECT_EQ(at(11, 10), (Rgba{0, 0, 0, 255})) << "a clear pixel drawn opaque is opaque black";
   expectNear(rgbAt(10, 20), {0, 255, 0});
   expectNear(rgbAt(11, 20), {0, 0, 255});
   expectNear(rgbAt(12, 20), {128, 0, 127});
