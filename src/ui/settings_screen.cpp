@@ -124,7 +124,8 @@ void applySettings(Game& game) {
   Settings& s = game.settings;
   const PendingSettings& pending = game.pending;
 
-  if (s.music == 1 && pending.music == 0) {
+  // Any value but 0 counts as on, as it does for the M key and at start-up.
+  if (s.music != 0 && pending.music == 0) {
     if (trackPlaying(game, MenuMusic)) stopTrack(game, MenuMusic);
     if (trackPlaying(game, game.play.musicSlot)) stopTrack(game, game.play.musicSlot);
     s.music = 0;
@@ -214,7 +215,9 @@ void openSettings(Game& game) {
     }
   }
   const Settings& s = game.settings;
-  game.pending = {s.language, s.music, s.sounds, s.gameScreen, s.resolution};
+  // A hand-edited file may hold other numbers than 0 and 1; the rows can only show on and off.
+  game.pending = {s.language, s.music != 0 ? 1 : 0, s.sounds != 0 ? 1 : 0, s.gameScreen,
+                  s.resolution};
   hoverReset(game, m.settings);
   game.screenState = SettingsScreen;
 }

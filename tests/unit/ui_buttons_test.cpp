@@ -191,6 +191,54 @@ TEST_F(MenuTest, QuitYesEndsTheGameAndSavesTheSettings) {
   EXPECT_NE(text.str().find("Music = 0"), std::string::npos) << text.str();
 }
 
+TEST_F(MenuTest, DialogButtonsLeadToTheirChoices) {
+  t.game.randomSeeded = true;
+  t.game.random.seed(3);
+  setUpLevel(t.game, 1, true);
+  ASSERT_TRUE(t.runUntil(Playing, 600));
+  Menus& m = t.game.menus;
+  struct Step {
+    int state;     // where the click happens
+    int button;
+    int after;
+  };
+  const Step steps[] = {
+      {InGameMenu, 3, InGameQuit}, {InGameQuit, 2, InGameMenu}, {InGameMenu, 1, Playing},
+      {InGameMenu, 2, Dealing},    {InGameMenu, 3, InGameQuit}, {InGameQuit, 1, MainMenu},
+      {LevelFailed, 1, Dealing},   {LevelFailed, 2, MainMenu},
+  };
+  for (const Step& step : steps) {
+    if (t.game.screenState != step.state) {
+      ASSERT_TRUE(t.runUntil(Playing, 600));
+      if (step.state == InGameMenu) {
+        t.tapKey(Key::Escape);
+      } else {
+        // Entered as the play screen enters it: hover reset, then the state.
+        t.game.play.timerRunning = false;
+        hoverReset(t.game, m.levelFailed);
+        t.game.screenState = step.state;
+      }
+    }
+    ASSERT_EQ(t.game.screenState, step.state);
+    ButtonScreen& screen = step.state == InGameMenu   ? m.inGameMenu
+                           : step.state == InGameQuit ? m.inGameQuit
+                                                      : m.levelFailed;
+    expectAllIdle(screen);
+    const int sounds = clickSounds(t.fake);
+    const Centre c = centreOf(screen[step.button]);
+    t.pointTo(c.x, c.y);
+    t.setLeft(true);
+    t.frame();
+    t.setLeft(false);
+    EXPECT_EQ(t.game.screenState, step.after) << step.state << " button " << step.button;
+    EXPECT_EQ(clickSounds(t.fake), sounds + 1);
+    t.frame();
+    if (step.after == MainMenu) {
+      setUpLevel(t.game, 1, true);
+    }
+  }
+}
+
 // ---- Escape ----
 
 enum class Arrange {
@@ -204,6 +252,8 @@ struct EscapeCase {
   int before;
   int after;  // -1: the game ends
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
 
 class EscapeTest : public ::testing::TestWithParam<EscapeCase> {
  protected:

@@ -136,6 +136,8 @@ struct ScreenCase {
   Rects (*expected)(const Expected&);
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
 class ScreenLayoutTest : public LayoutTest, public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(ScreenLayoutTest, PanelAndButtonsStandWhereTheRulesPutThem) {

@@ -223,6 +223,52 @@ TEST_F(SettingsTest, AModeChangeReopensTheScreenAndShowsTheSlide) {
   EXPECT_EQ(t.game.screenState, MainMenu);
 }
 
+TEST_F(SettingsTest, ALanguageChangeWithAModeChangeIsBuiltOnceByTheReopen) {
+  click(LanguageRow);
+  click(ModeRow);
+  const std::string id = t.game.pending.language;
+  const std::size_t texts = t.fake.texts.size();
+  const std::size_t before = lines(t.logText()).size();
+  pointAt(control(OkButton));
+  t.setLeft(true);
+  t.frame();
+  t.setLeft(false);
+  EXPECT_EQ(t.game.settings.language, id);
+  EXPECT_EQ(t.game.screenState, SplashSlide);
+  const auto log = logSince(before);
+  const auto load = std::find(log.begin(), log.end(), "Load language (" + id + "):\t\tOK");
+  const auto opened = std::find(log.begin(), log.end(), "Opening screen (Windowed):\t\tOK");
+  ASSERT_NE(load, log.end());
+  ASSERT_NE(opened, log.end());
+  EXPECT_LT(load - log.begin(), opened - log.begin());
+  const std::string title = t.game.text("tMenuTITLE");
+  EXPECT_EQ(std::count_if(t.fake.texts.begin() + static_cast<std::ptrdiff_t>(texts),
+                          t.fake.texts.end(),
+                          [&](const TextCall& c) { return c.sprite == 10 && c.text == title; }),
+            1);
+}
+
+TEST(SettingsFile, OddMusicValuesCountAsOnAndCanBeSwitchedOff) {
+  TestGameOptions options;
+  options.settingsFile = "[Settings]\nMusic = 5\nSounds = 7\n";
+  TestGame t(options);
+  ASSERT_TRUE(t.start());
+  ASSERT_TRUE(t.runUntil(MainMenu));
+  ASSERT_TRUE(t.fake.playing(MenuMusic));
+  const Button& settings = t.game.menus.mainMenu[2];
+  t.clickAt((settings.left + settings.right) / 2, (settings.top + settings.bottom) / 2);
+  ASSERT_EQ(t.game.screenState, SettingsScreen);
+  EXPECT_EQ(t.game.pending.music, 1);
+  const Button& music = t.game.menus.settings[MusicRow];
+  EXPECT_TRUE(music.sprite == 40 || music.sprite == 41);  // shown as on
+  t.clickAt((music.left + music.right) / 2, (music.top + music.bottom) / 2);
+  const Button& ok = t.game.menus.settings[OkButton];
+  t.clickAt((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+  EXPECT_EQ(t.game.settings.music, 0);
+  EXPECT_FALSE(t.fake.playing(MenuMusic));
+  EXPECT_EQ(t.game.settings.sounds, 1);
+}
+
 TEST(UpperCaseName, LatinLettersBecomeCapitalsAndEverythingElseStays) {
   const std::pair<const char*, const char*> cases[] = {
       {"English", "ENGLISH"},
