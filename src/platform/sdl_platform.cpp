@@ -41,7 +41,9 @@ int renderDriverIndex(std::string_view name) {
   return -1;
 }
 
-bool containsOrigin(const SDL_Rect& r) { return r.x <= 0 && r.y <= 0 && r.x + r.w > 0 && r.y + r.h > 0; }
+bool containsOrigin(const SDL_Rect& r) {
+  return r.x <= 0 && r.y <= 0 && r.x + r.w > 0 && r.y + r.h > 0;
+}
 
 }  // namespace
 
@@ -222,9 +224,9 @@ bool SdlPlatform::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& t
   }
 
   if (choice == RendererChoice::OpenGL) {
-    renderer_.reset(SDL_CreateRenderer(window_.get(), renderDriverIndex("opengl"),
-                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
-                                           SDL_RENDERER_PRESENTVSYNC));
+    renderer_.reset(SDL_CreateRenderer(
+        window_.get(), renderDriverIndex("opengl"),
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC));
   } else {
     renderer_.reset(SDL_CreateRenderer(window_.get(), renderDriverIndex("software"),
                                        SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
@@ -277,18 +279,32 @@ void SdlPlatform::drainEvents() {
       quit_ = true;
       continue;
     }
-    if (e.type != SDL_WINDOWEVENT || !window_ || e.window.windowID != SDL_GetWindowID(window_.get())) {
+    if (e.type != SDL_WINDOWEVENT || !window_ ||
+        e.window.windowID != SDL_GetWindowID(window_.get())) {
       continue;
     }
     std::optional<WindowEvent> mapped;
     switch (e.window.event) {
-      case SDL_WINDOWEVENT_EXPOSED: mapped = WindowEvent::Repaint; break;
-      case SDL_WINDOWEVENT_MINIMIZED: mapped = WindowEvent::Minimised; break;
-      case SDL_WINDOWEVENT_RESTORED: mapped = WindowEvent::Restored; break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED: mapped = WindowEvent::Activated; break;
-      case SDL_WINDOWEVENT_FOCUS_LOST: mapped = WindowEvent::Deactivated; break;
-      case SDL_WINDOWEVENT_CLOSE: mapped = WindowEvent::Close; break;
-      default: break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        mapped = WindowEvent::Repaint;
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        mapped = WindowEvent::Minimised;
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+        mapped = WindowEvent::Restored;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        mapped = WindowEvent::Activated;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        mapped = WindowEvent::Deactivated;
+        break;
+      case SDL_WINDOWEVENT_CLOSE:
+        mapped = WindowEvent::Close;
+        break;
+      default:
+        break;
     }
     if (!mapped) continue;
     if (events_.size() >= MaxQueued) events_.pop_front();
@@ -354,8 +370,8 @@ InputSnapshot SdlPlatform::readInput() {
   in.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
   in.rightDown = (buttons & SDL_BUTTON_RMASK) != 0;
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  constexpr SDL_Scancode codes[KeyCount] = {SDL_SCANCODE_F2,     SDL_SCANCODE_M,
-                                            SDL_SCANCODE_N,      SDL_SCANCODE_ESCAPE,
+  constexpr SDL_Scancode codes[KeyCount] = {SDL_SCANCODE_F2,      SDL_SCANCODE_M,
+                                            SDL_SCANCODE_N,       SDL_SCANCODE_ESCAPE,
                                             SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_MINUS};
   for (int k = 0; k < KeyCount; ++k) in.keys[k] = keys[codes[k]] != 0;
   return in;

@@ -76,9 +76,8 @@ void SdlPlatform::resizeImage(ImageId id, i64 w, i64 h) {
   if (it == images_.end() || w <= 0 || h <= 0 || !fitsInt(w) || !fitsInt(h)) return;
   SDL_Surface* src = it->second.get();
   if (src->w == w && src->h == h) return;
-  sdl::SurfacePtr resized(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w),
-                                                         static_cast<int>(h), 32,
-                                                         SDL_PIXELFORMAT_ARGB8888));
+  sdl::SurfacePtr resized(SDL_CreateRGBSurfaceWithFormat(
+      0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888));
   if (!resized || SDL_SoftStretchLinear(src, nullptr, resized.get(), nullptr) != 0) return;
   it->second = std::move(resized);
 }
@@ -102,8 +101,8 @@ sdl::TexturePtr SdlPlatform::textureFrom(SDL_Surface* surface) {
 }
 
 sdl::TexturePtr SdlPlatform::newTargetTexture(int w, int h) {
-  sdl::TexturePtr t(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_TARGET, w, h));
+  sdl::TexturePtr t(
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
   if (!t) return t;
   SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);

@@ -38,7 +38,8 @@ std::string cpuNameFromCpuinfo(std::string_view cpuinfo) {
     std::size_t first = value.find_first_not_of(" \t");
     if (first == std::string_view::npos) continue;
     value = value.substr(first);
-    while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t')) {
+    while (!value.empty() &&
+           (value.back() == '\r' || value.back() == ' ' || value.back() == '\t')) {
       value.remove_suffix(1);
     }
     if (!value.empty()) return std::string(value);

@@ -108,8 +108,8 @@ class SdlPlatformTest : public ::testing::Test {
 
   static void expectNear(Rgba got, Rgba want, int tolerance = 2) {
     for (int c = 0; c < 3; ++c) {
-      EXPECT_NEAR(got[c], want[c], tolerance) << "channel " << c << " of (" << got[0] << ","
-                                              << got[1] << "," << got[2] << ")";
+      EXPECT_NEAR(got[c], want[c], tolerance)
+          << "channel " << c << " of (" << got[0] << "," << got[1] << "," << got[2] << ")";
     }
   }
 
@@ -130,8 +130,8 @@ TEST_F(SdlPlatformTest, GrabScreenGivesTheWholeFrameAsRgba) {
 
 TEST_F(SdlPlatformTest, OpaqueReplacesAlphaBlendsAndOpacityFades) {
   // Opaque green, a clear pixel whose colour is white, and half-transparent red.
-  ASSERT_TRUE(p.loadSprite(1, pngOf(3, 1, {{0, 255, 0, 255}, {255, 255, 255, 0}, {255, 0, 0, 128}}),
-                           true));
+  ASSERT_TRUE(
+      p.loadSprite(1, pngOf(3, 1, {{0, 255, 0, 255}, {255, 255, 255, 0}, {255, 0, 0, 128}}), true));
   p.drawSprite(1, 10, 10, DrawMode::Opaque);
   p.drawSprite(1, 10, 20, DrawMode::Alpha);
   p.drawSprite(1, 10, 30, DrawMode::Alpha, 128);
@@ -166,18 +166,18 @@ TEST_F(SdlPlatformTest, CreatedSpriteIsClearAndKeepsExactBlackClearAfterDrawing)
   p.drawImageIntoSprite(3, 1, 15, 2);
   p.drawSprite(3, 0, 0, DrawMode::Alpha);
   redraw();
-  expectNear(rgbAt(5, 5), {0, 0, 255});      // black fill
-  expectNear(rgbAt(12, 5), {200, 10, 10});   // red fill
-  expectNear(rgbAt(15, 2), {0, 0, 255});     // black pixel of the image
-  expectNear(rgbAt(16, 2), {10, 200, 10});   // green pixel of the image
-  expectNear(rgbAt(18, 5), {0, 0, 255});     // never drawn
+  expectNear(rgbAt(5, 5), {0, 0, 255});     // black fill
+  expectNear(rgbAt(12, 5), {200, 10, 10});  // red fill
+  expectNear(rgbAt(15, 2), {0, 0, 255});    // black pixel of the image
+  expectNear(rgbAt(16, 2), {10, 200, 10});  // green pixel of the image
+  expectNear(rgbAt(18, 5), {0, 0, 255});    // never drawn
   EXPECT_EQ(p.spriteSize(3), (Size{20, 10}));
 }
 
 TEST_F(SdlPlatformTest, FillSpriteTakesTheAlphaByteAndClipsToTheSprite) {
-  ASSERT_TRUE(p.copySprite(4, Back));  // a copy is not colour-keyed
+  ASSERT_TRUE(p.copySprite(4, Back));                         // a copy is not colour-keyed
   p.fillSprite(4, {-5, -5, 10, 10}, rgba(255, 255, 255, 0));  // top byte 0: opaque
-  p.fillSprite(4, {10, 0, 10, 10}, rgba(255, 0, 0, 128));      // replaces, alpha included
+  p.fillSprite(4, {10, 0, 10, 10}, rgba(255, 0, 0, 128));     // replaces, alpha included
   p.fillSprite(4, {W - 2, H - 2, 100, 100}, rgb(0, 255, 0));
   p.fillSprite(4, {1000, 1000, 5, 5}, rgb(0, 255, 0));  // wholly outside: nothing
   p.drawSprite(Back, 0, 0, DrawMode::Opaque);
@@ -387,9 +387,9 @@ TEST_F(SdlPlatformTest, TextIsMeasuredAndDrawnOpaqueOrBlended) {
 
   // Opaque: a teal box exactly the text's size behind white glyphs.
   ASSERT_TRUE(p.copySprite(20, Back));
-  EXPECT_EQ(p.drawText(20, 1, 10, 10, "Tilvora", rgb(255, 255, 255), rgb(0, 167, 157),
-                       TextMode::Opaque),
-            10 + big.w);
+  EXPECT_EQ(
+      p.drawText(20, 1, 10, 10, "Tilvora", rgb(255, 255, 255), rgb(0, 167, 157), TextMode::Opaque),
+      10 + big.w);
   EXPECT_EQ(p.drawText(20, 1, 10, 100, "", rgb(255, 255, 255), rgb(0, 167, 157), TextMode::Opaque),
             10);
   // Blend: glyphs only, over what the sprite holds.
