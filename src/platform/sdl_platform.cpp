@@ -62,6 +62,21 @@ bool isSoftwareRasteriser(std::string_view glRenderer) {
   return false;
 }
 
+Monitor screenPlacement(ScreenMode mode, i64 w, i64 h, const std::vector<Monitor>& screens) {
+  if (screens.empty()) return {0, 0, w, h};
+  if (mode == ScreenMode::Fullscreen) return {screens[0].x, screens[0].y, w, h};
+  i64 left = screens[0].x, top = screens[0].y, right = left + screens[0].w,
+      bottom = top + screens[0].h;
+  for (const Monitor& m : screens) {
+    left = std::min(left, m.x);
+    top = std::min(top, m.y);
+    right = std::max(right, m.x + m.w);
+    bottom = std::max(bottom, m.y + m.h);
+  }
+  // Truncating division toward zero keeps a window larger than the desktop centred too.
+  return {left + (right - left - w) / 2, top + (bottom - top - h) / 2, w, h};
+}
+
 SdlPlatform::~SdlPlatform() { shutdown(); }
 
 std::string SdlPlatform::rendererName() const { return renderer_ ? rendererName_ : std::string(); }
@@ -172,27 +187,18 @@ RendererChoice SdlPlatform::chooseRenderer() {
 
 bool SdlPlatform::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) {
   if (!videoUp_ || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+  if (mode != ScreenMode::Fullscreen && mode != ScreenMode::Windowed &&
+      mode != ScreenMode::Borderless) {
+    return false;
+  }
   closeScreen();
   std::vector<Monitor> screens = monitors();
   if (screens.empty()) return false;
 
-  // Windows are centred on the whole desktop, full screen sits on the monitor at the origin.
-  i64 left = screens[0].x, top = screens[0].y, right = left + screens[0].w,
-      bottom = top + screens[0].h;
-  for (const Monitor& m : screens) {
-    left = std::min(left, m.x);
-    top = std::min(top, m.y);
-    right = std::max(right, m.x + m.w);
-    bottom = std::max(bottom, m.y + m.h);
-  }
-  i64 x = left + (right - left - w) / 2;
-  i64 y = top + (bottom - top - h) / 2;
-
+  Monitor place = screenPlacement(mode, w, h, screens);
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (mode == ScreenMode::Fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN;
-    x = screens[0].x;
-    y = screens[0].y;
   } else if (mode == ScreenMode::Borderless) {
     flags |= SDL_WINDOW_BORDERLESS;
   }
@@ -206,8 +212,9 @@ bool SdlPlatform::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& t
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
 
-  window_.reset(SDL_CreateWindow(title.c_str(), static_cast<int>(x), static_cast<int>(y),
-                                 static_cast<int>(w), static_cast<int>(h), flags));
+  window_.reset(SDL_CreateWindow(title.c_str(), static_cast<int>(place.x),
+                                 static_cast<int>(place.y), static_cast<int>(w),
+                                 static_cast<int>(h), flags));
   if (!window_) return false;
 
   if (mode == ScreenMode::Fullscreen) {

@@ -28,6 +28,10 @@ RendererChoice rendererChoiceFromEnv(const char* value);
 // True when a GL_RENDERER string names a software rasteriser.
 bool isSoftwareRasteriser(std::string_view glRenderer);
 
+// Where a screen of w x h goes on these monitors (the first one at the desktop origin): full
+// screen on the first monitor, windows centred on the area all monitors span together.
+Monitor screenPlacement(ScreenMode mode, i64 w, i64 h, const std::vector<Monitor>& screens);
+
 // The CPU name from the text of /proc/cpuinfo ("model name"), or "Unknown CPU".
 std::string cpuNameFromCpuinfo(std::string_view cpuinfo);
 // Processor, memory and kernel figures of this machine for the log header.

@@ -348,7 +348,8 @@ TEST_F(SdlPlatformTest, ScreensOpenInEveryModeAndFullScreenCountsAsActive) {
   EXPECT_EQ(shot->width, screens[0].w);
   ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, 3840, 2160, "bigger than the desktop"));
   EXPECT_EQ(p.grabScreen()->width, 3840);
-  EXPECT_FALSE(p.openScreen(static_cast<ScreenMode>(7), 0, 0, "nothing"));
+  EXPECT_FALSE(p.openScreen(static_cast<ScreenMode>(7), 320, 200, "no such mode"));
+  EXPECT_FALSE(p.openScreen(ScreenMode::Windowed, 0, 200, "no size"));
 }
 
 TEST_F(SdlPlatformTest, ReleasedPointerReportsNoMotion) {
@@ -532,6 +533,34 @@ TEST(SdlRendererChoice, EnvironmentAndGlRendererNames) {
   EXPECT_TRUE(isSoftwareRasteriser("GDI Generic Software Rasterizer"));
   EXPECT_FALSE(isSoftwareRasteriser("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
   EXPECT_FALSE(isSoftwareRasteriser(""));
+}
+
+TEST(SdlScreenPlacement, WindowsCentreOnAllMonitorsFullScreenTakesTheFirst) {
+  struct Case {
+    ScreenMode mode;
+    i64 w, h;
+    std::vector<Monitor> screens;
+    i64 x, y;
+  };
+  const std::vector<Monitor> one{{0, 0, 1920, 1080}};
+  const std::vector<Monitor> sideBySide{{0, 0, 1920, 1080}, {1920, 0, 1920, 1080}};
+  const std::vector<Monitor> leftOfOrigin{{0, 0, 1920, 1080}, {-1280, 56, 1280, 1024}};
+  const Case cases[] = {
+      {ScreenMode::Windowed, 1280, 720, one, 320, 180},
+      {ScreenMode::Windowed, 3840, 2160, one, -960, -540},  // larger than the desktop
+      {ScreenMode::Borderless, 1920, 1080, one, 0, 0},
+      {ScreenMode::Borderless, 1920, 1080, sideBySide, 960, 0},
+      {ScreenMode::Windowed, 1024, 576, leftOfOrigin, -1280 + (3200 - 1024) / 2, 252},
+      {ScreenMode::Fullscreen, 1920, 1080, sideBySide, 0, 0},
+      {ScreenMode::Fullscreen, 1920, 1080, leftOfOrigin, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Monitor m = screenPlacement(c.mode, c.w, c.h, c.screens);
+    EXPECT_EQ(m.x, c.x) << c.w << "x" << c.h << " mode " << static_cast<int>(c.mode);
+    EXPECT_EQ(m.y, c.y) << c.w << "x" << c.h << " mode " << static_cast<int>(c.mode);
+    EXPECT_EQ(m.w, c.w);
+    EXPECT_EQ(m.h, c.h);
+  }
 }
 
 TEST(SdlSystemInfo, CpuNameFromCpuinfo) {

@@ -115,7 +115,7 @@ start_program() {
     wait $!
     echo $? >"$TEST_TMP/game.status.part"
     mv "$TEST_TMP/game.status.part" "$TEST_TMP/game.status"
-  ) &
+  ) 2>/dev/null &  # no "Killed" notice from the shell when a test kills the program
   wait_until 5 test -s "$TEST_TMP/game.pid" || fail "$1 did not start" || return 1
   GAME_PID=$(<"$TEST_TMP/game.pid")
   STARTED_PIDS+=("$GAME_PID")
