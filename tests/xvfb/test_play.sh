@@ -78,12 +78,12 @@ differs_much() {
 
 # snap NAME: a screenshot kept under the test's directory; prints its path.
 snap() {
-  screenshot "$shots/$1.png"
-  echo "$shots/$1.png"
+  screenshot "$shots/$1.bmp" # uncompressed: quicker to write and to read back
+  echo "$shots/$1.bmp"
 }
 
-declare -A face    # tile index -> its face block, once seen
-declare -A done_   # tile index -> 1 once its pair has left the board
+declare -A face  # tile index -> its face block, once seen
+declare -A done_ # tile index -> 1 once its pair has left the board
 
 turn() {
   pointer_to "$(tile_x "$1")" "$(tile_y "$1")"
@@ -99,10 +99,64 @@ learn() {
   face[$1]=$(face_of "$png" "$1")
 }
 
+back=""    # how a face-down tile looks, once the board has been dealt
+
+# Frames may run slow on a busy machine: the waits below watch the screen instead of the clock.
+# A matched pair fades for 33 frames; it has gone once its blocks no longer change and do not show
+# the tile back.
 mark_pair() {
   done_[$1]=1
   done_[$2]=1
-  sleep 0.9 # 33 frames of fading
+  local k png now previous=""
+  for ((k = 0; k < 60; k++)); do
+    png=$(snap wait)
+    now="$(face_of "$png" "$1")|$(face_of "$png" "$2")"
+    if [[ "$now" == "$previous" ]] && ! alike "$back" "$(face_of "$png" "$1")"; then return 0; fi
+    previous=$now
+    sleep 0.1
+  done
+  fail "tiles $1 and $2 did not leave the board"
+}
+
+# A mismatched pair is on show for 82 frames, then both tiles are face down again.
+wait_face_down() {
+  local k png
+  for ((k = 0; k < 60; k++)); do
+    png=$(snap wait)
+    if alike "$back" "$(face_of "$png" "$1")" && alike "$back" "$(face_of "$png" "$2")"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "tiles $1 and $2 were not turned face down"
+}
+
+# Turns tile $2 as the second of a pair whose first, tile $1, is face up. A match starts fading
+# within a few frames; a mismatch keeps both faces on show for 82 frames, then turns them down.
+# Screenshots are slow, so the pair may already be face down again when it is looked at.
+second_pick() {
+  turn "$2"
+  local k png first seen=""
+  for ((k = 0; k < 6; k++)); do
+    png=$(snap "tile-$2")
+    first=$(face_of "$png" "$1")
+    if alike "$back" "$first"; then
+      [[ -n "$seen" ]] || fail "the pair $1, $2 was turned down before it was seen" || return 1
+      face[$2]=$seen
+      return 0
+    fi
+    if ! alike "${face[$1]}" "$first"; then
+      mark_pair "$1" "$2"
+      return 0
+    fi
+    seen=$(face_of "$png" "$2")
+    if ((k > 0)); then
+      face[$2]=$seen
+      wait_face_down "$1" "$2"
+      return 0
+    fi
+    sleep 0.1
+  done
 }
 
 # A known, unmatched tile with the same face as tile $1, if there is one.
@@ -155,54 +209,75 @@ play_level_1() {
       continue
     fi
     b=$(next_unknown "$a") || fail "tile $a has no partner left" || return 1
-    learn "$b"
-    if alike "${face[$a]}" "${face[$b]}"; then
-      mark_pair "$a" "$b"
-    else
-      sleep 1.6 # 82 frames on show, then face down again
-    fi
+    second_pick "$a" "$b"
+
   done
   local i left=0
   for i in 0 1 2 3 4 5 6 7; do [[ -n "${done_[$i]:-}" ]] || left=$((left + 1)); done
   ((left == 0)) || fail "$left tiles were never matched"
 }
 
+bar_of() { block_of "$1" $((BAR_X - 10)) $((BAR_Y - 10)) 20; }
+
+# Waits until every tile has faded in: the last tile looks like the first and the first no longer
+# changes. Play starts in the frame after that.
+wait_dealt() {
+  local k png first previous=""
+  for ((k = 0; k < 60; k++)); do
+    png=$(snap dealt)
+    first=$(face_of "$png" 0)
+    if [[ "$first" == "$previous" ]] && alike "$first" "$(face_of "$png" 7)"; then
+      sleep 0.2
+      echo "$png"
+      return 0
+    fi
+    previous=$first
+    sleep 0.1
+  done
+  fail "the board was not dealt"
+}
+
+# wait_bar_change PICTURE: waits until the timer bar's place looks much unlike PICTURE's.
+wait_bar_change() {
+  local k before
+  before=$(bar_of "$1")
+  for ((k = 0; k < 60; k++)); do
+    differs_much "$before" "$(bar_of "$(snap bar)")" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # --- first run: level 1 from the main menu to the level-finished dialog ---
 start_game /LOG
 wait_for_log_line "^TileSize: " 60
 wait_for_game_window 20 >/dev/null
-sleep 2.5 # splash and slide: 125 frames
+sleep 4 # splash and slide: 125 frames
 pointer_to "$START_X" "$START_Y"
 click
-sleep 0.3
+sleep 0.5
 select1=$(snap select-1)
-bar_before=$(block_of "$select1" $((BAR_X - 10)) $((BAR_Y - 10)) 20)
 
 # Level 2 is locked: clicking it changes nothing.
 pointer_to "$LEVEL2_X" "$LEVEL2_Y"
 click
-sleep 1.2
-locked=$(snap locked-click)
-alike "$bar_before" "$(block_of "$locked" $((BAR_X - 10)) $((BAR_Y - 10)) 20)" ||
+sleep 1
+alike "$(bar_of "$select1")" "$(bar_of "$(snap locked-click)")" ||
   fail "a click on locked level 2 left the level-select screen"
 
 pointer_to "$LEVEL1_X" "$LEVEL1_Y"
 click
-sleep 2 # 66 frames of dealing
-dealt=$(snap dealt)
-differs_much "$bar_before" "$(block_of "$dealt" $((BAR_X - 10)) $((BAR_Y - 10)) 20)" ||
-  fail "level 1 did not start: no timer bar"
-backs=()
-for i in 0 1 2 3 4 5 6 7; do backs+=("$(face_of "$dealt" "$i")"); done
+wait_bar_change "$select1" || fail "level 1 did not start: no timer bar"
+dealt=$(wait_dealt)
+back=$(face_of "$dealt" 0)
 for i in 1 2 3 4 5 6 7; do
-  alike "${backs[0]}" "${backs[$i]}" || fail "tile $i is not face down after dealing"
+  alike "$back" "$(face_of "$dealt" "$i")" || fail "tile $i is not face down after dealing"
 done
 
 play_level_1
-sleep 0.5
 finished=$(snap finished)
 for i in 0 1 2 3 4 5 6 7; do
-  if alike "${backs[0]}" "$(face_of "$finished" "$i")"; then fail "tile $i is still on the board"; fi
+  if alike "$back" "$(face_of "$finished" "$i")"; then fail "tile $i is still on the board"; fi
 done
 
 pointer_to "$MENU_X" "$MENU_Y"
@@ -216,24 +291,19 @@ expected=$'2\n1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0'
   fail "progress after level 1: $(tr '\n' ' ' <"$userdir/Tilvora.scores")"
 [[ $(wc -c <"$userdir/Tilvora.scores") == 24 ]] || fail "the progress file is not 24 bytes"
 
-# --- second run: level 2 can be started ---
+# --- second run: level 2 is open and starts ---
 start_game /LOG
 wait_for_log_line "^TileSize: " 60
 wait_for_game_window 20 >/dev/null
-sleep 2.5
+sleep 4
 pointer_to "$START_X" "$START_Y"
 click
-sleep 0.3
+sleep 0.5
 select2=$(snap select-2)
 pointer_to "$LEVEL2_X" "$LEVEL2_Y"
 click
-sleep 2.5
-level2=$(snap level-2)
-differs_much "$(block_of "$select2" $((BAR_X - 10)) $((BAR_Y - 10)) 20)" \
-  "$(block_of "$level2" $((BAR_X - 10)) $((BAR_Y - 10)) 20)" ||
-  fail "level 2 did not start on the second run"
+wait_bar_change "$select2" || fail "level 2 did not start on the second run"
 key Escape # pause
-sleep 0.3
 kill -TERM "$GAME_PID"
 status=$(wait_for_exit 20)
 [[ "$status" == 0 ]] || fail "the second run ended with status $status"
