@@ -61,7 +61,7 @@ std::string readFile(const fs::path& p) {
   return ss.str();
 }
 
-TEST(LevelSelect, RecordsSitOnTheDesignAt1920x1080) {
+TEST(LevelSelect, RecordsSitOnTheBackgroundPictureAt1920x1080) {
   TestGame t;
   toMainMenu(t);
   const Layout& l = t.game.layout;
