@@ -74,21 +74,26 @@ void buildInGameMenu(Game& game) {
 
 void buildLevelFinished(Game& game) {
   buildResult(game,
-              {21, "tLevelFinishedTITLE", "tLevelFinishedTEXT", 5,
+              {21,
+               "tLevelFinishedTITLE",
+               "tLevelFinishedTEXT",
+               5,
                {{"tLevelFinishedNEXT", 66, 67, 495}, {"tLevelFinishedMENU", 68, 69, 680}}},
               game.menus.finishedPanel, game.menus.levelFinished);
 }
 
 void buildLevelFailed(Game& game) {
   buildResult(game,
-              {22, "tLevelFailedTITLE", "tLevelFailedTEXT", 6,
+              {22,
+               "tLevelFailedTITLE",
+               "tLevelFailedTEXT",
+               6,
                {{"tLevelFailedRETRY", 70, 71, 495}, {"tLevelFailedMENU", 72, 73, 680}}},
               game.menus.failedPanel, game.menus.levelFailed);
 }
 
 void buildCompleted(Game& game) {
-  buildResult(game,
-              {23, "tCompletedTITLE", "tCompletedTEXT", 7, {{"tCompletedMENU", 74, 75, 680}}},
+  buildResult(game, {23, "tCompletedTITLE", "tCompletedTEXT", 7, {{"tCompletedMENU", 74, 75, 680}}},
               game.menus.completedPanel, game.menus.completed);
 }
 

@@ -22,10 +22,9 @@ LogoSize logoDisplaySize(Game& game) {
   const std::int64_t w = game.layout.screenWidth;
   // Same zoom as the picture load gives the logo: the width in whole hundredths of the screen,
   // the height from the exact quarter.
-  const std::int64_t h =
-      s.w > 0 ? nearest(static_cast<double>(w) / 100.0 * 25 * static_cast<double>(s.h) /
-                        static_cast<double>(s.w))
-              : 0;
+  const std::int64_t h = s.w > 0 ? nearest(static_cast<double>(w) / 100.0 * 25 *
+                                           static_cast<double>(s.h) / static_cast<double>(s.w))
+                                 : 0;
   return {w / 100 * 25, h};
 }
 
@@ -36,10 +35,9 @@ void buildMainMenu(Game& game) {
   const std::int64_t H = game.layout.screenHeight;
 
   const Size loaded = makeTitledPanel(game, 10, 11, "tMenuTITLE");
-  m.mainPanelWidth =
-      loaded.h > 0 ? static_cast<float>(H / 2.0 * static_cast<double>(loaded.w) /
-                                        static_cast<double>(loaded.h))
-                   : 0.0f;
+  m.mainPanelWidth = loaded.h > 0 ? static_cast<float>(H / 2.0 * static_cast<double>(loaded.w) /
+                                                       static_cast<double>(loaded.h))
+                                  : 0.0f;
   const std::int64_t panelW = nearest(m.mainPanelWidth);
   const std::int64_t panelH = H / 2;
   p.zoomSprite(10, panelW, panelH);
@@ -47,10 +45,10 @@ void buildMainMenu(Game& game) {
   const float buttonScale = m.mainPanelWidth / 1.8f;
   const Size button = p.spriteSize(8);
   m.buttonWidth = nearest(buttonScale);
-  m.buttonHeight = button.w > 0 ? nearest(static_cast<double>(buttonScale) *
-                                          static_cast<double>(button.h) /
-                                          static_cast<double>(button.w))
-                                : 0;
+  m.buttonHeight = button.w > 0
+                       ? nearest(static_cast<double>(buttonScale) * static_cast<double>(button.h) /
+                                 static_cast<double>(button.w))
+                       : 0;
 
   const LogoSize logo = logoDisplaySize(game);
   const double hL = static_cast<double>(logo.h);

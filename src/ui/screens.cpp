@@ -26,33 +26,59 @@ void drawPanel(Game& game, SpriteId slot, const Panel& panel) {
 ButtonScreen* screenOf(Game& game, int state) {
   Menus& m = game.menus;
   switch (state) {
-    case MainMenu: return &m.mainMenu;
-    case Help: return &m.help;
-    case Credits: return &m.credits;
-    case SettingsScreen: return &m.settings;
-    case QuitDialog: return &m.quit;
-    case InGameMenu: return &m.inGameMenu;
-    case InGameQuit: return &m.inGameQuit;
-    case LevelFinished: return &m.levelFinished;
-    case LevelFailed: return &m.levelFailed;
-    case AllCompleted: return &m.completed;
-    default: return nullptr;
+    case MainMenu:
+      return &m.mainMenu;
+    case Help:
+      return &m.help;
+    case Credits:
+      return &m.credits;
+    case SettingsScreen:
+      return &m.settings;
+    case QuitDialog:
+      return &m.quit;
+    case InGameMenu:
+      return &m.inGameMenu;
+    case InGameQuit:
+      return &m.inGameQuit;
+    case LevelFinished:
+      return &m.levelFinished;
+    case LevelFailed:
+      return &m.levelFailed;
+    case AllCompleted:
+      return &m.completed;
+    default:
+      return nullptr;
   }
 }
 
 void runAction(Game& game, int state, int button) {
   switch (state) {
-    case MainMenu: mainMenuAction(game, button); break;
+    case MainMenu:
+      mainMenuAction(game, button);
+      break;
     case Help:
-    case Credits: infoBackAction(game); break;
-    case SettingsScreen: settingsAction(game, button); break;
-    case QuitDialog: quitDialogAction(game, button); break;
-    case InGameMenu: inGameMenuAction(game, button); break;
-    case InGameQuit: inGameQuitAction(game, button); break;
+    case Credits:
+      infoBackAction(game);
+      break;
+    case SettingsScreen:
+      settingsAction(game, button);
+      break;
+    case QuitDialog:
+      quitDialogAction(game, button);
+      break;
+    case InGameMenu:
+      inGameMenuAction(game, button);
+      break;
+    case InGameQuit:
+      inGameQuitAction(game, button);
+      break;
     case LevelFinished:
     case LevelFailed:
-    case AllCompleted: resultAction(game, button); break;
-    default: break;
+    case AllCompleted:
+      resultAction(game, button);
+      break;
+    default:
+      break;
   }
 }
 

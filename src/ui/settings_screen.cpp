@@ -19,7 +19,15 @@ constexpr int RowStrip = 76;  // the beige 920 x 60 strip every row image starts
 constexpr i64 RowStripWidth = 920;
 constexpr int RowFont = 3;
 
-enum Control : int { LanguageRow = 1, MusicRow, SoundsRow, ScreenModeRow, ResolutionRow, Ok, Cancel };
+enum Control : int {
+  LanguageRow = 1,
+  MusicRow,
+  SoundsRow,
+  ScreenModeRow,
+  ResolutionRow,
+  Ok,
+  Cancel
+};
 
 // Row images are drawn at the strip's own size and zoomed to the panel's scale afterwards.
 void drawRow(Game& game, int slot, std::string_view labelKey, const std::string& value,
@@ -73,7 +81,8 @@ void makeRowImages(Game& game) {
   freeRows(game, m.resolutionRows);
   m.resolutionRows.assign(ResolutionList.size(), RowImages{});
   for (std::size_t i = 0; i < ResolutionList.size(); ++i)
-    m.resolutionRows[i].idle = newRow(game, "tSettingsRESOLUTION", ResolutionList[i].text, RowGreen);
+    m.resolutionRows[i].idle =
+        newRow(game, "tSettingsRESOLUTION", ResolutionList[i].text, RowGreen);
   for (std::size_t i = 0; i < ResolutionList.size(); ++i)
     m.resolutionRows[i].hover =
         newRow(game, "tSettingsRESOLUTION", ResolutionList[i].text, RowOrange);
@@ -139,9 +148,9 @@ void applySettings(Game& game) {
   s.sounds = pending.sounds;
   game.log.line("Sounds:", onOff(s.sounds));
 
-  const bool reopen = pending.gameScreen != s.gameScreen ||
-                      (s.gameScreen == 1 && pending.gameScreen == 1 &&
-                       pending.resolution != s.resolution);
+  const bool reopen =
+      pending.gameScreen != s.gameScreen ||
+      (s.gameScreen == 1 && pending.gameScreen == 1 && pending.resolution != s.resolution);
   game.skipNextIconify = reopen;
 
   if (pending.language != s.language) {
@@ -235,10 +244,17 @@ void setSettingsFaces(Game& game, int index) {
   screen[MusicRow].sprite = musicOn ? 40 : 42;
   screen[SoundsRow].sprite = soundsOn ? 44 : 46;
   switch (pending.gameScreen) {
-    case 0: screen[ScreenModeRow].sprite = 50; break;
-    case 1: screen[ScreenModeRow].sprite = 48; break;
-    case 2: screen[ScreenModeRow].sprite = 52; break;
-    default: break;
+    case 0:
+      screen[ScreenModeRow].sprite = 50;
+      break;
+    case 1:
+      screen[ScreenModeRow].sprite = 48;
+      break;
+    case 2:
+      screen[ScreenModeRow].sprite = 52;
+      break;
+    default:
+      break;
   }
   if (resolution) screen[ResolutionRow].sprite = resolution->idle;
   screen[Ok].sprite = 54;
@@ -248,19 +264,31 @@ void setSettingsFaces(Game& game, int index) {
     case LanguageRow:
       if (language) screen[LanguageRow].sprite = language->hover;
       break;
-    case MusicRow: screen[MusicRow].sprite = musicOn ? 41 : 43; break;
-    case SoundsRow: screen[SoundsRow].sprite = soundsOn ? 45 : 47; break;
+    case MusicRow:
+      screen[MusicRow].sprite = musicOn ? 41 : 43;
+      break;
+    case SoundsRow:
+      screen[SoundsRow].sprite = soundsOn ? 45 : 47;
+      break;
     case ScreenModeRow:
-      if (pending.gameScreen == 0) screen[ScreenModeRow].sprite = 51;
-      else if (pending.gameScreen == 1) screen[ScreenModeRow].sprite = 49;
-      else if (pending.gameScreen == 2) screen[ScreenModeRow].sprite = 53;
+      if (pending.gameScreen == 0)
+        screen[ScreenModeRow].sprite = 51;
+      else if (pending.gameScreen == 1)
+        screen[ScreenModeRow].sprite = 49;
+      else if (pending.gameScreen == 2)
+        screen[ScreenModeRow].sprite = 53;
       break;
     case ResolutionRow:
       if (resolution) screen[ResolutionRow].sprite = resolution->hover;
       break;
-    case Ok: screen[Ok].sprite = 55; break;
-    case Cancel: screen[Cancel].sprite = 57; break;
-    default: break;
+    case Ok:
+      screen[Ok].sprite = 55;
+      break;
+    case Cancel:
+      screen[Cancel].sprite = 57;
+      break;
+    default:
+      break;
   }
   if (pending.gameScreen != 1 && resolution) screen[ResolutionRow].sprite = resolution->disabled;
 }
@@ -269,8 +297,7 @@ void settingsHover(Game& game) {
   ButtonScreen& screen = game.menus.settings;
   int i = 1;
   while (i <= screen.count() && !hit(screen[i], game.pointerX, game.pointerY)) ++i;
-  const bool enabled =
-      i <= screen.count() && (i != ResolutionRow || game.pending.gameScreen == 1);
+  const bool enabled = i <= screen.count() && (i != ResolutionRow || game.pending.gameScreen == 1);
   if (enabled) {
     if (screen.hovered != i) {
       screen.hovered = i;
@@ -289,9 +316,8 @@ void settingsAction(Game& game, int button) {
     case LanguageRow: {
       const auto& list = game.languages.list;
       if (list.empty()) break;
-      m.pendingLanguagePos = m.pendingLanguagePos + 1 >= static_cast<int>(list.size())
-                                 ? 0
-                                 : m.pendingLanguagePos + 1;
+      m.pendingLanguagePos =
+          m.pendingLanguagePos + 1 >= static_cast<int>(list.size()) ? 0 : m.pendingLanguagePos + 1;
       pending.language = list[static_cast<std::size_t>(m.pendingLanguagePos)].id;
       setSettingsFaces(game, LanguageRow);
       break;

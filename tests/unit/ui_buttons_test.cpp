@@ -22,11 +22,9 @@ struct Centre {
 Centre centreOf(const Button& b) { return {(b.left + b.right) / 2, (b.top + b.bottom) / 2}; }
 
 int clickSounds(const FakePlatform& fake) {
-  return static_cast<int>(std::count_if(fake.soundEvents.begin(), fake.soundEvents.end(),
-                                        [](const SoundEvent& e) {
-                                          return e.kind == SoundEvent::Play &&
-                                                 e.slot == ClickEffect;
-                                        }));
+  return static_cast<int>(std::count_if(
+      fake.soundEvents.begin(), fake.soundEvents.end(),
+      [](const SoundEvent& e) { return e.kind == SoundEvent::Play && e.slot == ClickEffect; }));
 }
 
 void expectAllIdle(const ButtonScreen& screen) {
@@ -62,9 +60,10 @@ TEST_F(MenuTest, HitAreasAreOpenRectangles) {
     bool hits;
   };
   const Case cases[] = {
-      {b.left, midY, false},      {b.left + 1, midY, true},       {midX, b.top, false},
-      {midX, b.top + 1, true},    {b.right, midY, false},         {b.right - 1, midY, true},
-      {midX, b.bottom, false},    {b.right - 1, b.bottom - 1, true},
+      {b.left, midY, false},   {b.left + 1, midY, true},
+      {midX, b.top, false},    {midX, b.top + 1, true},
+      {b.right, midY, false},  {b.right - 1, midY, true},
+      {midX, b.bottom, false}, {b.right - 1, b.bottom - 1, true},
   };
   for (const Case& c : cases) {
     pointAway();
@@ -198,7 +197,7 @@ TEST_F(MenuTest, DialogButtonsLeadToTheirChoices) {
   ASSERT_TRUE(t.runUntil(Playing, 600));
   Menus& m = t.game.menus;
   struct Step {
-    int state;     // where the click happens
+    int state;  // where the click happens
     int button;
     int after;
   };
@@ -242,8 +241,21 @@ TEST_F(MenuTest, DialogButtonsLeadToTheirChoices) {
 // ---- Escape ----
 
 enum class Arrange {
-  Splash, Slide, Dealing, MainMenu, LevelSelect, Help, Credits, Settings, Quit, Playing,
-  InGameMenu, InGameQuit, LevelFinished, LevelFailed, AllCompleted
+  Splash,
+  Slide,
+  Dealing,
+  MainMenu,
+  LevelSelect,
+  Help,
+  Credits,
+  Settings,
+  Quit,
+  Playing,
+  InGameMenu,
+  InGameQuit,
+  LevelFinished,
+  LevelFailed,
+  AllCompleted
 };
 
 struct EscapeCase {
@@ -280,16 +292,28 @@ class EscapeTest : public ::testing::TestWithParam<EscapeCase> {
     ASSERT_TRUE(t.runUntil(MainMenu));
     Menus& m = t.game.menus;
     switch (s) {
-      case Arrange::LevelSelect: clickButton(m.mainMenu, 1); break;
-      case Arrange::Settings: clickButton(m.mainMenu, 2); break;
-      case Arrange::Help: clickButton(m.mainMenu, 3); break;
-      case Arrange::Credits: clickButton(m.mainMenu, 4); break;
-      case Arrange::Quit: clickButton(m.mainMenu, 5); break;
+      case Arrange::LevelSelect:
+        clickButton(m.mainMenu, 1);
+        break;
+      case Arrange::Settings:
+        clickButton(m.mainMenu, 2);
+        break;
+      case Arrange::Help:
+        clickButton(m.mainMenu, 3);
+        break;
+      case Arrange::Credits:
+        clickButton(m.mainMenu, 4);
+        break;
+      case Arrange::Quit:
+        clickButton(m.mainMenu, 5);
+        break;
       case Arrange::Dealing:
         setUpLevel(t.game, 1, true);
         t.frame();
         break;
-      case Arrange::Playing: reachPlaying(); break;
+      case Arrange::Playing:
+        reachPlaying();
+        break;
       case Arrange::InGameMenu:
         reachPlaying();
         t.tapKey(Key::Escape);
@@ -307,10 +331,11 @@ class EscapeTest : public ::testing::TestWithParam<EscapeCase> {
         t.game.play.timerRunning = false;
         t.game.screenState = s == Arrange::LevelFinished ? LevelFinished
                              : s == Arrange::LevelFailed ? LevelFailed
-                                                       : AllCompleted;
+                                                         : AllCompleted;
         t.frame();
         break;
-      default: break;
+      default:
+        break;
     }
   }
   TestGame t;

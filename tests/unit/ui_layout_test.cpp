@@ -24,8 +24,8 @@ class Expected {
     const Size main = pic("mainmenu.png");
     const Size button = pic("button.png");
     const Size logo = pic("logo.png");
-    mainPanelWidth = static_cast<float>(H / 2.0 * static_cast<double>(main.w) /
-                                        static_cast<double>(main.h));
+    mainPanelWidth =
+        static_cast<float>(H / 2.0 * static_cast<double>(main.w) / static_cast<double>(main.h));
     const float scale = mainPanelWidth / 1.8f;
     bw = roundEven(scale);
     bh = roundEven(static_cast<double>(scale) * static_cast<double>(button.h) /
@@ -65,7 +65,8 @@ class Expected {
   Rects quit(Rect panel) const {
     Rects r{panel, {}};
     const i64 x = panel.x + panel.w / 2 - bw / 2;
-    r.buttons = {button(x, panel.y + panel.h * 200 / 585), button(x, panel.y + panel.h * 380 / 585)};
+    r.buttons = {button(x, panel.y + panel.h * 200 / 585),
+                 button(x, panel.y + panel.h * 380 / 585)};
     return r;
   }
   Rects inGameMenu() const {
@@ -168,8 +169,8 @@ TEST_P(ScreenLayoutTest, PanelAndButtonsStandWhereTheRulesPutThem) {
   if (c.state >= InGameMenu) {
     // The shadow dims the play screen before the dialog is drawn.
     const auto& draws = t.fake.draws;
-    auto shadow = std::find_if(draws.begin(), draws.end(),
-                               [](const DrawCall& d) { return d.sprite == 1; });
+    auto shadow =
+        std::find_if(draws.begin(), draws.end(), [](const DrawCall& d) { return d.sprite == 1; });
     auto panelAt = std::find_if(draws.begin(), draws.end(),
                                 [&](const DrawCall& d) { return d.sprite == c.panel; });
     ASSERT_NE(shadow, draws.end());
@@ -197,9 +198,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"InGameQuit", InGameQuit, 17, &Menus::inGameQuit, DrawMode::Opaque,
                    [](const Expected& e) { return e.quit(e.centred(e.zoomed("quit.png"))); }},
         ScreenCase{"LevelFinished", LevelFinished, 21, &Menus::levelFinished, DrawMode::Alpha,
-                   [](const Expected& e) { return e.result({495, 680}); }},
+                   [](const Expected& e) {
+                     return e.result({495, 680});
+                   }},
         ScreenCase{"LevelFailed", LevelFailed, 22, &Menus::levelFailed, DrawMode::Alpha,
-                   [](const Expected& e) { return e.result({495, 680}); }},
+                   [](const Expected& e) {
+                     return e.result({495, 680});
+                   }},
         ScreenCase{"AllCompleted", AllCompleted, 23, &Menus::completed, DrawMode::Alpha,
                    [](const Expected& e) { return e.result({680}); }}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
@@ -255,9 +260,12 @@ TEST_F(LayoutTest, CaptionsAndTitlesAreCentredOnTheLoadedPictures) {
     const char* key;
     const char* picture;
   };
-  const Title titles[] = {{10, "tMenuTITLE", "mainmenu.png"},  {12, "tSettingsTITLE", "settings.png"},
-                          {14, "tCreditsTITLE", "credits.png"}, {16, "tHelpTITLE", "credits.png"},
-                          {17, "tQuitTITLE", "quit.png"},       {19, "tInGameTITLE", "ingame_menu.png"},
+  const Title titles[] = {{10, "tMenuTITLE", "mainmenu.png"},
+                          {12, "tSettingsTITLE", "settings.png"},
+                          {14, "tCreditsTITLE", "credits.png"},
+                          {16, "tHelpTITLE", "credits.png"},
+                          {17, "tQuitTITLE", "quit.png"},
+                          {19, "tInGameTITLE", "ingame_menu.png"},
                           {21, "tLevelFinishedTITLE", "settings.png"},
                           {22, "tLevelFailedTITLE", "settings.png"},
                           {23, "tCompletedTITLE", "settings.png"}};
@@ -281,13 +289,21 @@ TEST_F(LayoutTest, CreditsHelpAndResultTexts) {
     i64 top;
     std::string text;
   };
-  const std::vector<Line> credits = {
-      {165, "Tilvora 1.0.0.0"}, {215, t.game.text("tCreditsCODEDESIGN")}, {255, "Orin Talvek"},
-      {310, "\xC2\xA9 2026 brackwyn game studio"}, {350, "brackwyn game studio"},
-      {390, "Varnholt Interactive Ltd."}, {430, StudioWebAddress},
-      {485, t.game.text("tCreditsGFX")}, {525, "Pixmoor"}, {580, t.game.text("tCreditsMUSIC")},
-      {620, "Tonvale"}, {675, t.game.text("tCreditsSFX")}, {715, "Sondrel Audio"},
-      {770, t.game.text("tCreditsFONT")}, {810, "Dario Venn"}};
+  const std::vector<Line> credits = {{165, "Tilvora 1.0.0.0"},
+                                     {215, t.game.text("tCreditsCODEDESIGN")},
+                                     {255, "Orin Talvek"},
+                                     {310, "\xC2\xA9 2026 brackwyn game studio"},
+                                     {350, "brackwyn game studio"},
+                                     {390, "Varnholt Interactive Ltd."},
+                                     {430, StudioWebAddress},
+                                     {485, t.game.text("tCreditsGFX")},
+                                     {525, "Pixmoor"},
+                                     {580, t.game.text("tCreditsMUSIC")},
+                                     {620, "Tonvale"},
+                                     {675, t.game.text("tCreditsSFX")},
+                                     {715, "Sondrel Audio"},
+                                     {770, t.game.text("tCreditsFONT")},
+                                     {810, "Dario Venn"}};
   for (const Line& line : credits) {
     const auto drawn = textIn(14, line.text);
     ASSERT_TRUE(drawn) << line.text;
@@ -301,16 +317,16 @@ TEST_F(LayoutTest, CreditsHelpAndResultTexts) {
   }
 
   // The help text starts at the left margin of its first line, in font slot 4 on beige.
-  const auto first = std::find_if(t.fake.texts.begin(), t.fake.texts.end(), [](const TextCall& c) {
-    return c.sprite == 16 && c.font == 4;
-  });
+  const auto first = std::find_if(t.fake.texts.begin(), t.fake.texts.end(),
+                                  [](const TextCall& c) { return c.sprite == 16 && c.font == 4; });
   ASSERT_NE(first, t.fake.texts.end());
   EXPECT_EQ(first->x, 40);
   EXPECT_EQ(first->y, 180);
   EXPECT_EQ(first->back, PanelBeige);
   EXPECT_EQ(first->mode, TextMode::Opaque);
   for (const TextCall& c : t.fake.texts)
-    if (c.sprite == 16 && c.font == 4) EXPECT_TRUE(c.front == TextGreen || c.front == HighlightOrange);
+    if (c.sprite == 16 && c.font == 4)
+      EXPECT_TRUE(c.front == TextGreen || c.front == HighlightOrange);
 
   // Result bodies: the two parts around "|", each centred, at 240 and 340, in their own fonts.
   struct Body {

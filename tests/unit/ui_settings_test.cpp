@@ -77,7 +77,7 @@ TEST_F(SettingsTest, NineClicksOfTheWindowSizeRowComeBackToTheSameSize) {
   EXPECT_EQ(seen.back(), start);
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(std::unique(seen.begin(), seen.end()) - seen.begin(), 9);  // every size once
-  EXPECT_EQ(t.game.settings.resolution, start);  // nothing applied yet
+  EXPECT_EQ(t.game.settings.resolution, start);                        // nothing applied yet
 }
 
 TEST_F(SettingsTest, TheWindowSizeRowIsDisabledUnlessWindowed) {
@@ -175,17 +175,16 @@ TEST_F(SettingsTest, ALanguageChangeRebuildsEveryScreenAndReturnsToTheMainMenu) 
 
   // Every panel got its title again, in the new language and in the rebuild order.
   const std::pair<SpriteId, const char*> order[] = {
-      {10, "tMenuTITLE"},          {19, "tInGameTITLE"},      {14, "tCreditsTITLE"},
-      {16, "tHelpTITLE"},          {17, "tQuitTITLE"},        {21, "tLevelFinishedTITLE"},
-      {22, "tLevelFailedTITLE"},   {23, "tCompletedTITLE"},   {12, "tSettingsTITLE"}};
+      {10, "tMenuTITLE"},        {19, "tInGameTITLE"},    {14, "tCreditsTITLE"},
+      {16, "tHelpTITLE"},        {17, "tQuitTITLE"},      {21, "tLevelFinishedTITLE"},
+      {22, "tLevelFailedTITLE"}, {23, "tCompletedTITLE"}, {12, "tSettingsTITLE"}};
   std::size_t at = texts;
   for (const auto& entry : order) {
     const SpriteId slot = entry.first;
     const std::string title = t.game.text(entry.second);
-    auto it = std::find_if(t.fake.texts.begin() + static_cast<std::ptrdiff_t>(at),
-                           t.fake.texts.end(), [&](const TextCall& c) {
-                             return c.sprite == slot && c.font == 1 && c.text == title;
-                           });
+    auto it = std::find_if(
+        t.fake.texts.begin() + static_cast<std::ptrdiff_t>(at), t.fake.texts.end(),
+        [&](const TextCall& c) { return c.sprite == slot && c.font == 1 && c.text == title; });
     ASSERT_NE(it, t.fake.texts.end()) << entry.second;
     at = static_cast<std::size_t>(it - t.fake.texts.begin());
   }
@@ -242,10 +241,10 @@ TEST_F(SettingsTest, ALanguageChangeWithAModeChangeIsBuiltOnceByTheReopen) {
   ASSERT_NE(opened, log.end());
   EXPECT_LT(load - log.begin(), opened - log.begin());
   const std::string title = t.game.text("tMenuTITLE");
-  EXPECT_EQ(std::count_if(t.fake.texts.begin() + static_cast<std::ptrdiff_t>(texts),
-                          t.fake.texts.end(),
-                          [&](const TextCall& c) { return c.sprite == 10 && c.text == title; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(t.fake.texts.begin() + static_cast<std::ptrdiff_t>(texts), t.fake.texts.end(),
+                    [&](const TextCall& c) { return c.sprite == 10 && c.text == title; }),
+      1);
 }
 
 TEST(SettingsFile, OddMusicValuesCountAsOnAndCanBeSwitchedOff) {
@@ -272,17 +271,26 @@ TEST(SettingsFile, OddMusicValuesCountAsOnAndCanBeSwitchedOff) {
 TEST(UpperCaseName, LatinLettersBecomeCapitalsAndEverythingElseStays) {
   const std::pair<const char*, const char*> cases[] = {
       {"English", "ENGLISH"},
-      {"Fran\xC3\xA7" "ais", "FRAN\xC3\x87" "AIS"},        // ç
-      {"Espa\xC3\xB1ol", "ESPA\xC3\x91OL"},                // ñ
-      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},          // é
+      {"Fran\xC3\xA7"
+       "ais",
+       "FRAN\xC3\x87"
+       "AIS"},                                     // ç
+      {"Espa\xC3\xB1ol", "ESPA\xC3\x91OL"},        // ñ
+      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},  // é
       {"Portugu\xC3\xAAs (Brasil)", "PORTUGU\xC3\x8AS (BRASIL)"},
-      {"Stra\xC3\x9F" "e", "STRA\xC3\x9F" "E"},            // ß has no capital in the font
-      {"\xC3\xB7", "\xC3\xB7"},                            // ÷ is no letter
-      {"\xC3\xBF", "\xC5\xB8"},                            // ÿ -> Ÿ
-      {"\xC5\x93uvre", "\xC5\x92UVRE"},                    // œ -> Œ
-      {"\xE2\x82\xAC 5", "\xE2\x82\xAC 5"},                // € untouched
-      {"a\xC3", "A\xC3"},                                  // cut sequence kept
-      {"\xFF" "b", "\xFF" "B"},                            // invalid byte kept
+      {"Stra\xC3\x9F"
+       "e",
+       "STRA\xC3\x9F"
+       "E"},                                 // ß has no capital in the font
+      {"\xC3\xB7", "\xC3\xB7"},              // ÷ is no letter
+      {"\xC3\xBF", "\xC5\xB8"},              // ÿ -> Ÿ
+      {"\xC5\x93uvre", "\xC5\x92UVRE"},      // œ -> Œ
+      {"\xE2\x82\xAC 5", "\xE2\x82\xAC 5"},  // € untouched
+      {"a\xC3", "A\xC3"},                    // cut sequence kept
+      {"\xFF"
+       "b",
+       "\xFF"
+       "B"},  // invalid byte kept
       {"", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(upperCaseName(in), out) << in;
