@@ -157,7 +157,9 @@ void SdlPlatform::sleepMs(int ms) {
 
 std::vector<Monitor> SdlPlatform::monitors() {
   std::vector<Monitor> list;
-  if (!videoUp_) return list;
+  // The log header counts the monitors before the sprite layer is reported started: bring the
+  // video subsystem up for it (starting it again later is a no-op).
+  if (!videoUp_ && !initSprites()) return list;
   int count = SDL_GetNumVideoDisplays();
   for (int i = 0; i < count; ++i) {
     SDL_Rect r;
