@@ -203,6 +203,29 @@ TEST(Dealing, ChoosingALevelGivesTheLevelTrackAFullBarAndTheIdlePauseButton) {
   EXPECT_EQ(pause[0].y, 32);
 }
 
+TEST(Play, ATileTurnsOnlyUnderThePointerInsideItsEdges) {
+  TestGame t;
+  toMainMenu(t);
+  playLevel(t, 1);
+  Board& b = t.game.board;
+  const Tile& first = b.at(0, 0);
+  pressAt(t, first.x, first.y + 10);  // on the left edge
+  t.frame();
+  EXPECT_EQ(first.state, TileState::Hidden);
+  pressAt(t, first.right - 1, first.bottom - 1);
+  t.frame();
+  EXPECT_EQ(first.state, TileState::Shown);
+  pressAt(t, first.x + 5, first.y + 5);  // the same tile again
+  t.frame();
+  EXPECT_EQ(t.game.play.picked, 1);
+  // The gap between two columns belongs to no tile.
+  pressAt(t, first.right + t.game.layout.tileGap / 2, first.y + 10);
+  t.frame();
+  EXPECT_EQ(t.game.play.picked, 1);
+  EXPECT_EQ(t.game.play.firstPick.column, 0);
+  EXPECT_EQ(t.game.play.firstPick.row, 0);
+}
+
 TEST(Play, AMismatchIsTurnedFaceDownInThePlayStepOfFrame82) {
   TestGame t;
   toMainMenu(t);
