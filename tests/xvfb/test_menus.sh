@@ -4,6 +4,8 @@
 # holds the changes and a screenshot of every screen shows its panel where the layout puts it.
 set -euo pipefail
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# Held input has to outlast a few frames even on a busy machine.
+export INPUT_HOLD=${INPUT_HOLD:-0.2}
 source "$TILVORA_TEST_LIB"
 
 SCREEN_W=1280
@@ -81,7 +83,10 @@ shows_panel() {
 }
 
 wait_for_panel() {
-  wait_until 10 shows_panel "$@" || fail "no $1 panel on the screen (beige at $2, teal at $3)"
+  wait_until 20 shows_panel "$@" && return 0
+  local shot="$SHOTS/$1.png"
+  fail "no $1 panel on the screen: $(pixel_at "$shot" $2) at $2 (beige?)," \
+    "$(pixel_at "$shot" $3) at $3 (teal?); the log ends with: $(tail -n 5 "$(game_log)")"
 }
 
 # press "X Y": the game's pointer to (X, Y), then one left click.
