@@ -156,10 +156,15 @@ void SdlPlatform::sleepMs(int ms) {
 }
 
 std::vector<Monitor> SdlPlatform::monitors() {
-  std::vector<Monitor> list;
   // The log header counts the monitors before the sprite layer is reported started: bring the
   // video subsystem up for it (starting it again later is a no-op).
-  if (!videoUp_ && !initSprites()) return list;
+  if (!videoUp_) initSprites();
+  return displayList();
+}
+
+std::vector<Monitor> SdlPlatform::displayList() {
+  std::vector<Monitor> list;
+  if (!videoUp_) return list;
   int count = SDL_GetNumVideoDisplays();
   for (int i = 0; i < count; ++i) {
     SDL_Rect r;
@@ -194,7 +199,7 @@ bool SdlPlatform::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& t
     return false;
   }
   closeScreen();
-  std::vector<Monitor> screens = monitors();
+  std::vector<Monitor> screens = displayList();
   if (screens.empty()) return false;
 
   Monitor place = screenPlacement(mode, w, h, screens);

@@ -145,6 +145,7 @@ class SdlPlatform : public Platform {
   void capturePointer(bool captured) override;
 
  private:
+  std::vector<Monitor> displayList();  // the displays, without starting anything
   static constexpr int MixChannels = 32;
 
   // sprites

@@ -512,10 +512,11 @@ TEST(SdlPlatformWithoutScreen, NothingOpenMeansNothingDone) {
   EXPECT_FALSE(p.grabScreen());
   EXPECT_FALSE(p.loadSound(0, wavOf(10)));
   EXPECT_EQ(p.playSound(0, false, 100), 0);
-  EXPECT_TRUE(p.monitors().empty());
   EXPECT_FALSE(p.openScreen(ScreenMode::Windowed, 320, 200, "no video yet"));
   p.showWindow();
   p.present();
+  // Counting the monitors for the log header starts the video subsystem if need be.
+  EXPECT_FALSE(p.monitors().empty());
   p.shutdown();
   p.shutdown();
 }
