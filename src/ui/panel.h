@@ -12,7 +12,7 @@ struct Game;
 
 // Frees `slot`, makes it a copy of `source` and draws the title into it; returns the loaded size.
 Size makeTitledPanel(Game& game, SpriteId slot, SpriteId source, std::string_view titleKey);
-// Draws text with its top at y, centred on the middle of a loaded panel picture of width w.
+// Draws a green-on-beige text line with its top at y, centred on a loaded panel picture.
 void drawCentredLine(Game& game, SpriteId slot, i64 panelWidth, i64 y, int font,
                      const std::string& text);
 // Zooms a panel of loaded size `loaded` to the main panel's scale and returns the displayed size.
