@@ -14,26 +14,6 @@ constexpr int BackHovered = 78;
 constexpr int ArrowSprite = 79;
 constexpr int LevelSelectBackground = 6;
 
-// Where the level buttons sit on the 3840-pixel-wide design of the background picture.
-struct DesignPoint {
-  std::int64_t x;
-  std::int64_t y;
-};
-constexpr std::array<DesignPoint, 12> LevelDesignPoints = {{
-    {31, 301},
-    {296, 411},
-    {990, 869},
-    {866, 1588},
-    {1027, 1705},
-    {1758, 1879},
-    {2167, 1210},
-    {2344, 1089},
-    {2697, 578},
-    {2874, 500},
-    {3463, 881},
-    {3434, 1606},
-}};
-
 bool inside(const LevelButton& b, std::int64_t px, std::int64_t py) {
   return b.left < px && px < b.right && b.top < py && py < b.bottom;
 }

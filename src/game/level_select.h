@@ -6,6 +6,27 @@
 
 namespace tilvora {
 
+// Where the level buttons sit on the 3840 x 3072 design of the level-select picture: x from the
+// left, y from the bottom edge (the picture is drawn bottom-aligned at the screen width).
+struct DesignPoint {
+  std::int64_t x;
+  std::int64_t y;
+};
+inline constexpr std::array<DesignPoint, 12> LevelDesignPoints = {{
+    {31, 301},
+    {296, 411},
+    {990, 869},
+    {866, 1588},
+    {1027, 1705},
+    {1758, 1879},
+    {2167, 1210},
+    {2344, 1089},
+    {2697, 578},
+    {2874, 500},
+    {3463, 881},
+    {3434, 1606},
+}};
+
 struct LevelButton {
   std::int64_t x = 0;
   std::int64_t y = 0;

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "game/level_select.h"
 #include "palette.h"
 
 namespace tilvora::picgen {
@@ -264,22 +265,12 @@ void drawLevelMap(Canvas& canvas) {
   setColour(cr, palette::mapGrass);
   cairo_paint(cr);
 
-  // Level spots: top-left corners of the 160x136 buttons in the 3840x3072 design, with y
+  // Level spots: top-left corners of the 160x136 buttons in the game's 3840x3072 design, with y
   // measured from the bottom; this picture is that design at half size.
-  constexpr std::array<Point, 12> spots{{{31, 301},
-                                         {296, 411},
-                                         {990, 869},
-                                         {866, 1588},
-                                         {1027, 1705},
-                                         {1758, 1879},
-                                         {2167, 1210},
-                                         {2344, 1089},
-                                         {2697, 578},
-                                         {2874, 500},
-                                         {3463, 881},
-                                         {3434, 1606}}};
+  const auto& spots = tilvora::LevelDesignPoints;
   std::vector<Point> centres;
-  for (const Point& s : spots) centres.push_back({s.x / 2 + 40, (3072 - s.y) / 2 + 34});
+  for (const auto& s : spots)
+    centres.push_back({static_cast<double>(s.x) / 2 + 40, (3072 - static_cast<double>(s.y)) / 2 + 34});
 
   // The back button lives over the top-right corner: nothing may be drawn there.
   const auto inCornerZone = [w](double x, double y) { return x > w - 230 && y < 700; };
