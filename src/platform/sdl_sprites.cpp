@@ -198,13 +198,27 @@ void SdlPlatform::drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) 
   if (!renderer_ || img == images_.end()) return;
   SdlSprite* s = drawableSprite(id);
   if (!s || !fitsInt(x + (1 << 23)) || !fitsInt(y + (1 << 23))) return;
-  sdl::TexturePtr t = textureFrom(img->second.get());
-  if (!t || !beginDrawing(*s)) return;
-  // The picture's own pixels, alpha included, replace what the sprite held there.
-  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
-  SDL_Rect dst{static_cast<int>(x), static_cast<int>(y), img->second->w, img->second->h};
-  SDL_RenderCopy(renderer_.get(), t.get(), nullptr, &dst);
-  endDrawing(*s, dst);
+  SDL_Surface* picture = img->second.get();
+  const SDL_Rect placed{static_cast<int>(x), static_cast<int>(y), picture->w, picture->h};
+  const SDL_Rect whole{0, 0, static_cast<int>(s->size.w), static_cast<int>(s->size.h)};
+  SDL_Rect area;
+  if (!SDL_IntersectRect(&placed, &whole, &area)) return;
+  // The picture's own pixels, alpha included, replace what the sprite held there: they are
+  // written straight into the texture (the backgrounds are screen-sized, and a round trip through
+  // the renderer and a read-back would cost more than decoding them).
+  sdl::SurfacePtr argb(SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!argb || SDL_LockSurface(argb.get()) != 0) return;
+  auto* first = static_cast<Uint8*>(argb->pixels) + (area.y - placed.y) * argb->pitch +
+                (area.x - placed.x) * 4;
+  if (s->keyBlack) {
+    for (int row = 0; row < area.h; ++row) {
+      auto* p = reinterpret_cast<Uint32*>(first + row * argb->pitch);
+      for (int col = 0; col < area.w; ++col)
+        if ((p[col] & 0xFFFFFFu) == 0) p[col] = 0;
+    }
+  }
+  SDL_UpdateTexture(s->texture.get(), &area, first, argb->pitch);
+  SDL_UnlockSurface(argb.get());
 }
 
 void SdlPlatform::fillSprite(SpriteId id, Rect area, Colour colour) {
