@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "assets/asset_buffer.h"
 #include "assets/audio.h"
 #include "assets/pack_reader.h"
@@ -24,14 +26,28 @@ void loadSounds(Game& game) {
   };
   auto pack = PackReader::open(game.gameDir + DataPackName);
   if (!pack) assetFailed(game, "music and sfx");
+  // Every entry is read first and the sounds are decoded together (on every core the platform
+  // has); the log lines and the first failure come out exactly as one sound after the other.
+  std::vector<AssetBuffer> buffers;
+  buffers.reserve(std::size(sounds));
+  std::vector<Platform::SoundRequest> requests;
+  const Sound* unreadable = nullptr;
   for (const Sound& s : sounds) {
-    AssetBuffer buffer(SoundBufferSize);
-    if (!buffer) assetFailed(game, s.entry);
-    auto size = pack->extract(s.entry, buffer.span());
-    if (!size || *size == 0) assetFailed(game, s.entry);
-    if (!game.platform.loadSound(s.slot, buffer.first(*size))) assetFailed(game, s.entry);
-    game.log.asset(s.entry, true);
+    AssetBuffer& buffer = buffers.emplace_back(SoundBufferSize);
+    std::optional<std::size_t> size;
+    if (buffer) size = pack->extract(s.entry, buffer.span());
+    if (!size || *size == 0) {
+      unreadable = &s;
+      break;
+    }
+    requests.push_back({s.slot, buffer.first(*size)});
   }
+  const std::vector<bool> decoded = game.platform.loadSounds(requests);
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    if (!decoded[i]) assetFailed(game, sounds[i].entry);
+    game.log.asset(sounds[i].entry, true);
+  }
+  if (unreadable) assetFailed(game, unreadable->entry);
 }
 
 }  // namespace tilvora

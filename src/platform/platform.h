@@ -153,6 +153,17 @@ class Platform {
 
   // --- sounds ---
   virtual bool loadSound(int slot, std::span<const std::uint8_t> ogg) = 0;
+  struct SoundRequest {
+    int slot;
+    std::span<const std::uint8_t> ogg;
+  };
+  // Several sounds at once, on every core where the platform can; one result per request, in
+  // order, exactly as loadSound would give them one after the other.
+  virtual std::vector<bool> loadSounds(std::span<const SoundRequest> requests) {
+    std::vector<bool> results;
+    for (const SoundRequest& r : requests) results.push_back(loadSound(r.slot, r.ogg));
+    return results;
+  }
   virtual int playSound(int slot, bool loop, int volume) = 0;  // returns the channel (>= 1)
   // Channel 0 means: the first channel that plays the slot (stop: every channel of the slot).
   virtual SoundStatus soundStatus(int slot, int channel) = 0;

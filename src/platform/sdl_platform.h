@@ -134,6 +134,7 @@ class SdlPlatform : public Platform {
                Colour back, TextMode mode) override;
 
   bool loadSound(int slot, std::span<const std::uint8_t> ogg) override;
+  std::vector<bool> loadSounds(std::span<const SoundRequest> requests) override;
   int playSound(int slot, bool loop, int volume) override;
   SoundStatus soundStatus(int slot, int channel) override;
   void pauseSound(int slot, int channel) override;

@@ -591,3 +591,38 @@ TEST(SdlSystemInfo, QueriesGiveSaneFigures) {
 
 }  // namespace
 }  // namespace tilvora
+
+namespace tilvora {
+
+TEST_F(SdlSoundTest, SoundsDecodedTogetherMatchOneByOneAndFailInPlace) {
+  const auto dir = std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets";
+  if (!std::filesystem::exists(dir / "music1.ogg")) GTEST_SKIP() << "no generated sounds";
+  const Bytes music = readFile(dir / "music1.ogg");
+  const Bytes chime = readFile(dir / "chime_tinkle_wood_bell_positive_04.ogg");
+  const Bytes damaged{'O', 'g', 'g', 'S', 0, 0};
+  ASSERT_TRUE(p.loadSound(1, music));
+  ASSERT_TRUE(p.loadSound(2, chime));
+  const Platform::SoundRequest requests[] = {{3, music}, {4, damaged}, {5, chime}};
+  EXPECT_EQ(p.loadSounds(requests), (std::vector<bool>{true, false, true}));
+
+  auto samplesOf = [this](int slot) {
+    const int ch = p.playSound(slot, false, 0);
+    EXPECT_GE(ch, 1);
+    Mix_Chunk* chunk = Mix_GetChunk(ch - 1);
+    p.stopSound(slot, ch);
+    return chunk;
+  };
+  for (auto [one, together] : {std::pair{1, 3}, std::pair{2, 5}}) {
+    Mix_Chunk* a = samplesOf(one);
+    Mix_Chunk* b = samplesOf(together);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->alen, b->alen) << "slot " << together;
+    const auto* sa = reinterpret_cast<const std::int16_t*>(a->abuf);
+    const auto* sb = reinterpret_cast<const std::int16_t*>(b->abuf);
+    int worst = 0;
+    for (Uint32 i = 0; i < a->alen / 2; ++i) worst = std::max(worst, std::abs(sa[i] - sb[i]));
+    EXPECT_LE(worst, 2) << "slot " << together;
+  }
+}
+
+}  // namespace tilvora
