@@ -61,8 +61,8 @@ template <typename Play>
 void playMelody(const Band& band, std::string_view text, double fromBeat, float legato, Play play) {
   std::uint32_t i = 0;
   for (const ScoreNote& n : melody(text)) {
-    NoteSpec spec{band.at(fromBeat + n.beat), band.length(n.length) * legato, n.midi, 0.8f, 0.0f};
-    play(spec, n, i++);
+    NoteSpec voice{band.at(fromBeat + n.beat), band.length(n.length) * legato, n.midi, 0.8f, 0.0f};
+    play(voice, n, i++);
   }
 }
 
@@ -112,10 +112,10 @@ Mix menuMusic() {
              "A4/1 C5/1 F5/1.5 E5/.5 D5/1 C5/1 A4/2 Bb4/1 D5/1 F5/1 E5/.5 D5/.5 C5/3 r/1 "
              "A4/.5 Bb4/.5 C5/1 F5/1 G5/1 A5/1.5 G5/.5 E5/2 D5/1 F5/1 D5/1 Bb4/1 "
              "G4/1 Bb4/1 C5/1.5 r/.5",
-             0.0, 0.95f, [&](NoteSpec spec, const ScoreNote&, std::uint32_t i) {
-               spec.velocity = 0.75f;
-               spec.pan = 0.15f;
-               flute(band.room, spec, seedOf(2, i));
+             0.0, 0.95f, [&](NoteSpec voice, const ScoreNote&, std::uint32_t i) {
+               voice.velocity = 0.75f;
+               voice.pan = 0.15f;
+               flute(band.room, voice, seedOf(2, i));
              });
   return band.finish(0.75f, 0.45f);
 }
@@ -157,16 +157,16 @@ Mix marimbaMusic() {
              "G5/.5 E5/.5 C5/.5 E5/.5 G5/1 E5/1 F#5/1 A5/1 D6/2 "
              "B5/.5 A5/.5 G5/1 E5/1 G5/1 E5/.5 G5/.5 C6/1 B5/1 G5/1 "
              "D5/1 G5/.5 A5/.5 B5/2 A5/.5 G5/.5 F#5/.5 E5/.5 D5/1 r/1",
-             0.0, 1.0f, [&](NoteSpec spec, const ScoreNote& n, std::uint32_t) {
-               spec.pan = 0.35f;
-               spec.velocity = 0.9f;
+             0.0, 1.0f, [&](NoteSpec voice, const ScoreNote& n, std::uint32_t) {
+               voice.pan = 0.35f;
+               voice.velocity = 0.9f;
                if (n.length < 1.5) {
-                 marimba(band.room, spec);
+                 marimba(band.room, voice);
                  return;
                }
                // Marimba players roll long notes instead of holding them.
                for (double r = 0.0; r < n.length - 0.01; r += 0.25) {
-                 NoteSpec stroke = spec;
+                 NoteSpec stroke = voice;
                  stroke.start = band.at(n.beat + r);
                  stroke.velocity = r == 0.0 ? 0.9f : 0.45f;
                  marimba(band.room, stroke);
@@ -205,13 +205,13 @@ Mix pizzicatoMusic() {
       "C#5/1 E5/1 G5/1 F5/.5 E5/.5 F5/.5 A5/.5 D6/1 A5/1 F5/1 D5/1 G5/.5 A5/.5 Bb5/1 G5/1 "
       "E5/.5 F5/.5 G5/1 C5/1 A5/1 F5/.5 G5/.5 A5/1 Bb5/1 A5/.5 G5/.5 F5/1 "
       "G5/.5 F5/.5 E5/.5 D5/.5 Bb4/1 A4/1 C#5/1 E5/.5 r/.5",
-      0.0, 1.0f, [&](NoteSpec spec, const ScoreNote& n, std::uint32_t i) {
-        spec.pan = 0.3f;
-        spec.velocity = 0.85f;
-        spec.duration = std::min(spec.duration, band.length(0.6));
-        pluck(band.room, spec, seedOf(7, i), 0.55f);
+      0.0, 1.0f, [&](NoteSpec voice, const ScoreNote& n, std::uint32_t i) {
+        voice.pan = 0.3f;
+        voice.velocity = 0.85f;
+        voice.duration = std::min(voice.duration, band.length(0.6));
+        pluck(band.room, voice, seedOf(7, i), 0.55f);
         if (n.beat >= 24.0 && n.beat < 42.0) {
-          NoteSpec glock = spec;
+          NoteSpec glock = voice;
           glock.midi += 12;
           glock.velocity = 0.3f;
           glock.pan = -0.25f;
@@ -258,10 +258,10 @@ Mix synthPopMusic() {
              "A4/1 C5/1 E5/1.5 D5/.5 C5/1 A4/1 F4/2 G4/1 C5/1 E5/1 G5/1 F5/1.5 E5/.5 D5/2 "
              "A5/1 G5/.5 E5/.5 D5/1 E5/1 C5/1 A4/1 C5/1 D5/1 E5/1.5 G5/.5 E5/1 C5/1 D5/2 B4/2 "
              "A4/.5 C5/.5 F5/1 E5/1 C5/1 D5/1 G5/1 B5/1.5 A5/.5 G5/1 E5/1 C5/1 E5/1 D5/2 B4/1 r/1",
-             0.0, 0.9f, [&](NoteSpec spec, const ScoreNote&, std::uint32_t) {
-               spec.velocity = 0.7f;
-               spec.pan = 0.1f;
-               squareLead(band.room, spec);
+             0.0, 0.9f, [&](NoteSpec voice, const ScoreNote&, std::uint32_t) {
+               voice.velocity = 0.7f;
+               voice.pan = 0.1f;
+               squareLead(band.room, voice);
              });
   band.room.addMix(arp, 0.8f);
   // A dotted-eighth echo bouncing between the speakers gives the arpeggio its width.
@@ -306,10 +306,10 @@ Mix resultMusic() {
   playMelody(band,
              "E5/1 G5/1 C6/2 B5/1 G5/1 D5/2 C5/1 E5/1 A5/2 A5/1 G5/1 F5/2 "
              "E5/1 G5/1 C6/1.5 D6/.5 B5/2 G5/2 A5/1 C6/1 A5/1 F5/1 G5/3 r/1",
-             0.0, 1.0f, [&](NoteSpec spec, const ScoreNote&, std::uint32_t) {
-               spec.velocity = 0.7f;
-               spec.pan = 0.2f;
-               bell(band.room, spec, 3.5, 0.6);
+             0.0, 1.0f, [&](NoteSpec voice, const ScoreNote&, std::uint32_t) {
+               voice.velocity = 0.7f;
+               voice.pan = 0.2f;
+               bell(band.room, voice, 3.5, 0.6);
              });
   return band.finish(0.65f, 0.35f);
 }
@@ -358,11 +358,11 @@ Mix completionMusic() {
              "E5/.5 F#5/.5 G5/1 B5/1 G5/1 A5/1 G5/.5 F#5/.5 E5/2 "
              "D5/.75 D5/.25 G5/.5 B5/.5 D6/2 C#6/.75 C#6/.25 B5/.5 A5/.5 E5/2 "
              "F#5/.5 A5/.5 D6/1 B5/1 F#5/1 A5/1 E5/1 C#5/1 A4/.5 r/.5",
-             0.0, 0.92f, [&](NoteSpec spec, const ScoreNote&, std::uint32_t) {
-               spec.velocity = 0.9f;
-               spec.pan = 0.1f;
-               brass(band.room, spec);
-               NoteSpec glock = spec;
+             0.0, 0.92f, [&](NoteSpec voice, const ScoreNote&, std::uint32_t) {
+               voice.velocity = 0.9f;
+               voice.pan = 0.1f;
+               brass(band.room, voice);
+               NoteSpec glock = voice;
                glock.midi += 12;
                glock.velocity = 0.3f;
                glock.pan = -0.3f;
