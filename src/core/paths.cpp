@@ -11,14 +11,10 @@
 
 namespace tilvora {
 
-namespace {
-
 bool pathExists(const std::string& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0;
 }
-
-}  // namespace
 
 std::string directoryOf(const std::string& path) {
   const auto slash = path.rfind('/');

@@ -1,8 +1,5 @@
 #include "core/startup.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -17,11 +14,6 @@
 namespace tilvora {
 
 namespace {
-
-bool pathExists(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0;
-}
 
 std::tm localNow() {
   std::time_t t = std::time(nullptr);

@@ -16,6 +16,8 @@ std::string directoryOf(const std::string& path);
 std::string userDirFor(const std::string& home);
 std::string homeDirectory();  // HOME, else the password database's entry, else ""
 
+// A file or directory of that name exists.
+bool pathExists(const std::string& path);
 // Creates every missing directory of path (mode 0700), one "/"-separated part at a time.
 void ensureDirectory(std::string path);
 

@@ -3,6 +3,7 @@
 #include "assets/audio.h"
 #include "core/game.h"
 #include "game/gameplay.h"
+#include "ui/button.h"
 #include "ui/screens.h"
 
 namespace tilvora {
@@ -15,7 +16,7 @@ constexpr int ArrowSprite = 79;
 constexpr int LevelSelectBackground = 6;
 
 bool inside(const LevelButton& b, std::int64_t px, std::int64_t py) {
-  return b.left < px && px < b.right && b.top < py && py < b.bottom;
+  return insideOpenRect(b.left, b.top, b.right, b.bottom, px, py);
 }
 
 void placeRecord(LevelButton& b, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {

@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "game/board.h"
 #include "game/gameplay.h"
+#include "ui/button.h"
 #include "ui/screens.h"
 
 namespace tilvora {
@@ -27,8 +28,8 @@ int opacity(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v
 
 bool overPauseButton(const Game& game) {
   const Layout& l = game.layout;
-  return l.pauseX < game.pointerX && game.pointerX < l.pauseX + l.guiUnit &&
-         l.pauseY < game.pointerY && game.pointerY < l.pauseY + l.guiUnit;
+  return insideOpenRect(l.pauseX, l.pauseY, l.pauseX + l.guiUnit, l.pauseY + l.guiUnit,
+                        game.pointerX, game.pointerY);
 }
 
 int faceSprite(const Game& game, int face) {
@@ -145,9 +146,7 @@ void pickTile(Game& game) {
     for (int r = 0; r < board.rows; ++r) {
       Tile& t = board.at(c, r);
       if (t.state != TileState::Hidden) continue;
-      if (!(t.x < game.pointerX && game.pointerX < t.right && t.y < game.pointerY &&
-            game.pointerY < t.bottom))
-        continue;
+      if (!insideOpenRect(t.x, t.y, t.right, t.bottom, game.pointerX, game.pointerY)) continue;
       t.state = TileState::Shown;
       (play.picked == 0 ? play.firstPick : play.secondPick) = TilePos{c, r};
       ++play.picked;

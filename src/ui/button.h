@@ -32,9 +32,14 @@ struct ButtonScreen {
   const Button& operator[](int i) const { return buttons[static_cast<std::size_t>(i)]; }
 };
 
-// Open rectangle: a pointer on an edge does not hit.
+// Hit areas of buttons, tiles and icons are open rectangles: a pointer on an edge does not hit.
+inline bool insideOpenRect(std::int64_t left, std::int64_t top, std::int64_t right,
+                           std::int64_t bottom, std::int64_t px, std::int64_t py) {
+  return left < px && px < right && top < py && py < bottom;
+}
+
 inline bool hit(const Button& b, std::int64_t px, std::int64_t py) {
-  return b.left < px && px < b.right && b.top < py && py < b.bottom;
+  return insideOpenRect(b.left, b.top, b.right, b.bottom, px, py);
 }
 
 // A text button's face: the idle (slot 8) or hover (slot 9) picture copied into `slot` with the
