@@ -8,7 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/log.h"
+#include "base/log.h"
+#include "base/product.h"
+#include "assets/fonts.h"
 #include "display/layout.h"
 #include "game/board.h"
 #include "game/level_select.h"
@@ -37,25 +39,6 @@ enum ScreenState : int {
   LevelFailed = 13,
   AllCompleted = 14,
 };
-
-inline constexpr const char* ProductName = "Tilvora";
-inline constexpr const char* ProductVersion = "1.0.0.0";
-inline constexpr const char* StudioDirectory = "brackwyn game studio/Tilvora";
-inline constexpr const char* StudioWebAddress = "https://tilvora.example.com";
-inline constexpr const char* DataPackName = "Tilvora.data";
-inline constexpr const char* LanguagePackName = "Tilvora.languages";
-inline constexpr const char* ProgressFileName = "Tilvora.scores";
-
-// Colours, packed red | green << 8 | blue << 16 (| alpha << 24).
-inline constexpr Colour PanelBeige = rgb(234, 221, 199);
-inline constexpr Colour CaptionWhite = rgba(255, 255, 255, 255);
-inline constexpr Colour TitleWhite = rgb(255, 255, 255);
-inline constexpr Colour TitleTeal = rgb(0, 167, 157);
-inline constexpr Colour LightGreen = rgba(161, 223, 110, 255);
-inline constexpr Colour TextGreen = rgba(100, 176, 38, 255);
-inline constexpr Colour RowGreen = rgba(100, 176, 38, 255);
-inline constexpr Colour HighlightOrange = rgba(246, 130, 52, 255);
-inline constexpr Colour RowOrange = rgba(246, 130, 52, 255);
 
 // Thrown after a fatal report has been shown and the platform shut down; main returns 1.
 struct FatalExit : std::runtime_error {
