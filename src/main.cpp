@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/game.h"
+#include "core/fatal.h"
 #include "core/loop.h"
 #include "core/startup.h"
 #include "platform/sdl_platform.h"
@@ -23,12 +23,12 @@ std::string executablePath() {
 int main(int argc, char** argv) {
   tilvora::SdlPlatform platform;
   tilvora::Game game(platform);
-  game.gameDir = tilvora::directoryOf(executablePath());
-  for (int i = 1; i < argc; ++i) game.args.emplace_back(argv[i]);
+  game.paths.gameDir = tilvora::directoryOf(executablePath());
+  for (int i = 1; i < argc; ++i) game.paths.args.emplace_back(argv[i]);
   // TILVORA_QUIT_AFTER_FRAMES ends the game normally after that many frames (start-up and frame
   // measurements, smoke runs).
   if (const char* frames = std::getenv("TILVORA_QUIT_AFTER_FRAMES"))
-    game.quitAfterFrames = std::atoll(frames);
+    game.clock.quitAfterFrames = std::atoll(frames);
   try {
     tilvora::startUp(game);
     tilvora::runGame(game);

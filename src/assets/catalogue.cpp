@@ -8,7 +8,8 @@
 #include "assets/fonts.h"
 #include "assets/pack_reader.h"
 #include "core/fatal.h"
-#include "core/game.h"
+#include "base/product.h"
+#include "ui/game.h"
 
 namespace tilvora {
 
@@ -146,9 +147,9 @@ void loadTileFaces(Game& game, PackReader& pack) {
     std::snprintf(name, sizeof name, "blue%02d.png", i);
     auto size = pack.extract(name, buffer.span());
     if (!size || *size == 0) assetFailed(game, "tiles");
-    const int slot = game.newSpriteId();
+    const int slot = game.sprites.take();
     if (!game.platform.loadSprite(slot, buffer.first(*size), true)) assetFailed(game, "tiles");
-    game.tileFaces[static_cast<std::size_t>(i - 1)] = slot;
+    game.sprites.tileFaces[static_cast<std::size_t>(i - 1)] = slot;
     game.platform.zoomSprite(slot, game.layout.tileSize, game.layout.tileSize);
     game.log.asset("tiles", true);
   }
@@ -157,7 +158,7 @@ void loadTileFaces(Game& game, PackReader& pack) {
 }  // namespace
 
 void loadSpriteAssets(Game& game) {
-  auto pack = PackReader::open(game.gameDir + DataPackName);
+  auto pack = PackReader::open(game.paths.gameDir + DataPackName);
   if (!pack) assetFailed(game, "");
   const int aspect = game.layout.aspectRatio;
   loadBackground(game, *pack, {"bgs", 2, false}, splashPictureName(aspect),

@@ -5,7 +5,8 @@
 #include "assets/asset_buffer.h"
 #include "assets/pack_reader.h"
 #include "core/fatal.h"
-#include "core/game.h"
+#include "base/product.h"
+#include "ui/game.h"
 
 namespace tilvora {
 
@@ -14,7 +15,7 @@ constexpr const char* FontEntry = "TitanOne-Regular.ttf";
 }
 
 void installGameFont(Game& game) {
-  auto pack = PackReader::open(game.gameDir + DataPackName);
+  auto pack = PackReader::open(game.paths.gameDir + DataPackName);
   if (!pack) assetFailed(game, "font");
   AssetBuffer buffer(SoundBufferSize);
   if (!buffer) assetFailed(game, "font");

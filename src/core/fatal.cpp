@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "core/game.h"
+#include "base/product.h"
 #include "store/atomic_file.h"
 
 namespace tilvora {
@@ -91,7 +91,7 @@ void takeScreenshot(Game& game) {
     game.log.line("Saving screenshot:", "FAILED");
     return;
   }
-  const std::string path = screenshotFileName(game.saveTo, std::time(nullptr));
+  const std::string path = screenshotFileName(game.paths.saveTo, std::time(nullptr));
   // Written to a new file and renamed over the target, so a full disk leaves no cut picture.
   const bool ok = writeFileAtomically(path, screenshotBmp(*pixels));
   game.log.line("Saving screenshot:", ok ? "OK" : "FAILED");

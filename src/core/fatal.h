@@ -1,14 +1,19 @@
 // fatal.h -- the three fatal reports, the F2 screenshot and the end of the program.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "platform/platform.h"
+#include "ui/game.h"
 
 namespace tilvora {
 
-struct Game;
+// Thrown after a fatal report has been shown and the platform shut down; main returns 1.
+struct FatalExit : std::runtime_error {
+  FatalExit() : std::runtime_error("fatal report shown") {}
+};
 
 // Logs "Load asset (name):" FAILED, closes the screen, shows the asset message box and ends the
 // program without saving (throws FatalExit after the platform is shut down).

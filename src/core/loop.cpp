@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "assets/audio.h"
 #include "core/fatal.h"
-#include "core/game.h"
-#include "game/gameplay.h"
 #include "store/progress.h"
-#include "ui/screens.h"
+#include "ui/screen_table.h"
 
 namespace tilvora {
 
@@ -20,11 +17,12 @@ bool windowedMode(const Game& game) {
 }
 
 void presentPaced(Game& game) {
+  FrameClock& clock = game.clock;
   game.platform.present();
   std::uint64_t now = game.platform.ticksMs();
-  if (now - game.lastPresentMs <= FrameMs)
-    game.platform.sleepMs(static_cast<int>(FrameMs + 1 - (now - game.lastPresentMs)));
-  game.lastPresentMs = game.platform.ticksMs();
+  if (now - clock.lastPresentMs <= FrameMs)
+    game.platform.sleepMs(static_cast<int>(FrameMs + 1 - (now - clock.lastPresentMs)));
+  clock.lastPresentMs = game.platform.ticksMs();
 }
 
 void handleWindowEvents(Game& game) {
@@ -35,169 +33,112 @@ void handleWindowEvents(Game& game) {
         game.platform.present();
         break;
       case WindowEvent::Minimised:
-        if (game.settings.gameScreen == 1) pauseMusic(game);
+        if (game.settings.gameScreen == 1) game.audio.pauseMusic(game.play.musicSlot);
         break;
       case WindowEvent::Restored:
       case WindowEvent::Activated:
-        resumeMusic(game);
+        game.audio.resumeMusic(game.play.musicSlot);
         break;
       case WindowEvent::Deactivated:
         if (game.settings.gameScreen != 2) break;
-        pauseMusic(game);
-        if (game.skipNextIconify)
-          game.skipNextIconify = false;
+        game.audio.pauseMusic(game.play.musicSlot);
+        if (game.screen.skipNextIconify)
+          game.screen.skipNextIconify = false;
         else
           game.platform.iconifyWindow();
         break;
       case WindowEvent::Close:
-        game.quitRequested = true;
+        game.screen.quitRequested = true;
         break;
     }
   }
   // SIGINT, SIGTERM and a session logout end the game like the window's close, in every mode.
-  if (game.platform.quitRequested()) game.quitRequested = true;
+  if (game.platform.quitRequested()) game.screen.quitRequested = true;
 }
 
 void inactiveFrame(Game& game) {
-  const int slot = game.screenState <= Playing ? game.play.musicSlot : static_cast<int>(MenuMusic);
-  if (trackPlaying(game, slot)) game.platform.pauseSound(slot, game.musicChannel);
+  const int slot = trackSlot(game, currentRow(game).pausedInactive);
+  if (game.audio.trackPlaying(slot)) game.audio.pauseTrack(slot);
   game.platform.capturePointer(false);
-  game.pointerLostToInactive = true;
+  game.pointer.lostToInactive = true;
   game.platform.sleepMs(100);
   presentPaced(game);
 }
 
 void readPointer(Game& game) {
-  game.input = game.platform.readInput();
-  if (!game.pointerReleased) {
-    game.pointerX += game.input.motionX;
-    game.pointerY += game.input.motionY;
+  Pointer& pointer = game.pointer;
+  pointer.input = game.platform.readInput();
+  if (!pointer.released) {
+    pointer.x += pointer.input.motionX;
+    pointer.y += pointer.input.motionY;
   }
-  game.pointerX = std::clamp<std::int64_t>(game.pointerX, 0, game.layout.screenWidth - 1);
-  game.pointerY = std::clamp<std::int64_t>(game.pointerY, 0, game.layout.screenHeight - 1);
+  pointer.x = std::clamp<std::int64_t>(pointer.x, 0, game.layout.screenWidth - 1);
+  pointer.y = std::clamp<std::int64_t>(pointer.y, 0, game.layout.screenHeight - 1);
 }
 
-void drawState(Game& game) {
-  switch (game.screenState) {
-    case Splash:
-      game.platform.drawSprite(2, 0, 0, DrawMode::Opaque);
-      break;
-    case SplashSlide:
-      drawMenuScreen(game);
-      game.platform.drawSprite(2, 0, game.splashOffsetY, DrawMode::Opaque);
-      break;
-    case LevelSelectScreen:
-      drawLevelSelect(game);
-      break;
-    default:
-      if (game.screenState >= Dealing) {
-        drawPlayScreen(game);
-        if (game.screenState >= InGameMenu) drawDialog(game);
-      } else {
-        drawMenuScreen(game);
-      }
-  }
-}
-
-void splashStep(Game& game) {
-  if (game.screenState == Splash && ++game.frameCounter > 100) {
-    game.frameCounter = 0;
-    game.screenState = SplashSlide;
-  }
-  if (game.screenState == SplashSlide) {
-    if (++game.frameCounter >= 25) {
-      game.frameCounter = 0;
-      game.screenState = MainMenu;
-      game.platform.freeSprite(2);  // the splash picture is no longer needed
-    } else {
-      game.splashOffsetY += game.layout.splashStep;
-    }
-  }
+void drawPointer(Game& game) {
+  if (currentRow(game).pointerShown)
+    game.platform.drawSprite(5, game.pointer.x, game.pointer.y, DrawMode::Alpha);
 }
 
 void timedLogic(Game& game) {
-  switch (game.screenState) {
-    case Splash:
-    case SplashSlide:
-      splashStep(game);
-      break;
-    case LevelSelectScreen:
-      levelSelectStep(game);
-      break;
-    case Dealing:
-      dealingStep(game);
-      break;
-    case Playing:
-      if (game.play.timerRunning) playStep(game);
-      break;
-    default:
-      break;
-  }
+  if (auto step = currentRow(game).step) step(game);
 }
 
 void hoverAndClick(Game& game) {
-  const bool leftDown = game.input.leftDown;
-  const bool click = leftDown && game.clickArmed;
-  game.clickArmed = !leftDown;
-  switch (game.screenState) {
-    case Splash:
-    case SplashSlide:
-    case Dealing:
-      break;  // a press here is used up without effect
-    case LevelSelectScreen:
-      levelSelectInput(game, click);
-      break;
-    case Playing:
-      if (game.play.timerRunning) playInput(game, click);
-      break;
-    default:
-      menuInput(game, click);
-  }
+  Pointer& pointer = game.pointer;
+  const bool leftDown = pointer.input.leftDown;
+  const bool click = leftDown && pointer.clickArmed;
+  pointer.clickArmed = !leftDown;
+  if (auto input = currentRow(game).input) input(game, click);
 }
 
 // A key acts in the frame in which it is first seen up after having been seen down.
-bool released(Game& game, Key key) {
-  KeyLatch& latch = game.keyLatches[static_cast<std::size_t>(key)];
-  const bool down = game.input.down(key);
+bool released(Pointer& pointer, Key key) {
+  KeyLatch& latch = pointer.keyLatches[static_cast<std::size_t>(key)];
+  const bool down = pointer.input.down(key);
   const bool fired = latch.wasDown && !down;
   latch.wasDown = down;
   return fired;
 }
 
 void toggleMusic(Game& game) {
-  const int track = trackOfState(game);
+  const int track = trackSlot(game, currentRow(game).music);
   if (game.settings.music != 0) {
-    stopTrack(game, track);
+    game.audio.stopTrack(track);
     game.settings.music = 0;
   } else {
-    startTrack(game, track);
+    game.audio.startTrack(track);
     game.settings.music = 1;
   }
 }
 
 void globalInput(Game& game) {
+  Pointer& pointer = game.pointer;
   if (windowedMode(game)) {
-    if (game.input.rightDown && game.rightArmed) {
-      game.pointerReleased = !game.pointerReleased;
-      game.platform.capturePointer(!game.pointerReleased);
+    if (pointer.input.rightDown && pointer.rightArmed) {
+      pointer.released = !pointer.released;
+      game.platform.capturePointer(!pointer.released);
     }
-    game.rightArmed = !game.input.rightDown;
+    pointer.rightArmed = !pointer.input.rightDown;
   }
-  const bool f2 = released(game, Key::F2);
-  const bool m = released(game, Key::M);
-  const bool n = released(game, Key::N);
-  const bool escape = released(game, Key::Escape);
+  const bool f2 = released(pointer, Key::F2);
+  const bool m = released(pointer, Key::M);
+  const bool n = released(pointer, Key::N);
+  const bool escape = released(pointer, Key::Escape);
   if (f2) takeScreenshot(game);
-  if (m && game.screenState != SettingsScreen) toggleMusic(game);
-  if (n && game.screenState != SettingsScreen) game.settings.sounds = game.settings.sounds ? 0 : 1;
-  if (escape) handleEscape(game);
-  if (game.input.down(Key::KeypadPlus) && game.settings.musicVolume < 100) {
-    ++game.settings.musicVolume;
-    applyVolume(game);
+  if (m && currentRow(game).soundKeys) toggleMusic(game);
+  if (n && currentRow(game).soundKeys) game.settings.sounds = game.settings.sounds ? 0 : 1;
+  if (escape)
+    if (auto escapeAction = currentRow(game).escape) escapeAction(game);
+  Settings& s = game.settings;
+  if (pointer.input.down(Key::KeypadPlus) && s.musicVolume < 100) {
+    ++s.musicVolume;
+    game.audio.applyVolume();
   }
-  if (game.input.down(Key::KeypadMinus) && game.settings.musicVolume >= 1) {
-    --game.settings.musicVolume;
-    applyVolume(game);
+  if (pointer.input.down(Key::KeypadMinus) && s.musicVolume >= 1) {
+    --s.musicVolume;
+    game.audio.applyVolume();
   }
 }
 
@@ -206,16 +147,17 @@ void globalInput(Game& game) {
 void enterLoop(Game& game) {
   // Every screen is created hidden, so that nothing half-built is seen; it shows up now.
   game.platform.showWindow();
-  game.platform.capturePointer(!game.pointerReleased);
-  if (!game.reopened) {
-    if (game.settings.music != 0) startTrack(game, MenuMusic);
+  game.platform.capturePointer(!game.pointer.released);
+  ScreenFlow& flow = game.screen;
+  if (!flow.reopened) {
+    if (game.settings.music != 0) game.audio.startTrack(MenuMusic);
     return;
   }
-  game.reopened = false;
-  game.pointerX = game.layout.screenWidth / 2;
-  game.pointerY = game.layout.screenHeight / 2;
-  game.frameCounter = 0;
-  game.screenState = SplashSlide;
+  flow.reopened = false;
+  game.pointer.x = game.layout.screenWidth / 2;
+  game.pointer.y = game.layout.screenHeight / 2;
+  flow.frameCounter = 0;
+  flow.state = ScreenState::SplashSlide;
 }
 
 bool runFrame(Game& game) {
@@ -224,27 +166,28 @@ bool runFrame(Game& game) {
   if (windowedMode(game) && !game.platform.screenActive()) {
     inactiveFrame(game);
   } else {
-    if (game.pointerLostToInactive) {
+    if (game.pointer.lostToInactive) {
       // Back from another window: follow the mouse again unless the player let the pointer go.
-      game.pointerLostToInactive = false;
-      if (!game.pointerReleased) game.platform.capturePointer(true);
+      game.pointer.lostToInactive = false;
+      if (!game.pointer.released) game.platform.capturePointer(true);
     }
-    drawState(game);
+    currentRow(game).draw(game);
     readPointer(game);
-    if (game.screenState >= MainMenu)
-      game.platform.drawSprite(5, game.pointerX, game.pointerY, DrawMode::Alpha);
+    drawPointer(game);
     timedLogic(game);
     readPointer(game);
     hoverAndClick(game);
     globalInput(game);
-    ++game.framesDrawn;
+    ++game.clock.framesDrawn;
   }
-  if (game.quitAfterFrames > 0 && game.framesDrawn >= game.quitAfterFrames) game.quitRequested = true;
-  if (game.quitRequested) {
+  const FrameClock& clock = game.clock;
+  if (clock.quitAfterFrames > 0 && clock.framesDrawn >= clock.quitAfterFrames)
+    game.screen.quitRequested = true;
+  if (game.screen.quitRequested) {
     endNormally(game);
     return false;
   }
-  if (game.reopened) enterLoop(game);
+  if (game.screen.reopened) enterLoop(game);
   return true;
 }
 
@@ -255,11 +198,8 @@ void runGame(Game& game) {
 }
 
 void endNormally(Game& game) {
-  saveSettings(game.settings, game.saveTo);
-  std::array<LevelState, 12> states{};
-  for (std::size_t i = 0; i < states.size(); ++i)
-    states[i] = static_cast<LevelState>(game.levelSelect.records[i + 1].picture);
-  saveProgress(game.saveTo, states);
+  saveSettings(game.settings, game.paths.saveTo);
+  saveProgress(game.paths.saveTo, game.progress.states());
   endProgram(game);
 }
 

@@ -2,9 +2,10 @@
 // current screen state, its timed logic, hover and clicks, the keys valid everywhere, and the end.
 #pragma once
 
+#include "ui/game.h"
+
 namespace tilvora {
 
-struct Game;
 
 // The steps of entering the loop (after start-up and again after every re-open of the screen).
 void enterLoop(Game& game);

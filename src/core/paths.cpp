@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "core/game.h"
+#include "base/product.h"
 
 namespace tilvora {
 

@@ -6,8 +6,9 @@
 
 #include "assets/audio.h"
 #include "assets/fonts.h"
+#include "base/product.h"
 #include "core/fatal.h"
-#include "core/game.h"
+#include "core/screen_setup.h"
 #include "display/screen.h"
 #include "i18n/language_startup.h"
 
@@ -23,11 +24,12 @@ std::tm localNow() {
 }
 
 void readSettings(Game& game) {
-  game.saveTo = game.gameDir;
-  if (loadSettings(game.settings, game.gameDir)) return;
-  if (!pathExists(game.userDir)) ensureDirectory(game.userDir);
-  loadSettings(game.settings, game.userDir);
-  game.saveTo = game.userDir;
+  Paths& paths = game.paths;
+  paths.saveTo = paths.gameDir;
+  if (loadSettings(game.settings, paths.gameDir)) return;
+  if (!pathExists(paths.userDir)) ensureDirectory(paths.userDir);
+  loadSettings(game.settings, paths.userDir);
+  paths.saveTo = paths.userDir;
   if (game.settings.language.empty()) game.settings.language = defaultLanguageId();
   if (game.settings.language.empty()) game.settings.language = "en_GB";
 }
@@ -35,7 +37,7 @@ void readSettings(Game& game) {
 void writeHeaderUpToLanguage(Game& game) {
   Log& log = game.log;
   const SystemInfo info = game.platform.systemInfo();
-  log.writeLogLine(game.logDate);
+  log.writeLogLine(game.paths.logDate);
   log.writeLogLine("");
   log.writeLogLine("[SYSTEM DETAILS]");
   std::string cpu = info.cpuName;
@@ -61,19 +63,20 @@ void writeHeaderUpToLanguage(Game& game) {
   log.line("Log:", "1.2");
   log.writeLogLine("");
   log.writeLogLine("[PATHS]");
-  log.line("GameDir:", game.gameDir);
-  log.line("UserDir:", game.userDir);
-  log.line("SaveTo:", game.saveTo);
+  log.line("GameDir:", game.paths.gameDir);
+  log.line("UserDir:", game.paths.userDir);
+  log.line("SaveTo:", game.paths.saveTo);
   log.writeLogLine("");
   log.writeLogLine("[INITIAL SETTINGS]");
   log.line("Language:", game.settings.language);
 }
 
 void switchLogOn(Game& game) {
-  if (game.args.empty()) return;
-  game.logDate = formatLogDate(localNow());
-  if (game.args.front() != "/LOG") return;
-  if (!game.log.open(game.saveTo + "Log " + game.logDate + ".log")) return;
+  Paths& paths = game.paths;
+  if (paths.args.empty()) return;
+  paths.logDate = formatLogDate(localNow());
+  if (paths.args.front() != "/LOG") return;
+  if (!game.log.open(paths.saveTo + "Log " + paths.logDate + ".log")) return;
   game.log.writeLogLine(ProductName);
   writeHeaderUpToLanguage(game);
 }
@@ -107,7 +110,8 @@ void startSubsystems(Game& game) {
 }  // namespace
 
 void startUp(Game& game) {
-  game.userDir = userDirFor(homeDirectory());
+  game.reopenScreen = [&game] { reopenGameScreen(game); };
+  game.paths.userDir = userDirFor(homeDirectory());
   readSettings(game);
   // A hand-edited mode or window size outside the lists falls back to full screen and 1280x720
   // instead of ending the game with a screen error.
@@ -115,14 +119,16 @@ void startUp(Game& game) {
 
   switchLogOn(game);
   writeRestOfInitialSettings(game);
-  startLanguages(game);
+  startLanguages(game.languages, game.log, game.settings.language,
+                 game.paths.gameDir + LanguagePackName);
 
   startSubsystems(game);
-  chooseScreenSize(game, true);
+  chooseScreenSize(game.layout, game.platform, game.log, game.settings.gameScreen,
+                   game.settings.resolution, true);
   installGameFont(game);
   loadSounds(game);
 
-  if (!openGameScreen(game)) screenFailed(game);
+  openScreenOrFail(game);
   prepareOpenedScreen(game, true);
 }
 

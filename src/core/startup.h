@@ -5,9 +5,10 @@
 #include <ctime>
 #include <string>
 
+#include "ui/game.h"
+
 namespace tilvora {
 
-struct Game;
 
 // The directory part of the executable's path, cut after its last "/".
 std::string directoryOf(const std::string& path);
@@ -26,7 +27,8 @@ std::string formatLogDate(const std::tm& t);  // 2026-12-14--11-48-20
 // The operating-system code of the log header from the kernel release.
 long long operatingSystemCode(const std::string& kernelRelease);
 
-// Runs every start-up step up to the main loop; game.gameDir and game.args must be set.
+// Runs every start-up step up to the main loop; game.paths.gameDir and game.paths.args must be
+// set.
 // Fatal failures throw FatalExit after their report.
 void startUp(Game& game);
 

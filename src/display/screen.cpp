@@ -2,12 +2,7 @@
 
 #include <algorithm>
 
-#include "assets/catalogue.h"
-#include "core/fatal.h"
-#include "core/game.h"
-#include "game/gameplay.h"
-#include "store/progress.h"
-#include "ui/screens.h"
+#include "base/product.h"
 
 namespace tilvora {
 
@@ -16,7 +11,7 @@ std::string windowTitle() {
          StudioWebAddress + ")";
 }
 
-const char* screenModeName(long long mode) {
+const char* screenModeName(std::int64_t mode) {
   switch (mode) {
     case 0: return "Fullscreen";
     case 1: return "Windowed";
@@ -25,66 +20,38 @@ const char* screenModeName(long long mode) {
   }
 }
 
-void chooseScreenSize(Game& game, bool logMonitor) {
-  Layout& l = game.layout;
-  if (logMonitor || game.settings.gameScreen != 1) {
-    auto monitors = game.platform.monitors();
+void chooseScreenSize(Layout& l, Platform& platform, Log& log, std::int64_t gameScreen,
+                      std::int64_t resolution, bool logMonitor) {
+  if (logMonitor || gameScreen != 1) {
+    auto monitors = platform.monitors();
     Monitor first = monitors.empty() ? Monitor{0, 0, 1280, 720} : monitors.front();
     l.screenWidth = first.w;
     l.screenHeight = first.h;
     if (logMonitor) {
-      game.log.line("ScreenWidth:", std::to_string(l.screenWidth));
-      game.log.line("ScreenHeight:", std::to_string(l.screenHeight));
+      log.line("ScreenWidth:", std::to_string(l.screenWidth));
+      log.line("ScreenHeight:", std::to_string(l.screenHeight));
     }
   }
-  if (game.settings.gameScreen == 1) {
-    const auto index = static_cast<std::size_t>(std::clamp<std::int64_t>(game.settings.resolution, 0, 8));
+  if (gameScreen == 1) {
+    const auto index = static_cast<std::size_t>(std::clamp<std::int64_t>(resolution, 0, 8));
     l.screenWidth = ResolutionList[index].width;
     l.screenHeight = ResolutionList[index].height;
   }
 }
 
-bool openGameScreen(Game& game) {
-  const char* name = screenModeName(game.settings.gameScreen);
+bool openGameScreen(Platform& platform, Log& log, const Layout& l, std::int64_t gameScreen) {
+  const char* name = screenModeName(gameScreen);
   if (!name) return false;
   const std::string label = std::string("Opening screen (") + name + "):";
-  const Layout& l = game.layout;
-  if (!game.platform.openScreen(static_cast<ScreenMode>(game.settings.gameScreen), l.screenWidth,
-                                l.screenHeight, windowTitle())) {
-    game.log.line(label, "FAILED");
+  if (!platform.openScreen(static_cast<ScreenMode>(gameScreen), l.screenWidth, l.screenHeight,
+                           windowTitle())) {
+    log.line(label, "FAILED");
     return false;
   }
-  game.log.line(label, "OK");
-  game.log.line("Screenwidth:", std::to_string(l.screenWidth));
-  game.log.line("Screenheight:", std::to_string(l.screenHeight));
+  log.line(label, "OK");
+  log.line("Screenwidth:", std::to_string(l.screenWidth));
+  log.line("Screenheight:", std::to_string(l.screenHeight));
   return true;
-}
-
-void closeGameScreen(Game& game) { game.platform.closeScreen(); }
-
-void prepareOpenedScreen(Game& game, bool readProgress) {
-  game.layout = computeLayout(game.layout.screenWidth, game.layout.screenHeight, game.layout);
-  game.log.line("AspectRatio:", std::to_string(game.layout.aspectRatio));
-  layoutLevelButtons(game);
-  if (readProgress) {
-    std::array<LevelState, 12> states{};
-    loadProgress(game.saveTo, states);
-    for (std::size_t i = 0; i < states.size(); ++i)
-      game.levelSelect.records[i + 1].picture = static_cast<int>(states[i]);
-  }
-  loadSpriteAssets(game);
-  buildAllScreens(game);
-  game.log.line("TileSize: ", std::to_string(game.layout.tileSize));
-}
-
-void reopenGameScreen(Game& game) {
-  closeGameScreen(game);
-  game.settings.gameScreen = game.pending.gameScreen;
-  game.settings.resolution = game.pending.resolution;
-  chooseScreenSize(game, false);
-  if (!openGameScreen(game)) screenFailed(game);
-  prepareOpenedScreen(game, false);
-  game.reopened = true;
 }
 
 }  // namespace tilvora

@@ -1,26 +1,26 @@
-// screen.h -- opening, closing and re-opening the screen in its three modes, and everything that
-// is made again for each opened screen (layout, pictures, screen builds).
+// screen.h -- the screen's three modes, its size from the monitor or the window-size list, and
+// opening it with its log lines.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "base/log.h"
+#include "display/layout.h"
+#include "platform/platform.h"
 
 namespace tilvora {
 
-struct Game;
-
 std::string windowTitle();
-const char* screenModeName(long long mode);  // "Fullscreen", "Windowed", "Borderless" or nullptr
+const char* screenModeName(std::int64_t mode);  // "Fullscreen", "Windowed", "Borderless" or nullptr
 
-// The first monitor's size, replaced by the window size in windowed mode. The monitor size is
-// logged at start-up only.
-void chooseScreenSize(Game& game, bool logMonitor);
-// Opens the screen for GameScreen and the current size, with its log lines; false on failure.
-bool openGameScreen(Game& game);
-void closeGameScreen(Game& game);
-// Layout (with its log line), level-select positions, pictures and screen builds, "TileSize: ".
-// The progress file is read between the layout and the pictures at start-up only.
-void prepareOpenedScreen(Game& game, bool readProgress);
-// Closes the screen and opens it in PendingSettings' mode and size; a failure is fatal.
-void reopenGameScreen(Game& game);
+// The first monitor's size, replaced by the window size of `resolution` in windowed mode
+// (GameScreen 1). The monitor size is logged at start-up only.
+void chooseScreenSize(Layout& layout, Platform& platform, Log& log, std::int64_t gameScreen,
+                      std::int64_t resolution, bool logMonitor);
+// Opens the screen in mode `gameScreen` at the layout's size, with its log lines; false on
+// failure.
+[[nodiscard]] bool openGameScreen(Platform& platform, Log& log, const Layout& layout,
+                                  std::int64_t gameScreen);
 
 }  // namespace tilvora

@@ -3,9 +3,8 @@
 #include <chrono>
 #include <random>
 
-#include "assets/audio.h"
-#include "core/game.h"
-#include "game/gameplay.h"
+#include "game/levels.h"
+#include "game/play.h"
 
 namespace tilvora {
 
@@ -18,45 +17,43 @@ constexpr std::int64_t FadeStep = 5;
 
 // Every deal of a run differs: the generator is seeded once, from the clock and the system's
 // entropy, the first time a board is dealt.
-void seedOnce(Game& game) {
-  if (game.randomSeeded) return;
+void seedOnce(Dealer& dealer) {
+  if (dealer.seeded) return;
   std::random_device entropy;
   const auto clock =
       static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   std::seed_seq seq{static_cast<std::uint32_t>(clock), static_cast<std::uint32_t>(clock >> 32),
                     entropy(), entropy()};
-  game.random.seed(seq);
-  game.randomSeeded = true;
+  dealer.random.seed(seq);
+  dealer.seeded = true;
 }
 
-void shuffle(Game& game, std::vector<int>& deck) {
+void shuffle(Dealer& dealer, std::vector<int>& deck) {
   for (std::size_t j = 1; j < deck.size(); ++j) {
     std::uniform_int_distribution<std::size_t> pick(0, j);
-    const std::size_t p = pick(game.random);
+    const std::size_t p = pick(dealer.random);
     if (p != j) std::swap(deck[j], deck[p]);
   }
 }
 
-std::vector<int> shuffledDeck(Game& game, int tileCount) {
+std::vector<int> shuffledDeck(Dealer& dealer, int tileCount) {
   std::vector<int> deck(static_cast<std::size_t>(tileCount));
   for (int k = 0; k < tileCount; ++k) deck[static_cast<std::size_t>(k)] = k / 2 + 1;
-  seedOnce(game);
-  shuffle(game, deck);
-  shuffle(game, deck);
+  seedOnce(dealer);
+  shuffle(dealer, deck);
+  shuffle(dealer, deck);
   return deck;
 }
 
-void dealBoard(Game& game, const LevelDef& def) {
-  const Layout& l = game.layout;
+void dealBoard(Board& board, Dealer& dealer, const Layout& l, const LevelDef& def) {
   const std::int64_t size = l.tileSize;
   const std::int64_t gap = l.tileGap;
   // The gap term is TileGap x columns - 1, so the board sits about half a gap left of and above
   // the exact centre.
   const std::int64_t originX = l.boardCentreX - (size * def.columns + gap * def.columns - 1) / 2;
   const std::int64_t originY = l.boardCentreY - (size * def.rows + gap * def.rows - 1) / 2;
-  const std::vector<int> deck = shuffledDeck(game, def.tileCount);
+  const std::vector<int> deck = shuffledDeck(dealer, def.tileCount);
 
-  Board& board = game.board;
   board.columns = def.columns;
   board.rows = def.rows;
   board.tiles.assign(static_cast<std::size_t>(def.tileCount), Tile{});
@@ -77,45 +74,38 @@ void dealBoard(Game& game, const LevelDef& def) {
   }
 }
 
-void resetTimeBar(Game& game) {
-  game.platform.unclipSprite(TimeBarFront);
-  game.platform.zoomSprite(TimeBarFront, game.layout.timeBarWidth, game.layout.guiUnit);
-  game.play.barWidth = game.layout.timeBarWidth;
+void resetTimeBar(PlayState& play, Platform& platform, const Layout& l) {
+  platform.unclipSprite(TimeBarFront);
+  platform.zoomSprite(TimeBarFront, l.timeBarWidth, l.guiUnit);
+  play.barWidth = l.timeBarWidth;
 }
 
 }  // namespace
 
-void setUpLevel(Game& game, int level, bool startMusic) {
-  if (level < 1 || level > static_cast<int>(LevelTable.size())) level = 1;
+void dealLevel(PlayState& play, Board& board, Dealer& dealer, Platform& platform,
+               const Layout& layout, int level) {
+  if (level < 1 || level > LevelCount) level = 1;
   const LevelDef& def = levelDef(level);
-  PlayState& play = game.play;
   play.timeLimitMs = def.timeLimitMs;
   play.remainingMs = def.timeLimitMs;
   play.tilesLeft = def.tileCount;
   play.timerRunning = false;  // it runs again once the last tile has faded in
-  dealBoard(game, def);
-  resetTimeBar(game);
+  dealBoard(board, dealer, layout, def);
+  resetTimeBar(play, platform, layout);
   play.musicSlot = def.musicSlot;
-  if (startMusic && game.settings.music != 0) startTrack(game, def.musicSlot);
   play.picked = 0;
   play.vanishLevel = 255;
   play.pairSoundPlayed = false;
-  // Also the mismatch counter: a pair left on show by the last board must not shorten the next.
-  game.frameCounter = 0;
   play.pausePicture = PauseIdle;
-  game.screenState = Dealing;
 }
 
-void dealingStep(Game& game) {
-  Board& board = game.board;
-  if (board.tiles.empty()) return;
+bool dealingStep(PlayState& play, Board& board, Platform& platform) {
+  if (board.tiles.empty()) return false;
   if (board.tiles.back().dealAlpha >= FullyShown) {
-    PlayState& play = game.play;
-    play.levelStartMs = static_cast<std::int64_t>(game.platform.ticksMs());
+    play.levelStartMs = static_cast<std::int64_t>(platform.ticksMs());
     play.remainingMs = play.timeLimitMs;
     play.timerRunning = true;
-    game.screenState = Playing;
-    return;
+    return true;
   }
   for (Tile& t : board.tiles) {
     if (t.dealDelay > 0)
@@ -123,6 +113,7 @@ void dealingStep(Game& game) {
     else if (t.dealAlpha < FullyShown)
       t.dealAlpha += FadeStep;
   }
+  return false;
 }
 
 }  // namespace tilvora

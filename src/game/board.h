@@ -1,7 +1,9 @@
-// board.h -- the tiles of the level being played and the play variables set-up resets.
+// board.h -- the tiles of the level being played, the play variables set-up resets, and the
+// dealer that shuffles them.
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace tilvora {
@@ -45,9 +47,16 @@ struct PlayState {
   std::int64_t remainingMs = 0;
   std::int64_t pauseStartMs = 0;
   std::int64_t timeLimitMs = 0;
-  int pausePicture = 80;
+  int pausePicture = 80;  // the pause button's face: idle, or hovered while the pointer is over it
   int musicSlot = 0;  // the level track; 0 before any level was set up
   std::int64_t barWidth = 0;
+  int currentLevel = 1;
+};
+
+// The shuffling of the deck: seeded once, the first time a board is dealt.
+struct Dealer {
+  std::mt19937_64 random;
+  bool seeded = false;
 };
 
 }  // namespace tilvora

@@ -1,8 +1,12 @@
-// level_select.h -- the level-select screen's thirteen records and its bouncing arrow.
+// level_select.h -- the level-select map: where the back button and the twelve level spots sit,
+// which of them is under the pointer, and the arrow bouncing above the first open level.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "display/layout.h"
+#include "game/levels.h"
 
 namespace tilvora {
 
@@ -34,13 +38,12 @@ struct LevelButton {
   std::int64_t top = 0;
   std::int64_t right = 0;
   std::int64_t bottom = 0;
-  std::int64_t picture = 83;
 };
 
 struct LevelSelect {
-  // Record 0 is the back button; records 1..12 hold the levels, their picture is the level state.
+  // Record 0 is the back button; records 1..12 are the level spots.
   std::array<LevelButton, 13> records{};
-  int pointedLevel = -1;
+  int backPicture = 77;  // the back button's face: idle, or hovered while the pointer is over it
   bool arrowVisible = false;
   std::int64_t arrowX = 0;
   std::int64_t arrowY = 0;
@@ -49,5 +52,15 @@ struct LevelSelect {
   std::int64_t arrowTop = 0;
   std::int64_t arrowBottom = 0;
 };
+
+// Positions of the thirteen records for the current layout (after every opening).
+void layoutLevelButtons(LevelSelect& select, const Layout& layout);
+// The arrow starts its bounce above the first open level; with none open it stays as it was.
+void aimArrow(LevelSelect& select, const Progress& progress, std::int64_t arrowHeight);
+// One frame of the bounce; each end holds the arrow for one frame.
+void bounceArrow(LevelSelect& select);
+// The record under the pointer (0 the back button, 1..12 a level), -1 for none.
+[[nodiscard]] int recordUnderPointer(const LevelSelect& select, std::int64_t px, std::int64_t py);
+[[nodiscard]] bool overBackButton(const LevelSelect& select, std::int64_t px, std::int64_t py);
 
 }  // namespace tilvora

@@ -1,4 +1,5 @@
-// levels.h -- the twelve levels, their states and the unlocking rule.
+// levels.h -- the twelve levels, the state of each on the level-select map, and the unlocking
+// rule.
 #pragma once
 
 #include <array>
@@ -6,11 +7,9 @@
 
 namespace tilvora {
 
-// A level's state is the sprite slot of its level-select button, so the picture and the
-// playable test read one value.
-enum class LevelState : int { Locked = 83, Open = 84, Finished = 85 };
+enum class LevelState : int { Locked = 0, Open = 1, Finished = 2 };
 
-inline bool playable(LevelState s) { return static_cast<int>(s) >= 84; }
+inline constexpr bool playable(LevelState s) { return s != LevelState::Locked; }
 
 struct LevelDef {
   int columns;
@@ -36,6 +35,28 @@ inline constexpr std::array<LevelDef, 12> LevelTable = {{
     {8, 5, 40, 20, 300000, 3},
 }};
 
+inline constexpr int LevelCount = static_cast<int>(LevelTable.size());
+
 inline const LevelDef& levelDef(int level) { return LevelTable[static_cast<std::size_t>(level - 1)]; }
+
+// Which levels are locked, open and finished; every level is locked until progress is read.
+class Progress {
+ public:
+  using States = std::array<LevelState, LevelTable.size()>;
+
+  // Levels are numbered 1..12; a number outside reads as locked and is never written.
+  [[nodiscard]] LevelState levelState(int level) const;
+  void setLevelState(int level, LevelState state);
+  [[nodiscard]] const States& states() const { return states_; }
+  void setStates(const States& states) { states_ = states; }
+
+  // The last pair of `level` was removed: it becomes finished and a locked next level opens.
+  void finishLevel(int level);
+  // The first open level (not a finished one), 0 when none is open.
+  [[nodiscard]] int firstOpenLevel() const;
+
+ private:
+  States states_{};
+};
 
 }  // namespace tilvora

@@ -1,48 +1,42 @@
 #include "i18n/language_startup.h"
 
-#include "core/game.h"
-#include "i18n/language_pack.h"
-
 namespace tilvora {
 
 namespace {
 
-std::string packPath(const Game& game) { return game.gameDir + LanguagePackName; }
-
-void loadAndLog(Game& game) {
-  const std::string& id = game.settings.language;
-  bool ok = loadLanguage(game.languages, packPath(game), id);
-  game.log.line("Load language (" + id + "):", ok ? "OK" : "FAILED");
+void loadAndLog(Languages& languages, Log& log, const std::string& packPath,
+                const std::string& id) {
+  const bool ok = loadLanguage(languages, packPath, id);
+  log.line("Load language (" + id + "):", ok ? "OK" : "FAILED");
 }
 
 }  // namespace
 
-void startLanguages(Game& game) {
-  Languages& languages = game.languages;
-  scanLanguages(languages, packPath(game));
+void startLanguages(Languages& languages, Log& log, std::string& language,
+                    const std::string& packPath) {
+  scanLanguages(languages, packPath);
 
-  game.log.writeLogLine("");
-  game.log.writeLogLine("[AVAILABLE LANGUAGES]");
+  log.writeLogLine("");
+  log.writeLogLine("[AVAILABLE LANGUAGES]");
   languages.map.forEach(
-      [&](const std::string& name, const LanguageInfo&) { game.log.line("Language:", name); });
-  game.log.writeLogLine("");
-  game.log.writeLogLine("[STARTING GAME]");
+      [&](const std::string& name, const LanguageInfo&) { log.line("Language:", name); });
+  log.writeLogLine("");
+  log.writeLogLine("[STARTING GAME]");
 
   bool known = false;
   languages.map.forEach([&](const std::string&, const LanguageInfo& info) {
-    known = known || info.id == game.settings.language;
+    known = known || info.id == language;
   });
-  if (!known) game.settings.language = FallbackLanguage;
+  if (!known) language = FallbackLanguage;
 
-  loadAndLog(game);
-  game.languagePos = languageIndex(languages, game.settings.language);
+  loadAndLog(languages, log, packPath, language);
 }
 
-bool switchLanguage(Game& game, const std::string& id) {
-  if (id == game.settings.language) return false;
-  game.settings.language = id;
-  loadAndLog(game);
-  game.languagePos = languageIndex(game.languages, id);
+bool switchLanguage(Languages& languages, Log& log, std::string& language,
+                    const std::string& packPath, const std::string& id) {
+  if (id == language) return false;
+  language = id;
+  loadAndLog(languages, log, packPath, id);
   return true;
 }
 

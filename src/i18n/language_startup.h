@@ -4,19 +4,22 @@
 
 #include <string>
 
-namespace tilvora {
+#include "base/log.h"
+#include "i18n/language_pack.h"
 
-struct Game;
+namespace tilvora {
 
 inline constexpr const char* FallbackLanguage = "en_GB";
 
-// Scans gameDir + "Tilvora.languages", logs the available languages, falls back to "en_GB" when
-// the settings name no language of the pack, loads the language and notes its list position.
-void startLanguages(Game& game);
+// Scans the pack at packPath, logs the available languages, falls back to "en_GB" when
+// `language` names no language of the pack, and loads the language.
+void startLanguages(Languages& languages, Log& log, std::string& language,
+                    const std::string& packPath);
 
 // Makes id the current language and loads it, logging "Load language (id):". Returns true when
 // the language changed (the screens must be built again, whether the load worked or not); false
 // when id already is the current language and nothing was done.
-bool switchLanguage(Game& game, const std::string& id);
+bool switchLanguage(Languages& languages, Log& log, std::string& language,
+                    const std::string& packPath, const std::string& id);
 
 }  // namespace tilvora

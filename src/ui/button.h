@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/hit.h"
+
 namespace tilvora {
 
 struct Game;
@@ -31,12 +33,6 @@ struct ButtonScreen {
   Button& operator[](int i) { return buttons[static_cast<std::size_t>(i)]; }
   const Button& operator[](int i) const { return buttons[static_cast<std::size_t>(i)]; }
 };
-
-// Hit areas of buttons, tiles and icons are open rectangles: a pointer on an edge does not hit.
-inline bool insideOpenRect(std::int64_t left, std::int64_t top, std::int64_t right,
-                           std::int64_t bottom, std::int64_t px, std::int64_t py) {
-  return left < px && px < right && top < py && py < bottom;
-}
 
 inline bool hit(const Button& b, std::int64_t px, std::int64_t py) {
   return insideOpenRect(b.left, b.top, b.right, b.bottom, px, py);

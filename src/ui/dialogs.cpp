@@ -1,9 +1,8 @@
 #include "ui/dialogs.h"
 
-#include "core/game.h"
-#include "game/gameplay.h"
 #include "ui/panel.h"
-#include "ui/screens.h"
+#include "ui/play_screen.h"
+#include "ui/screen_table.h"
 
 namespace tilvora {
 
@@ -106,8 +105,7 @@ void inGameMenuAction(Game& game, int button) {
       restartLevel(game);
       break;
     case 3:
-      hoverReset(game, game.menus.inGameQuit);
-      game.screenState = InGameQuit;
+      enterScreen(game, ScreenState::InGameQuit);
       break;
     default:
       break;
@@ -121,9 +119,66 @@ void inGameQuitAction(Game& game, int button) {
     backToInGameMenu(game);
 }
 
-void backToInGameMenu(Game& game) {
-  hoverReset(game, game.menus.inGameMenu);
-  game.screenState = InGameMenu;
+void backToInGameMenu(Game& game) { enterScreen(game, ScreenState::InGameMenu); }
+
+namespace {
+
+bool musicOn(const Game& game) { return game.settings.music != 0; }
+
+// Result music gives way to another track only while music is switched on; with music off
+// nothing was started, so nothing is stopped either.
+void stopIfMusic(Game& game, int slot) {
+  if (musicOn(game)) game.audio.stopTrack(slot);
+}
+void startIfMusic(Game& game, int slot) {
+  if (musicOn(game)) game.audio.startTrack(slot);
+}
+
+void backToMenuFrom(Game& game, int resultTrack) {
+  stopIfMusic(game, resultTrack);
+  startIfMusic(game, MenuMusic);
+  enterMainMenu(game);
+}
+
+// The first time the last level's dialog is left, the player sees the completion dialog.
+void showCompleted(Game& game) {
+  game.settings.completed = 1;
+  game.levelSelect.arrowVisible = false;  // nothing is left to point at
+  stopIfMusic(game, ResultMusic);
+  startIfMusic(game, CompletedMusic);
+  enterScreen(game, ScreenState::AllCompleted);
+}
+
+}  // namespace
+
+void levelFinishedAction(Game& game, int button) {
+  PlayState& play = game.play;
+  const bool lastLevel = play.currentLevel >= LevelCount;
+  if (!lastLevel && button == 1) {
+    ++play.currentLevel;
+    stopIfMusic(game, ResultMusic);
+    setUpLevel(game, play.currentLevel, true);
+  } else if (lastLevel && game.settings.completed == 0) {
+    showCompleted(game);
+  } else {
+    backToMenuFrom(game, ResultMusic);
+  }
+}
+
+void levelFailedAction(Game& game, int button) {
+  if (button == 1) {
+    stopIfMusic(game, ResultMusic);
+    setUpLevel(game, game.play.currentLevel, true);
+  } else {
+    backToMenuFrom(game, ResultMusic);
+  }
+}
+
+void completedAction(Game& game, int) {
+  // Whatever Music says, no level track may outlive the completion dialog.
+  const int levelTrack = game.play.musicSlot;
+  if (levelTrack >= 1 && game.audio.trackPlaying(levelTrack)) game.audio.stopTrack(levelTrack);
+  backToMenuFrom(game, CompletedMusic);
 }
 
 }  // namespace tilvora

@@ -2,9 +2,10 @@
 // result dialogs, and where their buttons lead.
 #pragma once
 
+#include "ui/game.h"
+
 namespace tilvora {
 
-struct Game;
 
 void buildInGameMenu(Game& game);
 void buildLevelFinished(Game& game);
@@ -15,5 +16,11 @@ void inGameMenuAction(Game& game, int button);
 void inGameQuitAction(Game& game, int button);
 // In-game quit NO and Escape: back to the paused game's menu.
 void backToInGameMenu(Game& game);
+
+// The result dialogs' choices: button 1 or 2, or 0 for the Escape key (the click effect of a
+// button has already played).
+void levelFinishedAction(Game& game, int button);
+void levelFailedAction(Game& game, int button);
+void completedAction(Game& game, int button);
 
 }  // namespace tilvora

@@ -1,9 +1,10 @@
 #include "ui/info_screens.h"
 
-#include "core/game.h"
+#include "assets/fonts.h"
+#include "base/product.h"
 #include "i18n/formatted_text.h"
 #include "ui/panel.h"
-#include "ui/screens.h"
+#include "ui/screen_table.h"
 
 namespace tilvora {
 
@@ -89,11 +90,11 @@ void buildQuitDialogs(Game& game) {
   placeQuitButtons(game, m.inGameQuit, m.inGameQuitPanel);
 }
 
-void infoBackAction(Game& game) { enterMainMenu(game); }
+void infoBackAction(Game& game, int) { enterMainMenu(game); }
 
 void quitDialogAction(Game& game, int button) {
   if (button == 1)
-    game.quitRequested = true;
+    game.screen.quitRequested = true;
   else if (button == 2)
     enterMainMenu(game);
 }

@@ -2,9 +2,10 @@
 // which shows the same panel centred on the screen).
 #pragma once
 
+#include "ui/game.h"
+
 namespace tilvora {
 
-struct Game;
 
 void buildHelp(Game& game);
 void buildCredits(Game& game);
@@ -12,7 +13,7 @@ void buildCredits(Game& game);
 void buildQuitDialogs(Game& game);
 
 // BACK of help and credits.
-void infoBackAction(Game& game);
+void infoBackAction(Game& game, int button);
 void quitDialogAction(Game& game, int button);
 
 }  // namespace tilvora

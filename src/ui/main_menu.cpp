@@ -1,9 +1,8 @@
 #include "ui/main_menu.h"
 
-#include "core/game.h"
-#include "game/gameplay.h"
+#include "ui/level_select_screen.h"
 #include "ui/panel.h"
-#include "ui/screens.h"
+#include "ui/screen_table.h"
 #include "ui/settings_screen.h"
 
 namespace tilvora {
@@ -79,16 +78,13 @@ void mainMenuAction(Game& game, int button) {
       openSettings(game);
       break;
     case 3:
-      hoverReset(game, m.help);
-      game.screenState = Help;
+      enterScreen(game, ScreenState::Help);
       break;
     case 4:
-      hoverReset(game, m.credits);
-      game.screenState = Credits;
+      enterScreen(game, ScreenState::Credits);
       break;
     case 5:
-      hoverReset(game, m.quit);
-      game.screenState = QuitDialog;
+      enterScreen(game, ScreenState::QuitDialog);
       break;
     default:
       return;

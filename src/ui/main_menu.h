@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "ui/game.h"
+
 namespace tilvora {
 
-struct Game;
 
 // The logo's displayed size as the picture load zooms it (a quarter of the screen wide).
 struct LogoSize {

@@ -1,6 +1,7 @@
 #include "ui/panel.h"
 
-#include "core/game.h"
+#include "assets/fonts.h"
+#include "ui/game.h"
 
 namespace tilvora {
 

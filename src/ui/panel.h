@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "ui/game.h"
 
 namespace tilvora {
 
-struct Game;
 
 // Frees `slot`, makes it a copy of `source` and draws the title into it; returns the loaded size.
 Size makeTitledPanel(Game& game, SpriteId slot, SpriteId source, std::string_view titleKey);

@@ -1,32 +1,30 @@
 // screens.h -- the menu and dialog screens as the frame loop sees them: building them into
-// sprites, drawing them, serving their hover and clicks, and the Escape key of every state.
+// sprites in the two orders the game needs, drawing a menu or dialog state, and serving its hover
+// and clicks.
 #pragma once
+
+#include "ui/game.h"
 
 namespace tilvora {
 
-struct Game;
-struct ButtonScreen;
+struct ScreenRow;
 
-// Every screen and dialog, in the start-up order: main menu, in-game menu, settings, credits,
-// help, quit dialogs, level finished, level failed, completed.
+// Every screen and dialog, as an opening of the screen builds them: main menu, in-game menu,
+// settings, credits, help, quit dialogs, level finished, level failed, completed.
 void buildAllScreens(Game& game);
+// The same after a change of language on the settings screen, which is built last.
+void rebuildForLanguage(Game& game);
 
-// Draws the menu screens (states SplashSlide, MainMenu, Help, Credits, SettingsScreen,
-// QuitDialog) without the pointer; SplashSlide draws the main menu under the sliding splash.
-void drawMenuScreen(Game& game);
-// Draws the shadow and the dialog of states InGameMenu..AllCompleted over the play screen.
-void drawDialog(Game& game);
+// The menu background and the logo.
+void drawMenuBackdrop(Game& game);
+// The current state's panel and buttons.
+void drawPanelAndButtons(Game& game, const ScreenRow& row);
 
-// Hover update, then the click dispatch when `click` (a press edge) happened this frame. For
-// MainMenu, Help, Credits, SettingsScreen, QuitDialog and InGameMenu..AllCompleted.
+// A menu or dialog state: hover update, then the click dispatch when `click` (a press edge)
+// happened this frame.
 void menuInput(Game& game, bool click);
 
-// Escape released: the action of the current state.
-void handleEscape(Game& game);
-
-// Hover reset of the main menu, then ScreenState = MainMenu.
-void enterMainMenu(Game& game);
-// Hover reset of a screen: all its buttons idle, HoveredButton 0.
-void hoverReset(Game& game, ButtonScreen& screen);
+// A menu's hover reset: all its buttons idle, HoveredButton 0.
+void resetButtons(Game& game, const ScreenRow& row);
 
 }  // namespace tilvora

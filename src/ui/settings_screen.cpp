@@ -1,13 +1,10 @@
 #include "ui/settings_screen.h"
 
-#include "assets/audio.h"
-#include "core/game.h"
-#include "display/screen.h"
+#include "assets/fonts.h"
+#include "base/product.h"
 #include "i18n/language_startup.h"
-#include "ui/dialogs.h"
-#include "ui/info_screens.h"
-#include "ui/main_menu.h"
 #include "ui/panel.h"
+#include "ui/screen_table.h"
 #include "ui/screens.h"
 #include "ui/text_case.h"
 
@@ -44,7 +41,7 @@ void drawRow(Game& game, int slot, std::string_view labelKey, const std::string&
 }
 
 int newRow(Game& game, std::string_view labelKey, const std::string& value, Colour colour) {
-  const int id = game.newSpriteId();
+  const int id = game.sprites.take();
   drawRow(game, id, labelKey, value, colour);
   return id;
 }
@@ -117,30 +114,18 @@ const RowImages* languageRow(const Game& game) {
 
 const char* onOff(std::int64_t value) { return value == 1 ? "ON" : "OFF"; }
 
-void rebuildForLanguage(Game& game) {
-  buildMainMenu(game);
-  buildInGameMenu(game);
-  buildCredits(game);
-  buildHelp(game);
-  buildQuitDialogs(game);
-  buildLevelFinished(game);
-  buildLevelFailed(game);
-  buildCompleted(game);
-  buildSettingsScreen(game);
-}
-
 void applySettings(Game& game) {
   Settings& s = game.settings;
   const PendingSettings& pending = game.pending;
 
   // Any value but 0 counts as on, as it does for the M key and at start-up.
   if (s.music != 0 && pending.music == 0) {
-    if (trackPlaying(game, MenuMusic)) stopTrack(game, MenuMusic);
-    if (trackPlaying(game, game.play.musicSlot)) stopTrack(game, game.play.musicSlot);
+    if (game.audio.trackPlaying(MenuMusic)) game.audio.stopTrack(MenuMusic);
+    if (game.audio.trackPlaying(game.play.musicSlot)) game.audio.stopTrack(game.play.musicSlot);
     s.music = 0;
     game.log.line("Music:", "OFF");
   } else if (s.music == 0 && pending.music == 1) {
-    startTrack(game, MenuMusic);
+    game.audio.startTrack(MenuMusic);
     s.music = 1;
     game.log.line("Music:", "ON");
   }
@@ -151,10 +136,11 @@ void applySettings(Game& game) {
   const bool reopen =
       pending.gameScreen != s.gameScreen ||
       (s.gameScreen == 1 && pending.gameScreen == 1 && pending.resolution != s.resolution);
-  game.skipNextIconify = reopen;
+  game.screen.skipNextIconify = reopen;
 
   if (pending.language != s.language) {
-    switchLanguage(game, pending.language);
+    switchLanguage(game.languages, game.log, game.settings.language,
+                   game.paths.gameDir + LanguagePackName, pending.language);
     if (!reopen) rebuildForLanguage(game);
   }
 
@@ -166,7 +152,7 @@ void applySettings(Game& game) {
   // The re-open takes the mode and size from the working copy and builds every screen again;
   // the loop then enters the slide with the pointer at the centre.
   game.menus.settings.hovered = 0;
-  reopenGameScreen(game);
+  game.reopenScreen();
 }
 
 }  // namespace
@@ -227,8 +213,7 @@ void openSettings(Game& game) {
   // A hand-edited file may hold other numbers than 0 and 1; the rows can only show on and off.
   game.pending = {s.language, s.music != 0 ? 1 : 0, s.sounds != 0 ? 1 : 0, s.gameScreen,
                   s.resolution};
-  hoverReset(game, m.settings);
-  game.screenState = SettingsScreen;
+  enterScreen(game, ScreenState::SettingsScreen);
 }
 
 void setSettingsFaces(Game& game, int index) {
@@ -293,10 +278,15 @@ void setSettingsFaces(Game& game, int index) {
   if (pending.gameScreen != 1 && resolution) screen[ResolutionRow].sprite = resolution->disabled;
 }
 
+void resetSettingsHover(Game& game, const ScreenRow&) {
+  game.menus.settings.hovered = 0;
+  setSettingsFaces(game, 0);
+}
+
 void settingsHover(Game& game) {
   ButtonScreen& screen = game.menus.settings;
   int i = 1;
-  while (i <= screen.count() && !hit(screen[i], game.pointerX, game.pointerY)) ++i;
+  while (i <= screen.count() && !hit(screen[i], game.pointer.x, game.pointer.y)) ++i;
   const bool enabled = i <= screen.count() && (i != ResolutionRow || game.pending.gameScreen == 1);
   if (enabled) {
     if (screen.hovered != i) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/fatal.h"
 #include "core/loop.h"
 #include "core/startup.h"
 
@@ -116,8 +117,8 @@ TestGame::TestGame(TestGameOptions opts) : options(std::move(opts)) {
   }
 
   fake.monitorList = {{0, 0, options.monitorWidth, options.monitorHeight}};
-  game.gameDir = gameDir.string() + "/";
-  game.args = options.args;
+  game.paths.gameDir = gameDir.string() + "/";
+  game.paths.args = options.args;
 }
 
 TestGame::~TestGame() {
@@ -157,17 +158,17 @@ void TestGame::frames(int n) {
   }
 }
 
-bool TestGame::runUntil(int state, int limit) {
+bool TestGame::runUntil(ScreenState state, int limit) {
   for (int i = 0; i < limit; ++i) {
-    if (game.screenState == state) return true;
+    if (game.screen.state == state) return true;
     if (!frame()) return false;
   }
-  return game.screenState == state;
+  return game.screen.state == state;
 }
 
 void TestGame::pointTo(i64 x, i64 y) {
-  fake.input.motionX = x - game.pointerX;
-  fake.input.motionY = y - game.pointerY;
+  fake.input.motionX = x - game.pointer.x;
+  fake.input.motionY = y - game.pointer.y;
 }
 
 void TestGame::clickAt(i64 x, i64 y) {
@@ -186,7 +187,7 @@ void TestGame::tapKey(Key key) {
 }
 
 std::string TestGame::logText() const {
-  const fs::path dir = game.saveTo.empty() ? userDir() : fs::path(game.saveTo);
+  const fs::path dir = game.paths.saveTo.empty() ? userDir() : fs::path(game.paths.saveTo);
   std::string all;
   if (!fs::exists(dir)) return all;
   for (const auto& entry : fs::directory_iterator(dir)) {

@@ -5,13 +5,17 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "core/game.h"
+#include "ui/game.h"
 #include "fake/fake_platform.h"
 
 namespace tilvora {
+
+// Screen states print as their numbers in test messages.
+inline void PrintTo(ScreenState s, std::ostream* os) { *os << static_cast<int>(s); }
 
 struct TestGameOptions {
   i64 monitorWidth = 1920;
@@ -45,7 +49,7 @@ class TestGame {
   bool frame();
   void frames(int n);
   // Frames until the state is reached (at most `limit` frames); false if it never is.
-  bool runUntil(int state, int limit = 400);
+  bool runUntil(ScreenState state, int limit = 400);
 
   // Moves the game's pointer to (x, y) by relative motion, read in the next frame.
   void pointTo(i64 x, i64 y);

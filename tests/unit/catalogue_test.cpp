@@ -16,7 +16,9 @@
 #include "assets/audio.h"
 #include "assets/fonts.h"
 #include "assets/pack_writer.h"
-#include "core/game.h"
+#include "base/product.h"
+#include "core/fatal.h"
+#include "ui/game.h"
 #include "fake/fake_platform.h"
 
 namespace tilvora {
@@ -98,7 +100,7 @@ class AssetLoad : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "tilvora-assets-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    game_.gameDir = dir_.string() + "/";
+    game_.paths.gameDir = dir_.string() + "/";
     ASSERT_TRUE(game_.log.open((dir_ / "test.log").string()));
 
     for (const char* name : {"bgs_16x9.png", "bgs_4x3.png"}) files_[name] = fakePng(3840, 2160);
@@ -229,9 +231,9 @@ TEST_F(AssetLoad, FullHdCatalogue) {
                                                {12, 13}, {21, 13}, {22, 13}, {23, 13}};
   for (const auto& [copy, source] : copies) EXPECT_EQ(sprite(copy).copiedFrom, source) << copy;
 
-  std::set<int> faces(game_.tileFaces.begin(), game_.tileFaces.end());
+  std::set<int> faces(game_.sprites.tileFaces.begin(), game_.sprites.tileFaces.end());
   EXPECT_EQ(faces.size(), 20u) << "twenty slots of their own";
-  for (int face : game_.tileFaces) {
+  for (int face : game_.sprites.tileFaces) {
     EXPECT_GE(face, 1000);
     EXPECT_EQ(sprite(face).zoom, (Size{138, 138}));
     EXPECT_TRUE(sprite(face).withAlpha);
@@ -257,20 +259,20 @@ TEST_F(AssetLoad, FourByThreeCatalogueFromAShortHeaderPack) {
   // (1366 div 100) x 25 = 325 wide; nearest(13.66 x 25 x 417 / 1000) = nearest(142.4).
   EXPECT_EQ(sprite(3).zoom, (Size{325, 142}));
   EXPECT_EQ(sprite(88).zoom, (Size{game_.layout.tileSize, game_.layout.tileSize}));
-  EXPECT_EQ(sprite(game_.tileFaces[19]).zoom, sprite(88).zoom);
+  EXPECT_EQ(sprite(game_.sprites.tileFaces[19]).zoom, sprite(88).zoom);
 }
 
 TEST_F(AssetLoad, AReopenLoadsEverythingAgainIntoNewTileSlots) {
   writePack();
   screen(1920, 1080);
   loadSpriteAssets(game_);
-  auto first = game_.tileFaces;
+  auto first = game_.sprites.tileFaces;
   platform_.closeScreen();
   screen(1366, 768);
   loadSpriteAssets(game_);
   EXPECT_EQ(logLines().size(), 2 * expectedPictureLog("").size());
-  EXPECT_NE(game_.tileFaces, first);
-  EXPECT_EQ(sprite(game_.tileFaces[0]).zoom.w, game_.layout.tileSize);
+  EXPECT_NE(game_.sprites.tileFaces, first);
+  EXPECT_EQ(sprite(game_.sprites.tileFaces[0]).zoom.w, game_.layout.tileSize);
 }
 
 TEST_F(AssetLoad, PictureFailuresNameTheirAsset) {
@@ -380,7 +382,7 @@ TEST(BuiltPack, LoadsCompletelyAtEveryWindowSize) {
     SCOPED_TRACE(r.text);
     FakePlatform platform;
     Game game(platform);
-    game.gameDir = dir;
+    game.paths.gameDir = dir;
     game.layout = computeLayout(r.width, r.height, game.layout);
     ASSERT_NO_THROW(loadSpriteAssets(game));
     EXPECT_EQ(platform.spriteSize(7).w, r.width);

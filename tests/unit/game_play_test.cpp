@@ -7,7 +7,8 @@
 
 #include "assets/audio.h"
 #include "fake/test_game.h"
-#include "game/gameplay.h"
+#include "ui/level_select_screen.h"
+#include "ui/play_screen.h"
 
 namespace tilvora {
 namespace {
@@ -25,9 +26,9 @@ TestGameOptions screenOf(i64 w, i64 h) {
 
 void toMainMenu(TestGame& t, unsigned seed = 7) {
   ASSERT_TRUE(t.start());
-  ASSERT_TRUE(t.runUntil(MainMenu));
-  t.game.randomSeeded = true;
-  t.game.random.seed(seed);
+  ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+  t.game.dealer.seeded = true;
+  t.game.dealer.random.seed(seed);
 }
 
 // One frame with the left button pressed over (x, y); the button is let go afterwards.
@@ -41,23 +42,23 @@ void pressAt(TestGame& t, i64 x, i64 y) {
 // Opens the level on the level-select screen and clicks it: the click's frame deals the board.
 void chooseLevel(TestGame& t, int level) {
   auto& rec = t.game.levelSelect.records[static_cast<std::size_t>(level)];
-  if (rec.picture == static_cast<int>(LevelState::Locked))
-    rec.picture = static_cast<int>(LevelState::Open);
+  if (t.game.progress.levelState(level) == LevelState::Locked)
+    t.game.progress.setLevelState(level, LevelState::Open);
   enterLevelSelect(t.game);
   t.frame();
   pressAt(t, (rec.left + rec.right) / 2, (rec.top + rec.bottom) / 2);
-  ASSERT_EQ(t.game.screenState, Dealing);
+  ASSERT_EQ(t.game.screen.state, ScreenState::Dealing);
 }
 
 void playLevel(TestGame& t, int level) {
   chooseLevel(t, level);
-  ASSERT_TRUE(t.runUntil(Playing, 200));
+  ASSERT_TRUE(t.runUntil(ScreenState::Playing, 200));
   t.frame();  // let the button be seen up, so the next press is a click
 }
 
 // Frame clock without the pacing's sleep: the next frame runs at exactly `ms`.
 void clockAt(TestGame& t, std::int64_t ms) {
-  t.game.lastPresentMs = 0;
+  t.game.clock.lastPresentMs = 0;
   t.fake.now = static_cast<std::uint64_t>(ms);
 }
 
@@ -104,7 +105,7 @@ TEST(Board, EveryLevelDealsEachFaceTwiceFromTheGamesOwnGenerator) {
   toMainMenu(t);
   for (int level = 1; level <= 12; ++level) {
     const LevelDef& def = levelDef(level);
-    t.game.random.seed(100 + static_cast<unsigned>(level));
+    t.game.dealer.random.seed(100 + static_cast<unsigned>(level));
     setUpLevel(t.game, level, true);
     const Board& b = t.game.board;
     ASSERT_EQ(b.columns, def.columns);
@@ -120,8 +121,8 @@ TEST(Board, EveryLevelDealsEachFaceTwiceFromTheGamesOwnGenerator) {
     EXPECT_EQ(t.game.play.musicSlot, def.musicSlot);
     if (level >= 3) EXPECT_NE(dealt, expected) << "level " << level << " was not shuffled";
 
-    // The same seed deals the same board: the deal comes from game.random and nothing else.
-    t.game.random.seed(100 + static_cast<unsigned>(level));
+    // The same seed deals the same board: the deal comes from game.dealer.random and nothing else.
+    t.game.dealer.random.seed(100 + static_cast<unsigned>(level));
     setUpLevel(t.game, level, false);
     EXPECT_EQ(facesOf(t.game.board), dealt);
   }
@@ -130,10 +131,10 @@ TEST(Board, EveryLevelDealsEachFaceTwiceFromTheGamesOwnGenerator) {
 TEST(Board, TheFirstDealOfARunSeedsTheGenerator) {
   TestGame t;
   ASSERT_TRUE(t.start());
-  ASSERT_TRUE(t.runUntil(MainMenu));
-  ASSERT_FALSE(t.game.randomSeeded);
+  ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+  ASSERT_FALSE(t.game.dealer.seeded);
   setUpLevel(t.game, 11, true);
-  EXPECT_TRUE(t.game.randomSeeded);
+  EXPECT_TRUE(t.game.dealer.seeded);
 }
 
 TEST(Board, Level11SitsHalfAGapOffCentreInColumnMajorOrder) {
@@ -168,7 +169,7 @@ TEST(Dealing, PlayStartsInFrame66ForLevel1And130ForLevels11And12) {
     chooseLevel(t, level);  // frame 0
     const std::size_t lastTile = t.game.board.tiles.size() - 1;
     int frame = 0;
-    while (t.game.screenState == Dealing && frame < 400) {
+    while (t.game.screen.state == ScreenState::Dealing && frame < 400) {
       t.frame();
       ++frame;
       const auto backs = t.fake.drawsOf(TileBack);
@@ -178,7 +179,7 @@ TEST(Dealing, PlayStartsInFrame66ForLevel1And130ForLevels11And12) {
       if (frame == startFrame) EXPECT_EQ(backs[lastTile].opacity, 255);
     }
     EXPECT_EQ(frame, startFrame) << "level " << level;
-    EXPECT_EQ(t.game.screenState, Playing);
+    EXPECT_EQ(t.game.screen.state, ScreenState::Playing);
     EXPECT_TRUE(t.game.play.timerRunning);
     EXPECT_EQ(t.game.play.levelStartMs, static_cast<std::int64_t>(t.fake.now));
     EXPECT_EQ(t.game.play.remainingMs, levelDef(level).timeLimitMs);
@@ -264,7 +265,7 @@ TEST(Play, AMatchFadesFromFrame2AndIsRemovedInFrame33) {
   pressTile(t, b.tiles[pair[0]]);
   t.frame();
   pressTile(t, b.tiles[pair[1]]);  // frame 0
-  const int face = t.game.tileFaces[0];
+  const int face = t.game.sprites.tileFaces[0];
   for (int frame = 1; frame <= 33; ++frame) {
     t.frame();
     if (frame == 1) EXPECT_EQ(b.tiles[pair[0]].state, TileState::Vanishing);
@@ -294,10 +295,10 @@ TEST(Play, ClearingTheBoardWinsAndOpensTheNextLevel) {
     clearPair(t, tiles[0], tiles[1]);
     if (HasFatalFailure()) return;
   }
-  EXPECT_EQ(t.game.screenState, LevelFinished);
+  EXPECT_EQ(t.game.screen.state, ScreenState::LevelFinished);
   EXPECT_FALSE(t.game.play.timerRunning);
-  EXPECT_EQ(t.game.levelSelect.records[1].picture, static_cast<int>(LevelState::Finished));
-  EXPECT_EQ(t.game.levelSelect.records[2].picture, static_cast<int>(LevelState::Open));
+  EXPECT_EQ(t.game.progress.levelState(1), LevelState::Finished);
+  EXPECT_EQ(t.game.progress.levelState(2), LevelState::Open);
   EXPECT_FALSE(t.fake.playing(1));
   EXPECT_TRUE(t.fake.playing(ResultMusic));
 }
@@ -318,8 +319,8 @@ TEST(Play, WinningInTheFrameTheTimeRunsOutCountsAsAWin) {
   ASSERT_EQ(t.game.board.tiles[pairs[4][1]].state, TileState::Vanishing);
   clockAt(t, t.game.play.levelStartMs + 99999);  // the bar would be gone in this frame
   t.frame();
-  EXPECT_EQ(t.game.screenState, LevelFinished);
-  EXPECT_EQ(t.game.levelSelect.records[2].picture, static_cast<int>(LevelState::Open));
+  EXPECT_EQ(t.game.screen.state, ScreenState::LevelFinished);
+  EXPECT_EQ(t.game.progress.levelState(2), LevelState::Open);
 }
 
 TEST(Play, TimeRunsOutForLevel1OnceRemainingMsIsAt2496) {
@@ -329,7 +330,7 @@ TEST(Play, TimeRunsOutForLevel1OnceRemainingMsIsAt2496) {
   const std::int64_t start = t.game.play.levelStartMs;
   clockAt(t, start + 97503);
   t.frame();
-  ASSERT_EQ(t.game.screenState, Playing);
+  ASSERT_EQ(t.game.screen.state, ScreenState::Playing);
   EXPECT_EQ(t.game.play.remainingMs, 2497);
   const FakeSprite& front = t.fake.sprites.at(TimeBarFront);
   EXPECT_EQ(front.zoom, (Size{17, 64}));
@@ -338,11 +339,11 @@ TEST(Play, TimeRunsOutForLevel1OnceRemainingMsIsAt2496) {
   clockAt(t, start + 97504);
   t.frame();
   EXPECT_EQ(t.game.play.remainingMs, 2496);
-  EXPECT_EQ(t.game.screenState, LevelFailed);
+  EXPECT_EQ(t.game.screen.state, ScreenState::LevelFailed);
   EXPECT_FALSE(t.game.play.timerRunning);
   EXPECT_FALSE(t.fake.playing(1));
   EXPECT_TRUE(t.fake.playing(ResultMusic));
-  EXPECT_EQ(t.game.levelSelect.records[2].picture, static_cast<int>(LevelState::Locked));
+  EXPECT_EQ(t.game.progress.levelState(2), LevelState::Locked);
   t.frame();
   const auto bar = t.fake.drawsOf(TimeBarFront);
   ASSERT_EQ(bar.size(), 1u);  // a short stub stays under the dialog
@@ -376,7 +377,7 @@ TEST(Play, AfterALongGapTheLevelIsLostAndNoFrontBarIsDrawn) {
   pressTile(t, b.tiles[second]);
   clockAt(t, t.game.play.levelStartMs + 250000);
   t.frame();
-  EXPECT_EQ(t.game.screenState, LevelFailed);
+  EXPECT_EQ(t.game.screen.state, ScreenState::LevelFailed);
   EXPECT_EQ(b.tiles[first].state, TileState::Shown);  // a mismatch on show stays face up
   EXPECT_EQ(b.tiles[second].state, TileState::Shown);
   EXPECT_LT(t.game.play.remainingMs, 0);
@@ -397,7 +398,7 @@ TEST(Play, TimeUpWhileAMatchFadesRemovesThePairWithoutCountingIt) {
   t.frames(5);
   clockAt(t, t.game.play.levelStartMs + 100000);
   t.frame();
-  EXPECT_EQ(t.game.screenState, LevelFailed);
+  EXPECT_EQ(t.game.screen.state, ScreenState::LevelFailed);
   EXPECT_EQ(b.tiles[pair[0]].state, TileState::Gone);
   EXPECT_EQ(b.tiles[pair[1]].state, TileState::Gone);
   EXPECT_EQ(t.game.play.tilesLeft, 8);
@@ -423,14 +424,14 @@ TEST(Play, APauseLeavesTheRemainingTimeAsItWas) {
   clockAt(t, start + 30000);
   pressAt(t, l.pauseX + 1, l.pauseY + 10);
   EXPECT_EQ(t.game.play.pausePicture, 81);
-  EXPECT_EQ(t.game.screenState, InGameMenu);
+  EXPECT_EQ(t.game.screen.state, ScreenState::InGameMenu);
   EXPECT_EQ(t.game.play.pauseStartMs, start + 30000);
   EXPECT_EQ(playsOf(t.fake, ClickEffect), clicks + 1);
 
   t.frames(10);
   clockAt(t, start + 90000);
   resumePlay(t.game);
-  EXPECT_EQ(t.game.screenState, Playing);
+  EXPECT_EQ(t.game.screen.state, ScreenState::Playing);
   t.frame();
   EXPECT_EQ(t.game.play.remainingMs, before);
   EXPECT_TRUE(t.fake.playing(2));  // the level track went on playing in the menu
@@ -441,17 +442,17 @@ TEST(Play, EscapePausesWithoutAClickAndOnlyWhilePlaying) {
   toMainMenu(t);
   chooseLevel(t, 1);
   t.tapKey(Key::Escape);  // dealing: nothing to pause
-  EXPECT_EQ(t.game.screenState, Dealing);
-  ASSERT_TRUE(t.runUntil(Playing, 200));
+  EXPECT_EQ(t.game.screen.state, ScreenState::Dealing);
+  ASSERT_TRUE(t.runUntil(ScreenState::Playing, 200));
   const int clicks = playsOf(t.fake, ClickEffect);
   t.tapKey(Key::Escape);
-  EXPECT_EQ(t.game.screenState, InGameMenu);
+  EXPECT_EQ(t.game.screen.state, ScreenState::InGameMenu);
   EXPECT_EQ(playsOf(t.fake, ClickEffect), clicks);
   const std::int64_t start = t.game.play.levelStartMs;
   const std::int64_t paused = t.game.play.pauseStartMs;
   t.frames(30);
   t.tapKey(Key::Escape);  // as RESUME
-  EXPECT_EQ(t.game.screenState, Playing);
+  EXPECT_EQ(t.game.screen.state, ScreenState::Playing);
   const auto resumed = static_cast<std::int64_t>(t.fake.now);
   EXPECT_GT(resumed - paused, 30 * 16);
   EXPECT_EQ(t.game.play.levelStartMs, start + (resumed - paused));
@@ -472,15 +473,15 @@ TEST(Play, RestartDealsAFreshBoardAndKeepsTheLevelTrack) {
   pauseGame(t.game, true);
   const int starts = playsOf(t.fake, 1);
   restartLevel(t.game);
-  EXPECT_EQ(t.game.screenState, Dealing);
+  EXPECT_EQ(t.game.screen.state, ScreenState::Dealing);
   EXPECT_EQ(t.game.play.picked, 0);
-  EXPECT_EQ(t.game.frameCounter, 0);
+  EXPECT_EQ(t.game.screen.frameCounter, 0);
   EXPECT_NE(facesOf(b), before);
   EXPECT_EQ(playsOf(t.fake, 1), starts);
   EXPECT_TRUE(t.fake.playing(1));
   t.frame();
   EXPECT_FALSE(t.fake.drawsOf(TimeBarFront)[0].clip.has_value());
-  ASSERT_TRUE(t.runUntil(Playing, 200));
+  ASSERT_TRUE(t.runUntil(ScreenState::Playing, 200));
   EXPECT_EQ(t.game.play.remainingMs, 160000);
 }
 
@@ -492,7 +493,7 @@ TEST(Play, QuittingTheLevelBringsBackTheMenuMusic) {
     playLevel(t, 3);
     pauseGame(t.game, false);
     abandonLevel(t.game);
-    EXPECT_EQ(t.game.screenState, MainMenu);
+    EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
     EXPECT_FALSE(t.game.play.timerRunning);
     EXPECT_FALSE(t.fake.playing(3));
     EXPECT_EQ(t.fake.playing(MenuMusic), music == 1);

@@ -9,37 +9,46 @@
 
 #include "assets/audio.h"
 #include "fake/test_game.h"
-#include "game/gameplay.h"
+#include "ui/level_select_screen.h"
+#include "ui/play_screen.h"
+#include "ui/screen_table.h"
 
 namespace tilvora {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int Locked = static_cast<int>(LevelState::Locked);
-constexpr int Open = static_cast<int>(LevelState::Open);
-constexpr int Finished = static_cast<int>(LevelState::Finished);
+// The level spots' pictures: locked, open, finished.
+constexpr int Locked = 83;
+constexpr int Open = 84;
+constexpr int Finished = 85;
 
 void toMainMenu(TestGame& t) {
   ASSERT_TRUE(t.start());
-  ASSERT_TRUE(t.runUntil(MainMenu));
-  t.game.randomSeeded = true;
-  t.game.random.seed(3);
+  ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+  t.game.dealer.seeded = true;
+  t.game.dealer.random.seed(3);
 }
 
 LevelButton& record(TestGame& t, int k) {
   return t.game.levelSelect.records[static_cast<std::size_t>(k)];
 }
 
-void setPictures(TestGame& t, const std::string& digits) {
-  for (int k = 1; k <= 12; ++k) record(t, k).picture = Locked + (digits[k - 1] - '0');
+// Level states as the progress file's digits, level 1 first.
+void setStates(TestGame& t, const std::string& digits) {
+  for (int k = 1; k <= 12; ++k)
+    t.game.progress.setLevelState(k, static_cast<LevelState>(digits[k - 1] - '0'));
 }
 
-std::string pictures(TestGame& t) {
+std::string states(TestGame& t) {
   std::string out;
-  for (int k = 1; k <= 12; ++k) out += static_cast<char>('0' + record(t, k).picture - Locked);
+  for (int k = 1; k <= 12; ++k)
+    out += static_cast<char>('0' + static_cast<int>(t.game.progress.levelState(k)));
   return out;
 }
+
+// A button of the current result dialog, or 0 for Escape.
+void choose(TestGame& t, int button) { currentRow(t.game).action(t.game, button); }
 
 int playsOf(const FakePlatform& f, int slot) {
   return static_cast<int>(std::count_if(f.soundEvents.begin(), f.soundEvents.end(), [&](auto& e) {
@@ -99,7 +108,7 @@ TEST(LevelSelect, RecordsSitOnTheBackgroundPictureAt1920x1080) {
 TEST(LevelSelect, TheArrowBouncesAboveTheFirstOpenLevelIn38Frames) {
   TestGame t;
   toMainMenu(t);
-  setPictures(t, "221000000000");
+  setStates(t, "221000000000");
   enterLevelSelect(t.game);
   const LevelSelect& ls = t.game.levelSelect;
   const i64 height = t.game.layout.levelButtonHeight;
@@ -147,19 +156,19 @@ TEST(LevelSelect, TheBackButtonLightsInsideItsEdgesAndLeadsToTheMainMenu) {
   const LevelButton back = record(t, 0);
   t.pointTo(back.left, back.top + 5);
   t.frame();
-  EXPECT_EQ(record(t, 0).picture, 77);
+  EXPECT_EQ(t.game.levelSelect.backPicture, 77);
   t.pointTo(back.left + 1, back.top + 5);
   t.frame();
-  EXPECT_EQ(record(t, 0).picture, 78);
+  EXPECT_EQ(t.game.levelSelect.backPicture, 78);
   EXPECT_EQ(t.fake.drawsOf(78).size(), 0u);  // drawn from the next frame on
   t.frame();
   EXPECT_EQ(t.fake.drawsOf(78).size(), 1u);
   const int clicks = playsOf(t.fake, ClickEffect);
   t.clickAt(back.left + 1, back.top + 5);
-  EXPECT_EQ(t.game.screenState, MainMenu);
+  EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
   EXPECT_EQ(playsOf(t.fake, ClickEffect), clicks + 1);
   enterLevelSelect(t.game);
-  EXPECT_EQ(record(t, 0).picture, 77);
+  EXPECT_EQ(t.game.levelSelect.backPicture, 77);
 }
 
 TEST(LevelSelect, ALockedLevelIgnoresTheClick) {
@@ -169,10 +178,10 @@ TEST(LevelSelect, ALockedLevelIgnoresTheClick) {
   const auto events = t.fake.soundEvents.size();
   const LevelButton& b = record(t, 2);
   t.clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-  EXPECT_EQ(t.game.screenState, LevelSelectScreen);
+  EXPECT_EQ(t.game.screen.state, ScreenState::LevelSelect);
   EXPECT_EQ(t.fake.soundEvents.size(), events);
   t.clickAt(b.right, (b.top + b.bottom) / 2);  // beside every button
-  EXPECT_EQ(t.game.screenState, LevelSelectScreen);
+  EXPECT_EQ(t.game.screen.state, ScreenState::LevelSelect);
   EXPECT_EQ(t.fake.soundEvents.size(), events);
 }
 
@@ -182,12 +191,12 @@ TEST(LevelSelect, ChoosingALevelStopsTheMenuMusicWhateverMusicIs) {
     toMainMenu(t);
     ASSERT_TRUE(t.fake.playing(MenuMusic));
     t.game.settings.music = music;  // switched off without stopping, as a settings test might
-    setPictures(t, "221000000000");
+    setStates(t, "221000000000");
     enterLevelSelect(t.game);
     const LevelButton& b = record(t, 2);  // a finished level can be played again
     t.clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-    EXPECT_EQ(t.game.screenState, Dealing);
-    EXPECT_EQ(t.game.currentLevel, 2);
+    EXPECT_EQ(t.game.screen.state, ScreenState::Dealing);
+    EXPECT_EQ(t.game.play.currentLevel, 2);
     EXPECT_FALSE(t.fake.playing(MenuMusic));
     EXPECT_EQ(t.fake.playing(2), music == 1);
     EXPECT_EQ(playsOf(t.fake, ClickEffect), 1);
@@ -208,9 +217,9 @@ TEST(Levels, FinishingALevelOpensOnlyALockedNextLevel) {
                  {"100000000000", 5, "100021000000"}}) {
     TestGame t;
     ASSERT_TRUE(t.start());
-    setPictures(t, c.before);
-    finishLevel(t.game, c.level);
-    EXPECT_EQ(pictures(t), c.after) << c.before << " finishing " << c.level;
+    setStates(t, c.before);
+    t.game.progress.finishLevel(c.level);
+    EXPECT_EQ(states(t), c.after) << c.before << " finishing " << c.level;
   }
 }
 
@@ -218,54 +227,54 @@ TEST(Levels, FinishingALevelOpensOnlyALockedNextLevel) {
 // the completion dialog.
 TEST(Levels, ResultActionsLeadToTheirScreenWithTheirMusic) {
   struct Case {
-    int state;
+    ScreenState state;
     int level;
     int completed;
     int button;  // 0: Escape
     int music;
-    int nextState;
+    ScreenState nextState;
     int nextLevel;
     std::set<int> tracks;
   };
   const std::vector<Case> cases = {
-      {LevelFinished, 5, 0, 1, 1, Dealing, 6, {3}},
-      {LevelFinished, 5, 0, 2, 1, MainMenu, 5, {0}},
-      {LevelFinished, 5, 0, 0, 1, MainMenu, 5, {0}},
-      {LevelFinished, 12, 0, 1, 1, AllCompleted, 12, {5}},
-      {LevelFinished, 12, 0, 2, 1, AllCompleted, 12, {5}},
-      {LevelFinished, 12, 0, 0, 1, AllCompleted, 12, {5}},
-      {LevelFinished, 12, 1, 1, 1, MainMenu, 12, {0}},
-      {LevelFinished, 12, 1, 2, 1, MainMenu, 12, {0}},
-      {LevelFinished, 12, 1, 0, 1, MainMenu, 12, {0}},
-      {LevelFailed, 5, 0, 1, 1, Dealing, 5, {2}},
-      {LevelFailed, 5, 0, 2, 1, MainMenu, 5, {0}},
-      {LevelFailed, 5, 0, 0, 1, MainMenu, 5, {0}},
-      {AllCompleted, 12, 1, 1, 1, MainMenu, 12, {0}},
-      {AllCompleted, 12, 1, 0, 1, MainMenu, 12, {0}},
-      {LevelFinished, 5, 0, 1, 0, Dealing, 6, {}},
-      {LevelFinished, 12, 0, 0, 0, AllCompleted, 12, {}},
-      {LevelFailed, 5, 0, 2, 0, MainMenu, 5, {}},
-      {AllCompleted, 12, 1, 1, 0, MainMenu, 12, {}},
+      {ScreenState::LevelFinished, 5, 0, 1, 1, ScreenState::Dealing, 6, {3}},
+      {ScreenState::LevelFinished, 5, 0, 2, 1, ScreenState::MainMenu, 5, {0}},
+      {ScreenState::LevelFinished, 5, 0, 0, 1, ScreenState::MainMenu, 5, {0}},
+      {ScreenState::LevelFinished, 12, 0, 1, 1, ScreenState::AllCompleted, 12, {5}},
+      {ScreenState::LevelFinished, 12, 0, 2, 1, ScreenState::AllCompleted, 12, {5}},
+      {ScreenState::LevelFinished, 12, 0, 0, 1, ScreenState::AllCompleted, 12, {5}},
+      {ScreenState::LevelFinished, 12, 1, 1, 1, ScreenState::MainMenu, 12, {0}},
+      {ScreenState::LevelFinished, 12, 1, 2, 1, ScreenState::MainMenu, 12, {0}},
+      {ScreenState::LevelFinished, 12, 1, 0, 1, ScreenState::MainMenu, 12, {0}},
+      {ScreenState::LevelFailed, 5, 0, 1, 1, ScreenState::Dealing, 5, {2}},
+      {ScreenState::LevelFailed, 5, 0, 2, 1, ScreenState::MainMenu, 5, {0}},
+      {ScreenState::LevelFailed, 5, 0, 0, 1, ScreenState::MainMenu, 5, {0}},
+      {ScreenState::AllCompleted, 12, 1, 1, 1, ScreenState::MainMenu, 12, {0}},
+      {ScreenState::AllCompleted, 12, 1, 0, 1, ScreenState::MainMenu, 12, {0}},
+      {ScreenState::LevelFinished, 5, 0, 1, 0, ScreenState::Dealing, 6, {}},
+      {ScreenState::LevelFinished, 12, 0, 0, 0, ScreenState::AllCompleted, 12, {}},
+      {ScreenState::LevelFailed, 5, 0, 2, 0, ScreenState::MainMenu, 5, {}},
+      {ScreenState::AllCompleted, 12, 1, 1, 0, ScreenState::MainMenu, 12, {}},
   };
   for (const Case& c : cases) {
     TestGame t;
     toMainMenu(t);
-    setPictures(t, "222222222222");
+    setStates(t, "222222222222");
     t.game.settings.music = c.music;
     t.game.settings.completed = c.completed;
-    t.game.currentLevel = c.level;
+    t.game.play.currentLevel = c.level;
     setUpLevel(t.game, c.level, false);
-    stopTrack(t.game, MenuMusic);
-    if (c.music) startTrack(t.game, c.state == AllCompleted ? CompletedMusic : ResultMusic);
-    t.game.screenState = c.state;
-    resultAction(t.game, c.button);
-    const std::string what = "state " + std::to_string(c.state) + " level " +
+    t.game.audio.stopTrack(MenuMusic);
+    if (c.music) t.game.audio.startTrack(c.state == ScreenState::AllCompleted ? CompletedMusic : ResultMusic);
+    t.game.screen.state = c.state;
+    choose(t, c.button);
+    const std::string what = "state " + std::to_string(static_cast<int>(c.state)) + " level " +
                              std::to_string(c.level) + " button " + std::to_string(c.button) +
                              " music " + std::to_string(c.music);
-    EXPECT_EQ(t.game.screenState, c.nextState) << what;
-    EXPECT_EQ(t.game.currentLevel, c.nextLevel) << what;
+    EXPECT_EQ(t.game.screen.state, c.nextState) << what;
+    EXPECT_EQ(t.game.play.currentLevel, c.nextLevel) << what;
     EXPECT_EQ(tracksPlaying(t.fake), c.tracks) << what;
-    if (c.nextState == AllCompleted) EXPECT_EQ(t.game.settings.completed, 1) << what;
+    if (c.nextState == ScreenState::AllCompleted) EXPECT_EQ(t.game.settings.completed, 1) << what;
     t.frame();  // the new screen draws and runs without trouble
   }
 }
@@ -275,39 +284,39 @@ TEST(Levels, LeavingTheCompletionDialogStopsALevelTrackEvenWithMusicOff) {
   toMainMenu(t);
   setUpLevel(t.game, 12, false);
   t.game.settings.music = 0;
-  stopTrack(t.game, MenuMusic);
-  startTrack(t.game, 3);
-  t.game.screenState = AllCompleted;
-  resultAction(t.game, 0);
-  EXPECT_EQ(t.game.screenState, MainMenu);
+  t.game.audio.stopTrack(MenuMusic);
+  t.game.audio.startTrack(3);
+  t.game.screen.state = ScreenState::AllCompleted;
+  choose(t, 0);
+  EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
   EXPECT_TRUE(tracksPlaying(t.fake).empty());
 }
 
 TEST(Levels, TheCompletionDialogIsShownOnceAndHidesTheArrow) {
   TestGame t;
   toMainMenu(t);
-  setPictures(t, "222222222221");
+  setStates(t, "222222222221");
   enterLevelSelect(t.game);
   ASSERT_TRUE(t.game.levelSelect.arrowVisible);
-  t.game.currentLevel = 12;
+  t.game.play.currentLevel = 12;
   setUpLevel(t.game, 12, true);
-  finishLevel(t.game, 12);
-  t.game.screenState = LevelFinished;
-  resultAction(t.game, 2);
-  EXPECT_EQ(t.game.screenState, AllCompleted);
+  t.game.progress.finishLevel(12);
+  t.game.screen.state = ScreenState::LevelFinished;
+  choose(t, 2);
+  EXPECT_EQ(t.game.screen.state, ScreenState::AllCompleted);
   EXPECT_FALSE(t.game.levelSelect.arrowVisible);
-  resultAction(t.game, 1);
-  EXPECT_EQ(t.game.screenState, MainMenu);
+  choose(t, 1);
+  EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
 
-  t.game.screenState = LevelFinished;
-  resultAction(t.game, 1);
-  EXPECT_EQ(t.game.screenState, MainMenu);
+  t.game.screen.state = ScreenState::LevelFinished;
+  choose(t, 1);
+  EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
   enterLevelSelect(t.game);
   t.frame();
   EXPECT_TRUE(t.fake.drawsOf(79).empty());
 
   // The flag survives the run in the settings file.
-  t.game.quitRequested = true;
+  t.game.screen.quitRequested = true;
   t.frame();
   EXPECT_NE(readFile(t.userDir() / "Tilvora.prefs").find("Completed"), std::string::npos);
 }
@@ -339,8 +348,8 @@ TEST(Progress, FilesLoadThroughAStartAndAreWrittenBackAtTheEnd) {
       std::ofstream(t.userDir() / "Tilvora.scores", std::ios::binary);
     }
     toMainMenu(t);
-    EXPECT_EQ(pictures(t), c.loaded) << c.name;
-    t.game.quitRequested = true;
+    EXPECT_EQ(states(t), c.loaded) << c.name;
+    t.game.screen.quitRequested = true;
     t.frame();
     ASSERT_TRUE(t.ended);
     std::string expected;
@@ -353,12 +362,12 @@ TEST(Progress, AWonLevelIsSavedHoweverTheDialogWasLeft) {
   for (int button : {1, 2, 0}) {
     TestGame t;
     toMainMenu(t);
-    t.game.currentLevel = 1;
+    t.game.play.currentLevel = 1;
     setUpLevel(t.game, 1, true);
-    finishLevel(t.game, 1);
-    t.game.screenState = LevelFinished;
-    resultAction(t.game, button);
-    t.game.quitRequested = true;
+    t.game.progress.finishLevel(1);
+    t.game.screen.state = ScreenState::LevelFinished;
+    choose(t, button);
+    t.game.screen.quitRequested = true;
     t.frame();
     EXPECT_EQ(readFile(t.userDir() / "Tilvora.scores"), "2\n1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n")
         << "button " << button;

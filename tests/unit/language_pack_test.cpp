@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game.h"
+#include "ui/game.h"
 #include "fake/fake_platform.h"
 #include "i18n/language_startup.h"
 #include "unit/zip_builder.h"
@@ -370,7 +370,7 @@ TEST(Flags, KeptOnlyWhenTheyAreSmallPngs) {
 class LanguageStartup : public ::testing::Test {
  protected:
   LanguageStartup() {
-    game.gameDir = dir.path().string() + "/";
+    game.paths.gameDir = dir.path().string() + "/";
     game.log.open((dir.path() / "test.log").string());
   }
   std::vector<std::string> logLines() {
@@ -388,6 +388,14 @@ class LanguageStartup : public ::testing::Test {
                                                         "tHelpTEXT = Hilfe\n")}}));
   }
 
+  void start() {
+    startLanguages(game.languages, game.log, game.settings.language, packPath());
+  }
+  bool switchTo(const std::string& id) {
+    return switchLanguage(game.languages, game.log, game.settings.language, packPath(), id);
+  }
+  std::string packPath() const { return game.paths.gameDir + "Tilvora.languages"; }
+
   ScratchDir dir;
   FakePlatform platform;
   Game game{platform};
@@ -396,23 +404,22 @@ class LanguageStartup : public ::testing::Test {
 TEST_F(LanguageStartup, ListsTheLanguagesAndLoadsTheChosenOne) {
   writePack();
   game.settings.language = "de_DE";
-  startLanguages(game);
+  start();
   EXPECT_EQ(game.settings.language, "de_DE");
   EXPECT_EQ(game.text("tMenuSTART"), "SPIELEN");
-  EXPECT_EQ(game.languagePos, languageIndex(game.languages, "de_DE"));
   // English hashes into an earlier bucket than Deutsch.
   EXPECT_EQ(logLines(),
             (std::vector<std::string>{"", "[AVAILABLE LANGUAGES]", "Language:\t\tEnglish",
                                       "Language:\t\tDeutsch", "", "[STARTING GAME]",
                                       "Load language (de_DE):\t\tOK"}));
-  EXPECT_EQ(game.languagePos, 1);
+  EXPECT_EQ(languageIndex(game.languages, "de_DE"), 1);
 }
 
 TEST_F(LanguageStartup, FallsBackToEnglishForAnUnknownLanguage) {
   writePack();
   for (const char* id : {"fr_FR", "", "../de_DE"}) {
     game.settings.language = id;
-    startLanguages(game);
+    start();
     EXPECT_EQ(game.settings.language, "en_GB") << id;
     EXPECT_EQ(game.text("tMenuSTART"), "PLAY") << id;
   }
@@ -420,9 +427,9 @@ TEST_F(LanguageStartup, FallsBackToEnglishForAnUnknownLanguage) {
 
 TEST_F(LanguageStartup, RunsOnWithoutAPack) {
   game.settings.language = "de_DE";
-  startLanguages(game);
+  start();
   EXPECT_EQ(game.settings.language, "en_GB");
-  EXPECT_EQ(game.languagePos, 0);
+  EXPECT_EQ(languageIndex(game.languages, "en_GB"), 0);
   EXPECT_TRUE(game.languages.list.empty());
   EXPECT_EQ(game.text("tMenuSTART"), "");
   EXPECT_EQ(logLines(),
@@ -433,13 +440,13 @@ TEST_F(LanguageStartup, RunsOnWithoutAPack) {
 TEST_F(LanguageStartup, SwitchLoadsOnlyAChangedLanguage) {
   writePack();
   game.settings.language = "de_DE";
-  startLanguages(game);
-  EXPECT_FALSE(switchLanguage(game, "de_DE"));
-  EXPECT_TRUE(switchLanguage(game, "en_GB"));
+  start();
+  EXPECT_FALSE(switchTo("de_DE"));
+  EXPECT_TRUE(switchTo("en_GB"));
   EXPECT_EQ(game.text("tMenuSTART"), "PLAY");
   EXPECT_EQ(game.text("tHelpTEXT"), "Hilfe") << "a key English lacks keeps the German text";
   // A language the pack lacks is logged as failed and leaves the texts as they were.
-  EXPECT_TRUE(switchLanguage(game, "fr_FR"));
+  EXPECT_TRUE(switchTo("fr_FR"));
   EXPECT_EQ(game.settings.language, "fr_FR");
   EXPECT_EQ(game.text("tMenuSTART"), "PLAY");
   std::vector<std::string> lines = logLines();

@@ -46,13 +46,13 @@ TEST(StartUp, WritesTheLogHeaderAndEveryLoadLineInOrder) {
   ASSERT_GT(log.size(), 40u);
   const std::string user = t.userDir().string() + "/";
   const std::vector<std::string> head = {
-      "Tilvora", t.game.logDate, "", "[SYSTEM DETAILS]", "CPU Name:\t\tFake CPU",
+      "Tilvora", t.game.paths.logDate, "", "[SYSTEM DETAILS]", "CPU Name:\t\tFake CPU",
       "Total CPU cores:\t\t2", "Available CPU cores:\t\t2",
       "Total physical memory:\t\t1073741824", "Free physical memory:\t\t536870912",
       "Number of desktops:\t\t1", "Operating system:\t\t2000", "", "[GAME DETAILS]",
       "Title:\t\tTilvora", "Family:\t\tGlimmet Games", "Version:\t\t1.0.0.0",
       "Directory:\t\tbrackwyn game studio/Tilvora", "Bit:\t\t(x64)", "", "[CODE SUBSYSTEMS]",
-      "Language:\t\t2.0", "Log:\t\t1.2", "", "[PATHS]", "GameDir:\t\t" + t.game.gameDir,
+      "Language:\t\t2.0", "Log:\t\t1.2", "", "[PATHS]", "GameDir:\t\t" + t.game.paths.gameDir,
       "UserDir:\t\t" + user, "SaveTo:\t\t" + user, "", "[INITIAL SETTINGS]",
       "Language:\t\ten_GB", "GameScreen:\t\tFullscreen", "Music:\t\tOn", "ScreenMode:\t\t1", "",
       "[AVAILABLE LANGUAGES]"};
@@ -99,7 +99,7 @@ TEST(StartUp, SettingsBesideTheGameKeepEverythingThere) {
   TestGame t;
   std::ofstream(t.gameDir / "Tilvora.prefs") << "[Settings]\nMusic = 0\n";
   ASSERT_TRUE(t.start());
-  EXPECT_EQ(t.game.saveTo, t.game.gameDir);
+  EXPECT_EQ(t.game.paths.saveTo, t.game.paths.gameDir);
   EXPECT_EQ(t.game.settings.music, 0);
   EXPECT_EQ(t.game.settings.language, "en_GB");  // empty there: not taken from LANG
   EXPECT_FALSE(fs::exists(t.userDir()));
@@ -122,20 +122,20 @@ TEST(Loop, SplashThenSlideThenMainMenuInFrame126) {
   const i64 step = t.game.layout.splashStep;
   ASSERT_EQ(step, 43);
   for (int frame = 1; frame <= 126; ++frame) {
-    const int stateBefore = t.game.screenState;
+    const ScreenState stateBefore = t.game.screen.state;
     ASSERT_TRUE(t.frame());
     const auto splash = t.fake.drawsOf(2);
     const bool pointer = !t.fake.drawsOf(5).empty();
     if (frame <= 101) {
-      EXPECT_EQ(stateBefore, Splash) << frame;
+      EXPECT_EQ(stateBefore, ScreenState::Splash) << frame;
       ASSERT_EQ(splash.size(), 1u) << frame;
       EXPECT_EQ(splash[0].y, 0);
     } else if (frame <= 125) {
-      EXPECT_EQ(stateBefore, SplashSlide) << frame;
+      EXPECT_EQ(stateBefore, ScreenState::SplashSlide) << frame;
       ASSERT_EQ(splash.size(), 1u) << frame;
       EXPECT_EQ(splash.back().y, (frame - 101) * step) << frame;
     } else {
-      EXPECT_EQ(stateBefore, MainMenu);
+      EXPECT_EQ(stateBefore, ScreenState::MainMenu);
       EXPECT_TRUE(splash.empty());
     }
     EXPECT_EQ(pointer, frame == 126) << frame;
@@ -158,20 +158,20 @@ TEST(Loop, InactiveWindowDrawsNothingPausesAndReleasesThePointer) {
   o.settingsFile = "[Settings]\nGameScreen = 1\n";
   TestGame t(o);
   ASSERT_TRUE(t.start());
-  ASSERT_TRUE(t.runUntil(MainMenu));
+  ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
   ASSERT_TRUE(t.fake.playing(0));
   ASSERT_TRUE(t.fake.pointerCaptured);
   t.fake.active = false;
   const auto presents = t.fake.presents;
   const auto now = t.fake.now;
-  const auto drawn = t.game.framesDrawn;
+  const auto drawn = t.game.clock.framesDrawn;
   t.frame();
   EXPECT_TRUE(t.fake.draws.empty());
-  EXPECT_EQ(t.game.framesDrawn, drawn);
+  EXPECT_EQ(t.game.clock.framesDrawn, drawn);
   EXPECT_EQ(t.fake.presents, presents + 2);
   EXPECT_GE(t.fake.now - now, 100u);
   EXPECT_FALSE(t.fake.pointerCaptured);
-  EXPECT_FALSE(t.game.pointerReleased);
+  EXPECT_FALSE(t.game.pointer.released);
   EXPECT_FALSE(t.fake.playing(0));
 
   t.fake.active = true;
@@ -187,8 +187,8 @@ TEST(Loop, WindowEventsFollowTheScreenMode) {
   o.settingsFile = "[Settings]\nGameScreen = 2\n";
   TestGame t(o);
   ASSERT_TRUE(t.start());
-  ASSERT_TRUE(t.runUntil(MainMenu));
-  t.game.skipNextIconify = true;
+  ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+  t.game.screen.skipNextIconify = true;
   t.fake.pendingEvents = {WindowEvent::Deactivated};
   t.frame();
   EXPECT_EQ(t.fake.iconified, 0) << "the focus loss of a re-open does not iconify";
@@ -204,7 +204,7 @@ TEST(Loop, WindowEventsFollowTheScreenMode) {
 TEST(Loop, FullScreenIgnoresWindowEventsButNotTheQuitRequest) {
   TestGame t;
   ASSERT_TRUE(t.start());
-  ASSERT_TRUE(t.runUntil(MainMenu));
+  ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
   t.fake.pendingEvents = {WindowEvent::Minimised, WindowEvent::Close};
   EXPECT_TRUE(t.frame());
   EXPECT_TRUE(t.fake.playing(0));
@@ -218,7 +218,7 @@ TEST(Loop, NormalEndSavesSettingsThenProgressAndShutsDown) {
   EnvLang lang("de_DE.UTF-8");
   TestGame t;
   ASSERT_TRUE(t.start());
-  ASSERT_TRUE(t.runUntil(MainMenu));
+  ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
   t.tapKey(Key::N);
   t.tapKey(Key::Escape);
   EXPECT_TRUE(t.ended);

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "assets/audio.h"
 #include "fake/test_game.h"
-#include "game/gameplay.h"
+#include "ui/level_select_screen.h"
+#include "ui/play_screen.h"
+#include "ui/screen_table.h"
 #include "ui/screens.h"
 
 namespace tilvora {
@@ -37,7 +40,7 @@ class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(t.start());
-    ASSERT_TRUE(t.runUntil(MainMenu));
+    ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
   }
   // Puts the pointer somewhere no menu button is and lets a frame see it.
   void pointAway() {
@@ -84,7 +87,7 @@ TEST_F(MenuTest, AHeldPressActsOnceAndAPressThatSlidesOntoAButtonDoesNothing) {
   const Centre help = centreOf(t.game.menus.mainMenu[3]);
   t.pointTo(help.x, help.y);
   t.frames(3);
-  EXPECT_EQ(t.game.screenState, MainMenu);
+  EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
   EXPECT_EQ(t.game.menus.mainMenu.hovered, 3);
   EXPECT_EQ(clickSounds(t.fake), sounds);
 
@@ -94,11 +97,11 @@ TEST_F(MenuTest, AHeldPressActsOnceAndAPressThatSlidesOntoAButtonDoesNothing) {
   t.frame();
   t.setLeft(true);
   t.frame();
-  EXPECT_EQ(t.game.screenState, Help);
+  EXPECT_EQ(t.game.screen.state, ScreenState::Help);
   const Centre back = centreOf(t.game.menus.help[1]);
   t.pointTo(back.x, back.y);
   t.frames(5);
-  EXPECT_EQ(t.game.screenState, Help);
+  EXPECT_EQ(t.game.screen.state, ScreenState::Help);
   EXPECT_EQ(t.game.menus.help.hovered, 1);
   EXPECT_EQ(clickSounds(t.fake), sounds + 1);
 
@@ -106,7 +109,7 @@ TEST_F(MenuTest, AHeldPressActsOnceAndAPressThatSlidesOntoAButtonDoesNothing) {
   t.frame();
   t.setLeft(true);
   t.frame();
-  EXPECT_EQ(t.game.screenState, MainMenu);
+  EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
   EXPECT_EQ(clickSounds(t.fake), sounds + 2);
 }
 
@@ -116,15 +119,15 @@ TEST_F(MenuTest, HoverAndPressInTheSameFrameActOnTheNewButton) {
   t.pointTo(credits.x, credits.y);
   t.setLeft(true);
   t.frame();
-  EXPECT_EQ(t.game.screenState, Credits);
+  EXPECT_EQ(t.game.screen.state, ScreenState::Credits);
 }
 
 TEST_F(MenuTest, AClickBesideTheButtonsOfADialogDoesNothing) {
   clickButton(t.game.menus.mainMenu, 5);
-  ASSERT_EQ(t.game.screenState, QuitDialog);
+  ASSERT_EQ(t.game.screen.state, ScreenState::QuitDialog);
   const int sounds = clickSounds(t.fake);
   t.clickAt(t.game.menus.quitPanel.x + 3, t.game.menus.quitPanel.y + 3);
-  EXPECT_EQ(t.game.screenState, QuitDialog);
+  EXPECT_EQ(t.game.screen.state, ScreenState::QuitDialog);
   EXPECT_EQ(clickSounds(t.fake), sounds);
   EXPECT_FALSE(t.ended);
 }
@@ -134,20 +137,20 @@ TEST_F(MenuTest, WithSoundEffectsOffAClickActsSilently) {
   ASSERT_EQ(t.game.settings.sounds, 0);
   const auto before = t.fake.soundEvents.size();
   clickButton(t.game.menus.mainMenu, 3);
-  EXPECT_EQ(t.game.screenState, Help);
+  EXPECT_EQ(t.game.screen.state, ScreenState::Help);
   EXPECT_EQ(t.fake.soundEvents.size(), before);
 }
 
 TEST_F(MenuTest, EveryScreenOpensWithAllButtonsIdle) {
   // Leave the main menu with HELP highlighted, leave help with BACK highlighted by Escape.
   clickButton(t.game.menus.mainMenu, 3);
-  ASSERT_EQ(t.game.screenState, Help);
+  ASSERT_EQ(t.game.screen.state, ScreenState::Help);
   const Centre back = centreOf(t.game.menus.help[1]);
   t.pointTo(back.x, back.y);
   t.frame();
   ASSERT_EQ(t.game.menus.help[1].sprite, 59);
   t.tapKey(Key::Escape);
-  ASSERT_EQ(t.game.screenState, MainMenu);
+  ASSERT_EQ(t.game.screen.state, ScreenState::MainMenu);
   expectAllIdle(t.game.menus.mainMenu);
 
   pointAway();
@@ -156,13 +159,13 @@ TEST_F(MenuTest, EveryScreenOpensWithAllButtonsIdle) {
 
   // Back into help: its BACK button shows idle although it was highlighted when we left.
   clickButton(t.game.menus.mainMenu, 3);
-  ASSERT_EQ(t.game.screenState, Help);
+  ASSERT_EQ(t.game.screen.state, ScreenState::Help);
   EXPECT_EQ(t.game.menus.help[1].sprite, 58);
 
   // The quit dialog and its NO, then the main menu's QUIT again.
   t.tapKey(Key::Escape);
   clickButton(t.game.menus.mainMenu, 5);
-  ASSERT_EQ(t.game.screenState, QuitDialog);
+  ASSERT_EQ(t.game.screen.state, ScreenState::QuitDialog);
   expectAllIdle(t.game.menus.quit);
   const Centre no = centreOf(t.game.menus.quit[2]);
   t.pointTo(no.x, no.y);
@@ -170,14 +173,14 @@ TEST_F(MenuTest, EveryScreenOpensWithAllButtonsIdle) {
   ASSERT_EQ(t.game.menus.quit[2].sprite, 65);
   t.setLeft(true);
   t.frame();
-  ASSERT_EQ(t.game.screenState, MainMenu);
+  ASSERT_EQ(t.game.screen.state, ScreenState::MainMenu);
   expectAllIdle(t.game.menus.mainMenu);
 }
 
 TEST_F(MenuTest, QuitYesEndsTheGameAndSavesTheSettings) {
   t.tapKey(Key::M);
   clickButton(t.game.menus.mainMenu, 5);
-  ASSERT_EQ(t.game.screenState, QuitDialog);
+  ASSERT_EQ(t.game.screen.state, ScreenState::QuitDialog);
   const Centre yes = centreOf(t.game.menus.quit[1]);
   t.pointTo(yes.x, yes.y);
   t.setLeft(true);
@@ -191,36 +194,35 @@ TEST_F(MenuTest, QuitYesEndsTheGameAndSavesTheSettings) {
 }
 
 TEST_F(MenuTest, DialogButtonsLeadToTheirChoices) {
-  t.game.randomSeeded = true;
-  t.game.random.seed(3);
+  t.game.dealer.seeded = true;
+  t.game.dealer.random.seed(3);
   setUpLevel(t.game, 1, true);
-  ASSERT_TRUE(t.runUntil(Playing, 600));
+  ASSERT_TRUE(t.runUntil(ScreenState::Playing, 600));
   Menus& m = t.game.menus;
   struct Step {
-    int state;  // where the click happens
+    ScreenState state;  // where the click happens
     int button;
-    int after;
+    ScreenState after;
   };
   const Step steps[] = {
-      {InGameMenu, 3, InGameQuit}, {InGameQuit, 2, InGameMenu}, {InGameMenu, 1, Playing},
-      {InGameMenu, 2, Dealing},    {InGameMenu, 3, InGameQuit}, {InGameQuit, 1, MainMenu},
-      {LevelFailed, 1, Dealing},   {LevelFailed, 2, MainMenu},
+      {ScreenState::InGameMenu, 3, ScreenState::InGameQuit}, {ScreenState::InGameQuit, 2, ScreenState::InGameMenu}, {ScreenState::InGameMenu, 1, ScreenState::Playing},
+      {ScreenState::InGameMenu, 2, ScreenState::Dealing},    {ScreenState::InGameMenu, 3, ScreenState::InGameQuit}, {ScreenState::InGameQuit, 1, ScreenState::MainMenu},
+      {ScreenState::LevelFailed, 1, ScreenState::Dealing},   {ScreenState::LevelFailed, 2, ScreenState::MainMenu},
   };
   for (const Step& step : steps) {
-    if (t.game.screenState != step.state) {
-      ASSERT_TRUE(t.runUntil(Playing, 600));
-      if (step.state == InGameMenu) {
+    if (t.game.screen.state != step.state) {
+      ASSERT_TRUE(t.runUntil(ScreenState::Playing, 600));
+      if (step.state == ScreenState::InGameMenu) {
         t.tapKey(Key::Escape);
       } else {
         // Entered as the play screen enters it: hover reset, then the state.
         t.game.play.timerRunning = false;
-        hoverReset(t.game, m.levelFailed);
-        t.game.screenState = step.state;
+        enterScreen(t.game, step.state);
       }
     }
-    ASSERT_EQ(t.game.screenState, step.state);
-    ButtonScreen& screen = step.state == InGameMenu   ? m.inGameMenu
-                           : step.state == InGameQuit ? m.inGameQuit
+    ASSERT_EQ(t.game.screen.state, step.state);
+    ButtonScreen& screen = step.state == ScreenState::InGameMenu   ? m.inGameMenu
+                           : step.state == ScreenState::InGameQuit ? m.inGameQuit
                                                       : m.levelFailed;
     expectAllIdle(screen);
     const int sounds = clickSounds(t.fake);
@@ -229,10 +231,10 @@ TEST_F(MenuTest, DialogButtonsLeadToTheirChoices) {
     t.setLeft(true);
     t.frame();
     t.setLeft(false);
-    EXPECT_EQ(t.game.screenState, step.after) << step.state << " button " << step.button;
+    EXPECT_EQ(t.game.screen.state, step.after) << static_cast<int>(step.state) << " button " << step.button;
     EXPECT_EQ(clickSounds(t.fake), sounds + 1);
     t.frame();
-    if (step.after == MainMenu) {
+    if (step.after == ScreenState::MainMenu) {
       setUpLevel(t.game, 1, true);
     }
   }
@@ -261,8 +263,8 @@ enum class Arrange {
 struct EscapeCase {
   const char* name;
   Arrange setup;
-  int before;
-  int after;  // -1: the game ends
+  ScreenState before;
+  std::optional<ScreenState> after;  // nothing: the game ends
 };
 
 void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
@@ -274,10 +276,10 @@ class EscapeTest : public ::testing::TestWithParam<EscapeCase> {
     t.clickAt(c.x, c.y);
   }
   void reachPlaying() {
-    t.game.randomSeeded = true;
-    t.game.random.seed(7);
+    t.game.dealer.seeded = true;
+    t.game.dealer.random.seed(7);
     setUpLevel(t.game, 1, true);
-    ASSERT_TRUE(t.runUntil(Playing, 600));
+    ASSERT_TRUE(t.runUntil(ScreenState::Playing, 600));
   }
   void arrange(Arrange s) {
     ASSERT_TRUE(t.start());
@@ -286,10 +288,10 @@ class EscapeTest : public ::testing::TestWithParam<EscapeCase> {
       return;
     }
     if (s == Arrange::Slide) {
-      ASSERT_TRUE(t.runUntil(SplashSlide));
+      ASSERT_TRUE(t.runUntil(ScreenState::SplashSlide));
       return;
     }
-    ASSERT_TRUE(t.runUntil(MainMenu));
+    ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
     Menus& m = t.game.menus;
     switch (s) {
       case Arrange::LevelSelect:
@@ -329,9 +331,9 @@ class EscapeTest : public ::testing::TestWithParam<EscapeCase> {
         // The dialogs' Escape is routed by state; how the level ended does not matter here.
         reachPlaying();
         t.game.play.timerRunning = false;
-        t.game.screenState = s == Arrange::LevelFinished ? LevelFinished
-                             : s == Arrange::LevelFailed ? LevelFailed
-                                                         : AllCompleted;
+        t.game.screen.state = s == Arrange::LevelFinished ? ScreenState::LevelFinished
+                             : s == Arrange::LevelFailed ? ScreenState::LevelFailed
+                                                         : ScreenState::AllCompleted;
         t.frame();
         break;
       default:
@@ -344,7 +346,7 @@ class EscapeTest : public ::testing::TestWithParam<EscapeCase> {
 TEST_P(EscapeTest, ActsPerStateWithoutTheClickEffect) {
   const EscapeCase& c = GetParam();
   arrange(c.setup);
-  ASSERT_EQ(t.game.screenState, c.before);
+  ASSERT_EQ(t.game.screen.state, c.before);
   if (c.setup == Arrange::Settings) {
     // A change made before Escape is dropped like CANCEL drops it.
     const Centre music = centreOf(t.game.menus.settings[2]);
@@ -355,35 +357,35 @@ TEST_P(EscapeTest, ActsPerStateWithoutTheClickEffect) {
   const int soundsBeforeKey = clickSounds(t.fake);
   t.tapKey(Key::Escape);
   EXPECT_EQ(clickSounds(t.fake), soundsBeforeKey);
-  if (c.after < 0) {
+  if (!c.after) {
     EXPECT_TRUE(t.ended);
     EXPECT_FALSE(t.fatal);
     return;
   }
   EXPECT_FALSE(t.ended);
-  EXPECT_EQ(t.game.screenState, c.after);
+  EXPECT_EQ(t.game.screen.state, *c.after);
   EXPECT_EQ(t.game.settings.music, music);
-  if (c.after == MainMenu) expectAllIdle(t.game.menus.mainMenu);
-  if (c.after == InGameMenu) expectAllIdle(t.game.menus.inGameMenu);
+  if (c.after == ScreenState::MainMenu) expectAllIdle(t.game.menus.mainMenu);
+  if (c.after == ScreenState::InGameMenu) expectAllIdle(t.game.menus.inGameMenu);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryState, EscapeTest,
-    ::testing::Values(EscapeCase{"Splash", Arrange::Splash, Splash, Splash},
-                      EscapeCase{"Slide", Arrange::Slide, SplashSlide, SplashSlide},
-                      EscapeCase{"Dealing", Arrange::Dealing, Dealing, Dealing},
-                      EscapeCase{"MainMenu", Arrange::MainMenu, MainMenu, -1},
-                      EscapeCase{"LevelSelect", Arrange::LevelSelect, LevelSelectScreen, MainMenu},
-                      EscapeCase{"Help", Arrange::Help, Help, MainMenu},
-                      EscapeCase{"Credits", Arrange::Credits, Credits, MainMenu},
-                      EscapeCase{"Settings", Arrange::Settings, SettingsScreen, MainMenu},
-                      EscapeCase{"Quit", Arrange::Quit, QuitDialog, MainMenu},
-                      EscapeCase{"Playing", Arrange::Playing, Playing, InGameMenu},
-                      EscapeCase{"InGameMenu", Arrange::InGameMenu, InGameMenu, Playing},
-                      EscapeCase{"InGameQuit", Arrange::InGameQuit, InGameQuit, InGameMenu},
-                      EscapeCase{"LevelFinished", Arrange::LevelFinished, LevelFinished, MainMenu},
-                      EscapeCase{"LevelFailed", Arrange::LevelFailed, LevelFailed, MainMenu},
-                      EscapeCase{"AllCompleted", Arrange::AllCompleted, AllCompleted, MainMenu}),
+    ::testing::Values(EscapeCase{"Splash", Arrange::Splash, ScreenState::Splash, ScreenState::Splash},
+                      EscapeCase{"Slide", Arrange::Slide, ScreenState::SplashSlide, ScreenState::SplashSlide},
+                      EscapeCase{"Dealing", Arrange::Dealing, ScreenState::Dealing, ScreenState::Dealing},
+                      EscapeCase{"MainMenu", Arrange::MainMenu, ScreenState::MainMenu, std::nullopt},
+                      EscapeCase{"LevelSelect", Arrange::LevelSelect, ScreenState::LevelSelect, ScreenState::MainMenu},
+                      EscapeCase{"Help", Arrange::Help, ScreenState::Help, ScreenState::MainMenu},
+                      EscapeCase{"Credits", Arrange::Credits, ScreenState::Credits, ScreenState::MainMenu},
+                      EscapeCase{"Settings", Arrange::Settings, ScreenState::SettingsScreen, ScreenState::MainMenu},
+                      EscapeCase{"Quit", Arrange::Quit, ScreenState::QuitDialog, ScreenState::MainMenu},
+                      EscapeCase{"Playing", Arrange::Playing, ScreenState::Playing, ScreenState::InGameMenu},
+                      EscapeCase{"InGameMenu", Arrange::InGameMenu, ScreenState::InGameMenu, ScreenState::Playing},
+                      EscapeCase{"InGameQuit", Arrange::InGameQuit, ScreenState::InGameQuit, ScreenState::InGameMenu},
+                      EscapeCase{"LevelFinished", Arrange::LevelFinished, ScreenState::LevelFinished, ScreenState::MainMenu},
+                      EscapeCase{"LevelFailed", Arrange::LevelFailed, ScreenState::LevelFailed, ScreenState::MainMenu},
+                      EscapeCase{"AllCompleted", Arrange::AllCompleted, ScreenState::AllCompleted, ScreenState::MainMenu}),
     [](const ::testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
 
 }  // namespace

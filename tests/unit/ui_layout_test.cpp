@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "assets/fonts.h"
+#include "base/product.h"
 #include "fake/test_game.h"
 
 namespace tilvora {
@@ -91,7 +93,7 @@ class LayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(t.start());
-    ASSERT_TRUE(t.runUntil(MainMenu));
+    ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
   }
   std::optional<DrawCall> drawOf(SpriteId id) const {
     auto d = t.fake.drawsOf(id);
@@ -130,7 +132,7 @@ TEST_F(LayoutTest, CommonButtonSizeAndMenuColumn) {
 
 struct ScreenCase {
   const char* name;
-  int state;
+  ScreenState state;
   SpriteId panel;
   ButtonScreen Menus::*buttons;
   DrawMode buttonMode;
@@ -143,7 +145,7 @@ class ScreenLayoutTest : public LayoutTest, public ::testing::WithParamInterface
 
 TEST_P(ScreenLayoutTest, PanelAndButtonsStandWhereTheRulesPutThem) {
   const ScreenCase& c = GetParam();
-  t.game.screenState = c.state;
+  t.game.screen.state = c.state;
   t.frame();
   const Rects want = c.expected(e);
 
@@ -166,7 +168,7 @@ TEST_P(ScreenLayoutTest, PanelAndButtonsStandWhereTheRulesPutThem) {
     EXPECT_EQ(drawn->y, r.y);
     EXPECT_EQ(drawn->mode, c.buttonMode);
   }
-  if (c.state >= InGameMenu) {
+  if (c.state >= ScreenState::InGameMenu) {
     // The shadow dims the play screen before the dialog is drawn.
     const auto& draws = t.fake.draws;
     auto shadow =
@@ -185,32 +187,32 @@ TEST_P(ScreenLayoutTest, PanelAndButtonsStandWhereTheRulesPutThem) {
 INSTANTIATE_TEST_SUITE_P(
     EveryScreen, ScreenLayoutTest,
     ::testing::Values(
-        ScreenCase{"MainMenu", MainMenu, 10, &Menus::mainMenu, DrawMode::Opaque,
+        ScreenCase{"MainMenu", ScreenState::MainMenu, 10, &Menus::mainMenu, DrawMode::Opaque,
                    [](const Expected& e) { return e.mainMenu(); }},
-        ScreenCase{"Help", Help, 16, &Menus::help, DrawMode::Opaque,
+        ScreenCase{"Help", ScreenState::Help, 16, &Menus::help, DrawMode::Opaque,
                    [](const Expected& e) { return e.helpOrCredits(); }},
-        ScreenCase{"Credits", Credits, 14, &Menus::credits, DrawMode::Opaque,
+        ScreenCase{"Credits", ScreenState::Credits, 14, &Menus::credits, DrawMode::Opaque,
                    [](const Expected& e) { return e.helpOrCredits(); }},
-        ScreenCase{"QuitDialog", QuitDialog, 17, &Menus::quit, DrawMode::Opaque,
+        ScreenCase{"QuitDialog", ScreenState::QuitDialog, 17, &Menus::quit, DrawMode::Opaque,
                    [](const Expected& e) { return e.quit(e.onColumn(e.zoomed("quit.png"))); }},
-        ScreenCase{"InGameMenu", InGameMenu, 19, &Menus::inGameMenu, DrawMode::Opaque,
+        ScreenCase{"InGameMenu", ScreenState::InGameMenu, 19, &Menus::inGameMenu, DrawMode::Opaque,
                    [](const Expected& e) { return e.inGameMenu(); }},
-        ScreenCase{"InGameQuit", InGameQuit, 17, &Menus::inGameQuit, DrawMode::Opaque,
+        ScreenCase{"InGameQuit", ScreenState::InGameQuit, 17, &Menus::inGameQuit, DrawMode::Opaque,
                    [](const Expected& e) { return e.quit(e.centred(e.zoomed("quit.png"))); }},
-        ScreenCase{"LevelFinished", LevelFinished, 21, &Menus::levelFinished, DrawMode::Alpha,
+        ScreenCase{"LevelFinished", ScreenState::LevelFinished, 21, &Menus::levelFinished, DrawMode::Alpha,
                    [](const Expected& e) {
                      return e.result({495, 680});
                    }},
-        ScreenCase{"LevelFailed", LevelFailed, 22, &Menus::levelFailed, DrawMode::Alpha,
+        ScreenCase{"LevelFailed", ScreenState::LevelFailed, 22, &Menus::levelFailed, DrawMode::Alpha,
                    [](const Expected& e) {
                      return e.result({495, 680});
                    }},
-        ScreenCase{"AllCompleted", AllCompleted, 23, &Menus::completed, DrawMode::Alpha,
+        ScreenCase{"AllCompleted", ScreenState::AllCompleted, 23, &Menus::completed, DrawMode::Alpha,
                    [](const Expected& e) { return e.result({680}); }}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
 
 TEST_F(LayoutTest, SettingsRowsReachBeyondTheirImages) {
-  t.game.screenState = SettingsScreen;
+  t.game.screen.state = ScreenState::SettingsScreen;
   t.frame();
   const Rect panel = e.onColumn(e.zoomed("settings.png"));
   const auto drawn = drawOf(12);

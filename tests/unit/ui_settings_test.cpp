@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "assets/audio.h"
+#include "assets/fonts.h"
+#include "base/product.h"
 #include "fake/test_game.h"
 #include "ui/text_case.h"
 
@@ -25,12 +27,12 @@ class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(t.start());
-    ASSERT_TRUE(t.runUntil(MainMenu));
+    ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
     openSettings();
   }
   void openSettings() {
     clickControl(t.game.menus.mainMenu, 2);
-    ASSERT_EQ(t.game.screenState, SettingsScreen);
+    ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
   }
   void pointAt(const Button& b) {
     t.pointTo((b.left + b.right) / 2, (b.top + b.bottom) / 2);
@@ -55,11 +57,11 @@ TEST_F(SettingsTest, OkWithNothingChangedLogsOnlySoundsAndBuildsNothing) {
   const std::size_t texts = t.fake.texts.size();
   const int opens = t.fake.screenOpens;
   click(OkButton);
-  EXPECT_EQ(t.game.screenState, MainMenu);
+  EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
   EXPECT_EQ(logSince(before), std::vector<std::string>{"Sounds:\t\tON"});
   EXPECT_EQ(t.fake.texts.size(), texts);
   EXPECT_EQ(t.fake.screenOpens, opens);
-  EXPECT_FALSE(t.game.skipNextIconify);
+  EXPECT_FALSE(t.game.screen.skipNextIconify);
 }
 
 TEST_F(SettingsTest, NineClicksOfTheWindowSizeRowComeBackToTheSameSize) {
@@ -115,7 +117,7 @@ TEST_F(SettingsTest, ModeThereAndBackReopensNothingAndCancelDropsChanges) {
   click(ModeRow);  // full screen -> windowed -> borderless -> full screen
   click(MusicRow);
   click(CancelButton);
-  EXPECT_EQ(t.game.screenState, MainMenu);
+  EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
   EXPECT_EQ(t.game.settings.music, 1);
   openSettings();
   EXPECT_EQ(t.game.pending.music, 1);
@@ -126,7 +128,7 @@ TEST_F(SettingsTest, ModeThereAndBackReopensNothingAndCancelDropsChanges) {
   const int opens = t.fake.screenOpens;
   click(OkButton);
   EXPECT_EQ(t.fake.screenOpens, opens);
-  EXPECT_EQ(t.game.screenState, MainMenu);
+  EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
 }
 
 TEST_F(SettingsTest, MusicOffStopsTheMenuTrackAndOnStartsItAfterTheMKey) {
@@ -165,7 +167,7 @@ TEST_F(SettingsTest, ALanguageChangeRebuildsEveryScreenAndReturnsToTheMainMenu) 
   pointAt(control(OkButton));
   t.setLeft(true);
   t.frame();
-  EXPECT_EQ(t.game.screenState, MainMenu);
+  EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
   EXPECT_EQ(t.game.settings.language, id);
   for (int i = 1; i <= t.game.menus.mainMenu.count(); ++i)
     EXPECT_EQ(t.game.menus.mainMenu[i].sprite, t.game.menus.mainMenu[i].idleFace);
@@ -206,20 +208,20 @@ TEST_F(SettingsTest, AModeChangeReopensTheScreenAndShowsTheSlide) {
   const auto& size = ResolutionList[static_cast<std::size_t>(t.game.settings.resolution)];
   EXPECT_EQ(t.fake.openSize, (Size{size.width, size.height}));
   EXPECT_EQ(t.game.settings.gameScreen, 1);
-  EXPECT_TRUE(t.game.skipNextIconify);
-  EXPECT_EQ(t.game.screenState, SplashSlide);
-  EXPECT_EQ(t.game.pointerX, size.width / 2);
-  EXPECT_EQ(t.game.pointerY, size.height / 2);
+  EXPECT_TRUE(t.game.screen.skipNextIconify);
+  EXPECT_EQ(t.game.screen.state, ScreenState::SplashSlide);
+  EXPECT_EQ(t.game.pointer.x, size.width / 2);
+  EXPECT_EQ(t.game.pointer.y, size.height / 2);
   // The buttons were laid out again for the window.
   EXPECT_EQ(t.game.menus.menuCentreX, size.width / 4);
 
   int slideFrames = 0;
-  while (t.game.screenState == SplashSlide && slideFrames < 100) {
+  while (t.game.screen.state == ScreenState::SplashSlide && slideFrames < 100) {
     t.frame();
     ++slideFrames;
   }
   EXPECT_EQ(slideFrames, 25);
-  EXPECT_EQ(t.game.screenState, MainMenu);
+  EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
 }
 
 TEST_F(SettingsTest, ALanguageChangeWithAModeChangeIsBuiltOnceByTheReopen) {
@@ -233,7 +235,7 @@ TEST_F(SettingsTest, ALanguageChangeWithAModeChangeIsBuiltOnceByTheReopen) {
   t.frame();
   t.setLeft(false);
   EXPECT_EQ(t.game.settings.language, id);
-  EXPECT_EQ(t.game.screenState, SplashSlide);
+  EXPECT_EQ(t.game.screen.state, ScreenState::SplashSlide);
   const auto log = logSince(before);
   const auto load = std::find(log.begin(), log.end(), "Load language (" + id + "):\t\tOK");
   const auto opened = std::find(log.begin(), log.end(), "Opening screen (Windowed):\t\tOK");
@@ -252,11 +254,11 @@ TEST(SettingsFile, OddMusicValuesCountAsOnAndCanBeSwitchedOff) {
   options.settingsFile = "[Settings]\nMusic = 5\nSounds = 7\n";
   TestGame t(options);
   ASSERT_TRUE(t.start());
-  ASSERT_TRUE(t.runUntil(MainMenu));
+  ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
   ASSERT_TRUE(t.fake.playing(MenuMusic));
   const Button& settings = t.game.menus.mainMenu[2];
   t.clickAt((settings.left + settings.right) / 2, (settings.top + settings.bottom) / 2);
-  ASSERT_EQ(t.game.screenState, SettingsScreen);
+  ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
   EXPECT_EQ(t.game.pending.music, 1);
   const Button& music = t.game.menus.settings[MusicRow];
   EXPECT_TRUE(music.sprite == 40 || music.sprite == 41);  // shown as on

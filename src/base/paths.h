@@ -1,0 +1,18 @@
+// paths.h -- the directories and the command line that start-up settles once: where the game and
+// its packs live, the player's folder, and where files are saved.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tilvora {
+
+struct Paths {
+  std::string gameDir;  // the executable's directory, ending with "/"
+  std::string userDir;  // the player's folder for this game, ending with "/"
+  std::string saveTo;   // gameDir or userDir: where settings, progress, logs and screenshots go
+  std::string logDate;  // the start time as the log file names it
+  std::vector<std::string> args;
+};
+
+}  // namespace tilvora

@@ -1,0 +1,18 @@
+// screen_setup.h -- what is made again for every opened screen (layout, level spots, pictures and
+// screen builds), and the re-open after a change of mode or window size.
+#pragma once
+
+#include "ui/game.h"
+
+namespace tilvora {
+
+// Opens the screen for GameScreen and the current size; a failure is fatal.
+void openScreenOrFail(Game& game);
+// Layout (with its log line), level-select positions, pictures and screen builds, "TileSize: ".
+// The progress file is read between the layout and the pictures at start-up only.
+void prepareOpenedScreen(Game& game, bool readProgress);
+// Closes the screen and opens it in PendingSettings' mode and size; a failure is fatal. The loop
+// is entered again at the end of the frame.
+void reopenGameScreen(Game& game);
+
+}  // namespace tilvora

@@ -1,0 +1,77 @@
+// game.h -- the running game as one set of records, each with one owner: the settings and the
+// settings screen's working copy, the layout, the languages, the loaded sprites, the screen flow,
+// the pointer, the audio, the progress, the level-select map, the board and play, and the menus.
+// Screens take the whole set; rules and leaves take the records they need.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "base/log.h"
+#include "base/paths.h"
+#include "display/layout.h"
+#include "game/audio.h"
+#include "game/board.h"
+#include "game/level_select.h"
+#include "game/levels.h"
+#include "i18n/language_pack.h"
+#include "platform/platform.h"
+#include "store/settings.h"
+#include "ui/menus.h"
+#include "ui/pointer.h"
+#include "ui/screen_state.h"
+
+namespace tilvora {
+
+// Sprites numbered at load time: the twenty tile faces and the settings rows.
+struct LoadedSprites {
+  std::array<int, 20> tileFaces{};
+  int nextAutoSprite = 1000;
+  int take() { return nextAutoSprite++; }
+};
+
+// The frame loop's own timing.
+struct FrameClock {
+  std::uint64_t lastPresentMs = 0;
+  std::int64_t framesDrawn = 0;
+  std::int64_t quitAfterFrames = 0;  // 0: run until the player quits
+};
+
+struct Game {
+  explicit Game(Platform& p) : platform(p) {}
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  Platform& platform;
+  Log log;
+  Paths paths;
+
+  Settings settings;
+  PendingSettings pending;
+  Layout layout;
+  Languages languages;
+  LoadedSprites sprites;
+
+  ScreenFlow screen;
+  Pointer pointer;
+  Audio audio{platform, settings};
+  FrameClock clock;
+
+  Progress progress;
+  LevelSelect levelSelect;
+  Board board;
+  PlayState play;
+  Dealer dealer;
+  Menus menus;
+
+  // Closes the screen and opens it again in the working copy's mode and size, with every picture
+  // and screen made anew; set by start-up.
+  std::function<void()> reopenScreen;
+
+  const std::string& text(std::string_view key) { return languages.texts.text(key); }
+};
+
+}  // namespace tilvora

@@ -1,0 +1,65 @@
+#include "ui/level_select_screen.h"
+
+#include "ui/play_screen.h"
+#include "ui/screen_table.h"
+
+namespace tilvora {
+
+namespace {
+
+constexpr SpriteId LevelSelectBackground = 6;
+constexpr SpriteId BackIdle = 77;
+constexpr SpriteId BackHovered = 78;
+constexpr SpriteId Arrow = 79;
+constexpr SpriteId LevelLocked = 83;
+
+void startLevel(Game& game, int level) {
+  game.audio.playEffect(ClickEffect);
+  game.play.currentLevel = level;
+  if (game.audio.trackPlaying(MenuMusic)) game.audio.stopTrack(MenuMusic);
+  setUpLevel(game, level, true);
+}
+
+}  // namespace
+
+SpriteId levelPicture(LevelState state) {
+  // The three pictures stand in the slots after each other in the order of the states.
+  return LevelLocked + static_cast<int>(state);
+}
+
+void enterLevelSelect(Game& game) {
+  aimArrow(game.levelSelect, game.progress, game.layout.levelButtonHeight);
+  enterScreen(game, ScreenState::LevelSelect);
+}
+
+void resetBackButton(Game& game, const ScreenRow&) { game.levelSelect.backPicture = BackIdle; }
+
+void drawLevelSelect(Game& game) {
+  Platform& p = game.platform;
+  const LevelSelect& ls = game.levelSelect;
+  p.drawSprite(LevelSelectBackground, 0, 0, DrawMode::Opaque);
+  p.drawSprite(ls.backPicture, ls.records[0].x, ls.records[0].y, DrawMode::Alpha);
+  for (int level = 1; level <= LevelCount; ++level) {
+    const LevelButton& b = ls.records[static_cast<std::size_t>(level)];
+    p.drawSprite(levelPicture(game.progress.levelState(level)), b.x, b.y, DrawMode::Alpha);
+  }
+  if (ls.arrowVisible) p.drawSprite(Arrow, ls.arrowX, ls.arrowY, DrawMode::Alpha);
+}
+
+void levelSelectStep(Game& game) { bounceArrow(game.levelSelect); }
+
+void levelSelectInput(Game& game, bool click) {
+  LevelSelect& ls = game.levelSelect;
+  const Pointer& pointer = game.pointer;
+  ls.backPicture = overBackButton(ls, pointer.x, pointer.y) ? BackHovered : BackIdle;
+  if (!click) return;
+  const int hit = recordUnderPointer(ls, pointer.x, pointer.y);
+  if (hit == 0) {
+    game.audio.playEffect(ClickEffect);
+    enterMainMenu(game);
+  } else if (hit >= 1 && playable(game.progress.levelState(hit))) {
+    startLevel(game, hit);
+  }
+}
+
+}  // namespace tilvora

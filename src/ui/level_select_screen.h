@@ -1,0 +1,21 @@
+// level_select_screen.h -- the level-select screen: the map with its level spots and back button,
+// the bouncing arrow, and starting a level.
+#pragma once
+
+#include "ui/game.h"
+
+namespace tilvora {
+
+struct ScreenRow;
+
+// A level spot shows the picture of its level's state.
+[[nodiscard]] SpriteId levelPicture(LevelState state);
+
+// Main menu START: the arrow over the first open level, then the screen with its back button idle.
+void enterLevelSelect(Game& game);
+void resetBackButton(Game& game, const ScreenRow& row);
+void drawLevelSelect(Game& game);
+void levelSelectStep(Game& game);  // the bouncing arrow, after drawing
+void levelSelectInput(Game& game, bool click);
+
+}  // namespace tilvora

@@ -1,0 +1,133 @@
+#include "ui/play_screen.h"
+
+#include <algorithm>
+
+#include "game/play.h"
+#include "ui/screen_table.h"
+#include "ui/screens.h"
+
+namespace tilvora {
+
+namespace {
+
+constexpr SpriteId PlayBackground = 7;
+constexpr SpriteId Clock = 82;
+constexpr SpriteId TimeBarBack = 86;
+constexpr SpriteId TimeBarFront = 87;
+constexpr SpriteId TileBack = 88;
+
+int opacity(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, 255)); }
+
+SpriteId faceSprite(const Game& game, int face) {
+  return game.sprites.tileFaces[static_cast<std::size_t>(std::clamp(face, 1, 20) - 1)];
+}
+
+void drawTile(Game& game, const Tile& t) {
+  Platform& p = game.platform;
+  if (game.screen.state == ScreenState::Dealing) {
+    p.drawSprite(TileBack, t.x, t.y, DrawMode::Alpha, opacity(t.dealAlpha));
+    return;
+  }
+  switch (t.state) {
+    case TileState::Hidden:
+      p.drawSprite(TileBack, t.x, t.y, DrawMode::Alpha);
+      break;
+    case TileState::Shown:
+      p.drawSprite(faceSprite(game, t.face), t.x, t.y, DrawMode::Alpha);
+      break;
+    case TileState::Vanishing:
+      p.drawSprite(faceSprite(game, t.face), t.x, t.y, DrawMode::Alpha,
+                   opacity(game.play.vanishLevel));
+      lowerVanishingFade(game.play);
+      break;
+    case TileState::Gone:
+      break;
+  }
+}
+
+void switchToResultMusic(Game& game) {
+  if (game.settings.music == 0) return;
+  game.audio.stopTrack(game.play.musicSlot);
+  game.audio.startTrack(ResultMusic);
+}
+
+}  // namespace
+
+void setUpLevel(Game& game, int level, bool startMusic) {
+  dealLevel(game.play, game.board, game.dealer, game.platform, game.layout, level);
+  if (startMusic && game.settings.music != 0) game.audio.startTrack(game.play.musicSlot);
+  // Also the mismatch counter: a pair left on show by the last board must not shorten the next.
+  game.screen.frameCounter = 0;
+  enterScreen(game, ScreenState::Dealing);
+}
+
+void drawPlayScreen(Game& game) {
+  Platform& p = game.platform;
+  const Layout& l = game.layout;
+  p.drawSprite(PlayBackground, 0, 0, DrawMode::Opaque);
+  p.drawSprite(game.play.pausePicture, l.pauseX, l.pauseY, DrawMode::Opaque);
+  p.drawSprite(TimeBarBack, l.barX, l.barY, DrawMode::Opaque);
+  if (game.play.barWidth >= 0) p.drawSprite(TimeBarFront, l.barX, l.barY, DrawMode::Alpha);
+  p.drawSprite(Clock, l.clockX, l.clockY, DrawMode::Alpha);
+  for (const Tile& t : game.board.tiles) drawTile(game, t);
+}
+
+void dealingStep(Game& game) {
+  if (tilvora::dealingStep(game.play, game.board, game.platform))
+    enterScreen(game, ScreenState::Playing);
+}
+
+void playingStep(Game& game) {
+  if (!game.play.timerRunning) return;
+  switch (playStep(game.play, game.board, game.screen.frameCounter, game.audio, game.platform,
+                   game.layout)) {
+    case PlayOutcome::Going:
+      break;
+    case PlayOutcome::Won:
+      game.progress.finishLevel(game.play.currentLevel);
+      enterScreen(game, ScreenState::LevelFinished);
+      switchToResultMusic(game);
+      break;
+    case PlayOutcome::TimeUp:
+      enterScreen(game, ScreenState::LevelFailed);
+      switchToResultMusic(game);
+      break;
+  }
+}
+
+void playInput(Game& game, bool click) {
+  if (!game.play.timerRunning) return;
+  const bool overPause = hoverPauseButton(game.play, game.layout, game.pointer.x, game.pointer.y);
+  if (!click) return;
+  if (overPause)
+    pauseGame(game, true);
+  else
+    pickTile(game.play, game.board, game.pointer.x, game.pointer.y);
+}
+
+void pauseGame(Game& game, bool clickEffect) {
+  if (game.screen.state != ScreenState::Playing || !game.play.timerRunning) return;
+  startPause(game.play, game.platform);
+  if (clickEffect) game.audio.playEffect(ClickEffect);
+  enterScreen(game, ScreenState::InGameMenu);
+}
+
+void resumePlay(Game& game) {
+  endPause(game.play, game.platform);
+  // The menu is left idle for the next pause.
+  resetButtons(game, screenRow(ScreenState::InGameMenu));
+  enterScreen(game, ScreenState::Playing);
+}
+
+void restartLevel(Game& game) { setUpLevel(game, game.play.currentLevel, false); }
+
+void abandonLevel(Game& game) {
+  game.play.timerRunning = false;
+  if (game.settings.music != 0) {
+    if (game.audio.trackPlaying(game.play.musicSlot)) game.audio.stopTrack(game.play.musicSlot);
+    game.audio.startTrack(MenuMusic);
+  }
+  enterMainMenu(game);
+}
+
+}  // namespace tilvora

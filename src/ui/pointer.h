@@ -1,0 +1,27 @@
+// pointer.h -- the game's own pointer, the mouse buttons' press edges and the latches of the keys
+// that act on release.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace tilvora {
+
+struct KeyLatch {
+  bool wasDown = false;
+};
+
+struct Pointer {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  bool released = false;        // PointerReleased: the player let the pointer go (right button)
+  bool lostToInactive = false;  // released by an inactive screen, not by the player
+  bool clickArmed = true;       // ClickArmed: the left button was up in the last frame
+  bool rightArmed = true;
+  InputSnapshot input;
+  std::array<KeyLatch, KeyCount> keyLatches{};
+};
+
+}  // namespace tilvora

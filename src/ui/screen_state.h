@@ -1,0 +1,38 @@
+// screen_state.h -- what the frame loop shows and serves: the screen state and the counters the
+// splash, the slide and a shown mismatch share.
+#pragma once
+
+#include <cstdint>
+
+namespace tilvora {
+
+enum class ScreenState : int {
+  Splash = 0,
+  SplashSlide = 1,
+  MainMenu = 2,
+  LevelSelect = 3,
+  Help = 4,
+  Credits = 5,
+  SettingsScreen = 6,
+  QuitDialog = 7,
+  Dealing = 8,
+  Playing = 9,
+  InGameMenu = 10,
+  InGameQuit = 11,
+  LevelFinished = 12,
+  LevelFailed = 13,
+  AllCompleted = 14,
+};
+
+inline constexpr int ScreenStateCount = 15;
+
+struct ScreenFlow {
+  ScreenState state = ScreenState::Splash;
+  bool quitRequested = false;
+  std::int64_t frameCounter = 0;   // the splash, the slide and the wait after a mismatch
+  std::int64_t splashOffsetY = 0;  // 0 at start, never reset afterwards
+  bool skipNextIconify = false;    // set by a re-open, used up by the next focus loss (borderless)
+  bool reopened = false;           // the loop is entered again after a re-open of the screen
+};
+
+}  // namespace tilvora

@@ -1,0 +1,318 @@
+#include "ui/screen_table.h"
+
+#include <array>
+
+#include "ui/dialogs.h"
+#include "ui/info_screens.h"
+#include "ui/level_select_screen.h"
+#include "ui/main_menu.h"
+#include "ui/splash.h"
+#include "ui/play_screen.h"
+#include "ui/screens.h"
+#include "ui/settings_screen.h"
+
+namespace tilvora {
+
+namespace {
+
+void drawMenuState(Game& game) {
+  drawMenuBackdrop(game);
+  drawPanelAndButtons(game, currentRow(game));
+}
+
+void drawDialogState(Game& game) {
+  drawPlayScreen(game);
+  game.platform.drawSprite(1, 0, 0, DrawMode::Alpha);  // the shadow dims the play screen
+  drawPanelAndButtons(game, currentRow(game));
+}
+
+void quitGame(Game& game) { game.screen.quitRequested = true; }
+void escapePlay(Game& game) { pauseGame(game, false); }
+// Escape on a result dialog chooses as no button does.
+void escapeResult(Game& game) { currentRow(game).action(game, 0); }
+
+using S = ScreenState;
+using T = StateTrack;
+
+// Rows in the order of the states' numbers.
+constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
+    {.state = S::Splash,
+     .draw = drawSplash,
+     .step = splashStep,
+     .input = nullptr,
+     .escape = nullptr,
+     .hoverReset = nullptr,
+     .buttons = nullptr,
+     .hover = HoverRule::None,
+     .action = nullptr,
+     .panelSlot = 0,
+     .panel = nullptr,
+     .buttonMode = DrawMode::Opaque,
+     .music = T::Menu,
+     .pausedInactive = T::Level,
+     .pointerShown = false,
+     .soundKeys = true},
+    // The slide shows the main menu under the splash picture.
+    {.state = S::SplashSlide,
+     .draw = drawSlide,
+     .step = splashStep,
+     .input = nullptr,
+     .escape = nullptr,
+     .hoverReset = nullptr,
+     .buttons = &Menus::mainMenu,
+     .hover = HoverRule::None,
+     .action = nullptr,
+     .panelSlot = 10,
+     .panel = &Menus::mainPanel,
+     .buttonMode = DrawMode::Opaque,
+     .music = T::Menu,
+     .pausedInactive = T::Level,
+     .pointerShown = false,
+     .soundKeys = true},
+    {.state = S::MainMenu,
+     .draw = drawMenuState,
+     .step = nullptr,
+     .input = menuInput,
+     .escape = quitGame,
+     .hoverReset = resetButtons,
+     .buttons = &Menus::mainMenu,
+     .hover = HoverRule::Buttons,
+     .action = mainMenuAction,
+     .panelSlot = 10,
+     .panel = &Menus::mainPanel,
+     .buttonMode = DrawMode::Opaque,
+     .music = T::Menu,
+     .pausedInactive = T::Level,
+     .pointerShown = true,
+     .soundKeys = true},
+    {.state = S::LevelSelect,
+     .draw = drawLevelSelect,
+     .step = levelSelectStep,
+     .input = levelSelectInput,
+     .escape = enterMainMenu,
+     .hoverReset = resetBackButton,
+     .buttons = nullptr,
+     .hover = HoverRule::None,
+     .action = nullptr,
+     .panelSlot = 0,
+     .panel = nullptr,
+     .buttonMode = DrawMode::Opaque,
+     .music = T::Menu,
+     .pausedInactive = T::Level,
+     .pointerShown = true,
+     .soundKeys = true},
+    {.state = S::Help,
+     .draw = drawMenuState,
+     .step = nullptr,
+     .input = menuInput,
+     .escape = enterMainMenu,
+     .hoverReset = resetButtons,
+     .buttons = &Menus::help,
+     .hover = HoverRule::SingleButton,
+     .action = infoBackAction,
+     .panelSlot = 16,
+     .panel = &Menus::helpPanel,
+     .buttonMode = DrawMode::Opaque,
+     .music = T::Menu,
+     .pausedInactive = T::Level,
+     .pointerShown = true,
+     .soundKeys = true},
+    {.state = S::Credits,
+     .draw = drawMenuState,
+     .step = nullptr,
+     .input = menuInput,
+     .escape = enterMainMenu,
+     .hoverReset = resetButtons,
+     .buttons = &Menus::credits,
+     .hover = HoverRule::SingleButton,
+     .action = infoBackAction,
+     .panelSlot = 14,
+     .panel = &Menus::creditsPanel,
+     .buttonMode = DrawMode::Opaque,
+     .music = T::Menu,
+     .pausedInactive = T::Level,
+     .pointerShown = true,
+     .soundKeys = true},
+    // M and N have rows of their own here.
+    {.state = S::SettingsScreen,
+     .draw = drawMenuState,
+     .step = nullptr,
+     .input = menuInput,
+     .escape = cancelSettings,
+     .hoverReset = resetSettingsHover,
+     .buttons = &Menus::settings,
+     .hover = HoverRule::SettingsRows,
+     .action = settingsAction,
+     .panelSlot = 12,
+     .panel = &Menus::settingsPanel,
+     .buttonMode = DrawMode::Alpha,
+     .music = T::Menu,
+     .pausedInactive = T::Level,
+     .pointerShown = true,
+     .soundKeys = false},
+    {.state = S::QuitDialog,
+     .draw = drawMenuState,
+     .step = nullptr,
+     .input = menuInput,
+     .escape = enterMainMenu,
+     .hoverReset = resetButtons,
+     .buttons = &Menus::quit,
+     .hover = HoverRule::Buttons,
+     .action = quitDialogAction,
+     .panelSlot = 17,
+     .panel = &Menus::quitPanel,
+     .buttonMode = DrawMode::Opaque,
+     .music = T::Menu,
+     .pausedInactive = T::Level,
+     .pointerShown = true,
+     .soundKeys = true},
+    {.state = S::Dealing,
+     .draw = drawPlayScreen,
+     .step = dealingStep,
+     .input = nullptr,
+     .escape = nullptr,
+     .hoverReset = nullptr,
+     .buttons = nullptr,
+     .hover = HoverRule::None,
+     .action = nullptr,
+     .panelSlot = 0,
+     .panel = nullptr,
+     .buttonMode = DrawMode::Opaque,
+     .music = T::Level,
+     .pausedInactive = T::Level,
+     .pointerShown = true,
+     .soundKeys = true},
+    {.state = S::Playing,
+     .draw = drawPlayScreen,
+     .step = playingStep,
+     .input = playInput,
+     .escape = escapePlay,
+     .hoverReset = nullptr,
+     .buttons = nullptr,
+     .hover = HoverRule::None,
+     .action = nullptr,
+     .panelSlot = 0,
+     .panel = nullptr,
+     .buttonMode = DrawMode::Opaque,
+     .music = T::Level,
+     .pausedInactive = T::Level,
+     .pointerShown = true,
+     .soundKeys = true},
+    {.state = S::InGameMenu,
+     .draw = drawDialogState,
+     .step = nullptr,
+     .input = menuInput,
+     .escape = resumePlay,
+     .hoverReset = resetButtons,
+     .buttons = &Menus::inGameMenu,
+     .hover = HoverRule::Buttons,
+     .action = inGameMenuAction,
+     .panelSlot = 19,
+     .panel = &Menus::inGameMenuPanel,
+     .buttonMode = DrawMode::Opaque,
+     .music = T::Level,
+     .pausedInactive = T::Menu,
+     .pointerShown = true,
+     .soundKeys = true},
+    {.state = S::InGameQuit,
+     .draw = drawDialogState,
+     .step = nullptr,
+     .input = menuInput,
+     .escape = backToInGameMenu,
+     .hoverReset = resetButtons,
+     .buttons = &Menus::inGameQuit,
+     .hover = HoverRule::Buttons,
+     .action = inGameQuitAction,
+     .panelSlot = 17,
+     .panel = &Menus::inGameQuitPanel,
+     .buttonMode = DrawMode::Opaque,
+     .music = T::Level,
+     .pausedInactive = T::Menu,
+     .pointerShown = true,
+     .soundKeys = true},
+    {.state = S::LevelFinished,
+     .draw = drawDialogState,
+     .step = nullptr,
+     .input = menuInput,
+     .escape = escapeResult,
+     .hoverReset = resetButtons,
+     .buttons = &Menus::levelFinished,
+     .hover = HoverRule::Buttons,
+     .action = levelFinishedAction,
+     .panelSlot = 21,
+     .panel = &Menus::finishedPanel,
+     .buttonMode = DrawMode::Alpha,
+     .music = T::Result,
+     .pausedInactive = T::Menu,
+     .pointerShown = true,
+     .soundKeys = true},
+    {.state = S::LevelFailed,
+     .draw = drawDialogState,
+     .step = nullptr,
+     .input = menuInput,
+     .escape = escapeResult,
+     .hoverReset = resetButtons,
+     .buttons = &Menus::levelFailed,
+     .hover = HoverRule::Buttons,
+     .action = levelFailedAction,
+     .panelSlot = 22,
+     .panel = &Menus::failedPanel,
+     .buttonMode = DrawMode::Alpha,
+     .music = T::Result,
+     .pausedInactive = T::Menu,
+     .pointerShown = true,
+     .soundKeys = true},
+    {.state = S::AllCompleted,
+     .draw = drawDialogState,
+     .step = nullptr,
+     .input = menuInput,
+     .escape = escapeResult,
+     .hoverReset = resetButtons,
+     .buttons = &Menus::completed,
+     .hover = HoverRule::SingleButton,
+     .action = completedAction,
+     .panelSlot = 23,
+     .panel = &Menus::completedPanel,
+     .buttonMode = DrawMode::Alpha,
+     .music = T::Completed,
+     .pausedInactive = T::Menu,
+     .pointerShown = true,
+     .soundKeys = true},
+}};
+
+constexpr bool rowsInOrder() {
+  for (int i = 0; i < ScreenStateCount; ++i)
+    if (static_cast<int>(Rows[static_cast<std::size_t>(i)].state) != i) return false;
+  return true;
+}
+static_assert(rowsInOrder(), "one row per screen state, in the order of their numbers");
+
+}  // namespace
+
+const ScreenRow& screenRow(ScreenState state) {
+  return Rows[static_cast<std::size_t>(state)];
+}
+
+void enterScreen(Game& game, ScreenState state) {
+  const ScreenRow& row = screenRow(state);
+  if (row.hoverReset) row.hoverReset(game, row);
+  game.screen.state = state;
+}
+
+void enterMainMenu(Game& game) { enterScreen(game, ScreenState::MainMenu); }
+
+int trackSlot(const Game& game, StateTrack track) {
+  switch (track) {
+    case StateTrack::Menu:
+      return MenuMusic;
+    case StateTrack::Level:
+      return game.play.musicSlot;
+    case StateTrack::Result:
+      return ResultMusic;
+    case StateTrack::Completed:
+      return CompletedMusic;
+  }
+  return MenuMusic;
+}
+
+}  // namespace tilvora

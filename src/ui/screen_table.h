@@ -1,0 +1,51 @@
+// screen_table.h -- one row per screen state: how it is drawn, its timed step, its hover and
+// click, its Escape, the hover reset on entering it, and the music that belongs to it. The frame
+// loop, the keys and the audio read this table instead of asking which state is current.
+#pragma once
+
+#include "platform/platform.h"
+#include "ui/game.h"
+
+namespace tilvora {
+
+// The track that belongs to a state, as a sound slot is chosen from it.
+enum class StateTrack { Menu, Level, Result, Completed };
+
+// How a menu screen's highlight follows the pointer.
+enum class HoverRule { None, Buttons, SingleButton, SettingsRows };
+
+struct ScreenRow {
+  ScreenState state;
+  void (*draw)(Game&);
+  void (*step)(Game&);              // timed logic; nullptr: none
+  void (*input)(Game&, bool click); // hover and click; nullptr: a press is used up without effect
+  void (*escape)(Game&);            // nullptr: Escape does nothing
+  // On entering the state; nullptr: nothing to reset.
+  void (*hoverReset)(Game&, const struct ScreenRow&);
+  // Menus and dialogs: their buttons, how the highlight follows the pointer, what a click on
+  // button n does (the click effect has already played), and the panel behind them.
+  ButtonScreen Menus::*buttons;
+  HoverRule hover;
+  void (*action)(Game&, int button);
+  SpriteId panelSlot;
+  Panel Menus::*panel;
+  DrawMode buttonMode;
+  StateTrack music;         // what M switches on and off
+  StateTrack pausedInactive;  // what a frame without the focus pauses
+  bool pointerShown;
+  bool soundKeys;  // M and N act (the settings screen has rows of its own for them)
+};
+
+[[nodiscard]] const ScreenRow& screenRow(ScreenState state);
+[[nodiscard]] inline const ScreenRow& currentRow(const Game& game) {
+  return screenRow(game.screen.state);
+}
+
+// The hover reset of `state`, then the state itself.
+void enterScreen(Game& game, ScreenState state);
+void enterMainMenu(Game& game);
+
+// The sound slot of a state's track (the level's own track before any level: slot 0).
+[[nodiscard]] int trackSlot(const Game& game, StateTrack track);
+
+}  // namespace tilvora

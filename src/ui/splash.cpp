@@ -1,0 +1,33 @@
+#include "ui/splash.h"
+
+#include "ui/screen_table.h"
+#include "ui/screens.h"
+
+namespace tilvora {
+
+void drawSplash(Game& game) { game.platform.drawSprite(2, 0, 0, DrawMode::Opaque); }
+
+void drawSlide(Game& game) {
+  drawMenuBackdrop(game);
+  drawPanelAndButtons(game, currentRow(game));
+  game.platform.drawSprite(2, 0, game.screen.splashOffsetY, DrawMode::Opaque);
+}
+
+void splashStep(Game& game) {
+  ScreenFlow& flow = game.screen;
+  if (flow.state == ScreenState::Splash && ++flow.frameCounter > 100) {
+    flow.frameCounter = 0;
+    flow.state = ScreenState::SplashSlide;
+  }
+  if (flow.state != ScreenState::SplashSlide) return;
+  if (++flow.frameCounter >= 25) {
+    flow.frameCounter = 0;
+    // The main menu was built idle: the slide hands over to it as it stands.
+    flow.state = ScreenState::MainMenu;
+    game.platform.freeSprite(2);  // the splash picture is no longer needed
+  } else {
+    flow.splashOffsetY += game.layout.splashStep;
+  }
+}
+
+}  // namespace tilvora

@@ -1,0 +1,14 @@
+// splash.h -- the studio splash and its slide down over the main menu.
+#pragma once
+
+#include "ui/game.h"
+
+namespace tilvora {
+
+void drawSplash(Game& game);
+void drawSlide(Game& game);
+// Splash: 101 frames, then the slide starts in the same frame. Slide: the picture moves down by
+// SplashStep a frame; after 25 steps of the counter the main menu shows and the picture is freed.
+void splashStep(Game& game);
+
+}  // namespace tilvora
