@@ -9,6 +9,8 @@ if grep -rlE '#include *[<"](SDL|archive)' src --include='*.cpp' --include='*.h'
   echo "game code outside src/platform includes SDL or libarchive" >&2
   exit 1
 fi
+scripts/check-layers.sh
+scripts/check-format.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTILVORA_SANITIZE=ON > /dev/null
 cmake --build build-test

@@ -9,7 +9,9 @@ namespace tilvora {
 
 namespace {
 
-std::string boxTitle(Game& game) { return std::string(ProductName) + "::" + game.text("tErrorERROR"); }
+std::string boxTitle(Game& game) {
+  return std::string(ProductName) + "::" + game.text("tErrorERROR");
+}
 
 [[noreturn]] void reportAndEnd(Game& game, const std::string& message) {
   game.platform.showMessageBox(boxTitle(game), message);
@@ -66,7 +68,9 @@ std::string screenshotBmp(const Pixels& pixels) {
     const std::uint8_t* p = pixels.rgba.data() + y * pixels.width * 4;
     for (i64 x = 0; x < pixels.width; ++x, p += 4) {
       const unsigned a = p[3];
-      auto overWhite = [a](unsigned c) { return static_cast<char>((c * a + 255 * (255 - a)) / 255); };
+      auto overWhite = [a](unsigned c) {
+        return static_cast<char>((c * a + 255 * (255 - a)) / 255);
+      };
       bmp += overWhite(p[2]);
       bmp += overWhite(p[1]);
       bmp += overWhite(p[0]);

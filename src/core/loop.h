@@ -6,7 +6,6 @@
 
 namespace tilvora {
 
-
 // The steps of entering the loop (after start-up and again after every re-open of the screen).
 void enterLoop(Game& game);
 // One frame; false once the frame ended with QuitRequested (settings and progress then saved and

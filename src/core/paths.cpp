@@ -1,5 +1,3 @@
-#include "core/startup.h"
-
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,11 +6,12 @@
 #include <ctime>
 
 #include "base/product.h"
+#include "core/startup.h"
 
 namespace tilvora {
 
 bool pathExists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }
 

@@ -1,6 +1,5 @@
 #include "core/startup.h"
 
-
 #include <cstdlib>
 #include <ctime>
 

@@ -9,7 +9,6 @@
 
 namespace tilvora {
 
-
 // The directory part of the executable's path, cut after its last "/".
 std::string directoryOf(const std::string& path);
 // home + ".brackwyn game studio/Tilvora/"; a home longer than one character gets a "/" when it

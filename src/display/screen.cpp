@@ -13,10 +13,14 @@ std::string windowTitle() {
 
 const char* screenModeName(std::int64_t mode) {
   switch (mode) {
-    case 0: return "Fullscreen";
-    case 1: return "Windowed";
-    case 2: return "Borderless";
-    default: return nullptr;
+    case 0:
+      return "Fullscreen";
+    case 1:
+      return "Windowed";
+    case 2:
+      return "Borderless";
+    default:
+      return nullptr;
   }
 }
 

@@ -48,7 +48,7 @@ struct PlayState {
   std::int64_t pauseStartMs = 0;
   std::int64_t timeLimitMs = 0;
   int pausePicture = 80;  // the pause button's face: idle, or hovered while the pointer is over it
-  int musicSlot = 0;  // the level track; 0 before any level was set up
+  int musicSlot = 0;      // the level track; 0 before any level was set up
   std::int64_t barWidth = 0;
   int currentLevel = 1;
 };

@@ -37,7 +37,9 @@ inline constexpr std::array<LevelDef, 12> LevelTable = {{
 
 inline constexpr int LevelCount = static_cast<int>(LevelTable.size());
 
-inline const LevelDef& levelDef(int level) { return LevelTable[static_cast<std::size_t>(level - 1)]; }
+inline const LevelDef& levelDef(int level) {
+  return LevelTable[static_cast<std::size_t>(level - 1)];
+}
 
 // Which levels are locked, open and finished; every level is locked until progress is read.
 class Progress {

@@ -24,9 +24,8 @@ void startLanguages(Languages& languages, Log& log, std::string& language,
   log.writeLogLine("[STARTING GAME]");
 
   bool known = false;
-  languages.map.forEach([&](const std::string&, const LanguageInfo& info) {
-    known = known || info.id == language;
-  });
+  languages.map.forEach(
+      [&](const std::string&, const LanguageInfo& info) { known = known || info.id == language; });
   if (!known) language = FallbackLanguage;
 
   loadAndLog(languages, log, packPath, language);

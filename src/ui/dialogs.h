@@ -6,7 +6,6 @@
 
 namespace tilvora {
 
-
 void buildInGameMenu(Game& game);
 void buildLevelFinished(Game& game);
 void buildLevelFailed(Game& game);

@@ -6,7 +6,6 @@
 
 namespace tilvora {
 
-
 void buildHelp(Game& game);
 void buildCredits(Game& game);
 // The quit dialog on the menu column and the in-game quit dialog centred on the screen.

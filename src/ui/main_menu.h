@@ -8,7 +8,6 @@
 
 namespace tilvora {
 
-
 // The logo's displayed size as the picture load zooms it (a quarter of the screen wide).
 struct LogoSize {
   std::int64_t w = 0;

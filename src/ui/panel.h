@@ -9,7 +9,6 @@
 
 namespace tilvora {
 
-
 // Frees `slot`, makes it a copy of `source` and draws the title into it; returns the loaded size.
 Size makeTitledPanel(Game& game, SpriteId slot, SpriteId source, std::string_view titleKey);
 // Draws a green-on-beige text line with its top at y, centred on a loaded panel picture.

@@ -9,9 +9,9 @@ namespace tilvora {
 // Deals level n and enters Dealing; starts the level track when startMusic and Music is on.
 void setUpLevel(Game& game, int level, bool startMusic);
 
-void drawPlayScreen(Game& game);  // states Dealing..AllCompleted, without dialog and pointer
-void dealingStep(Game& game);     // the fade-in; Playing once the last tile is shown
-void playingStep(Game& game);     // pairs and the timer while it runs; may end the level
+void drawPlayScreen(Game& game);         // states Dealing..AllCompleted, without dialog and pointer
+void dealingStep(Game& game);            // the fade-in; Playing once the last tile is shown
+void playingStep(Game& game);            // pairs and the timer while it runs; may end the level
 void playInput(Game& game, bool click);  // pause button hover, the pause and tile clicks
 
 // The pause (the pause button plays the click first, Escape does not).

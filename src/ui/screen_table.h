@@ -17,23 +17,23 @@ enum class HoverRule { None, Buttons, SingleButton, SettingsRows };
 struct ScreenRow {
   ScreenState state;
   void (*draw)(Game&);
-  void (*step)(Game&);              // timed logic; nullptr: none
-  void (*input)(Game&, bool click); // hover and click; nullptr: a press is used up without effect
-  void (*escape)(Game&);            // nullptr: Escape does nothing
-  // On entering the state; nullptr: nothing to reset.
-  void (*hoverReset)(Game&, const struct ScreenRow&);
+  void (*step)(Game&) = nullptr;               // timed logic
+  void (*input)(Game&, bool click) = nullptr;  // hover and click; none: a press is used up
+  void (*escape)(Game&) = nullptr;             // none: Escape does nothing
+  // On entering the state; none: nothing to reset.
+  void (*hoverReset)(Game&, const ScreenRow&) = nullptr;
   // Menus and dialogs: their buttons, how the highlight follows the pointer, what a click on
   // button n does (the click effect has already played), and the panel behind them.
-  ButtonScreen Menus::*buttons;
-  HoverRule hover;
-  void (*action)(Game&, int button);
-  SpriteId panelSlot;
-  Panel Menus::*panel;
-  DrawMode buttonMode;
-  StateTrack music;         // what M switches on and off
-  StateTrack pausedInactive;  // what a frame without the focus pauses
-  bool pointerShown;
-  bool soundKeys;  // M and N act (the settings screen has rows of its own for them)
+  ButtonScreen Menus::*buttons = nullptr;
+  HoverRule hover = HoverRule::None;
+  void (*action)(Game&, int button) = nullptr;
+  SpriteId panelSlot = 0;
+  Panel Menus::*panel = nullptr;
+  DrawMode buttonMode = DrawMode::Opaque;
+  StateTrack music = StateTrack::Menu;            // what M switches on and off
+  StateTrack pausedInactive = StateTrack::Level;  // what a frame without the focus pauses
+  bool pointerShown = true;
+  bool soundKeys = true;  // M and N act (the settings screen has rows of its own for them)
 };
 
 [[nodiscard]] const ScreenRow& screenRow(ScreenState state);

@@ -16,8 +16,8 @@ using Build = void (*)(Game&);
 
 // The main menu is built first in both orders: it sets the common button size.
 constexpr std::array<Build, 9> OpeningBuildOrder = {
-    buildMainMenu, buildInGameMenu,    buildSettingsScreen, buildCredits,  buildHelp,
-    buildQuitDialogs, buildLevelFinished, buildLevelFailed,  buildCompleted,
+    buildMainMenu,    buildInGameMenu,    buildSettingsScreen, buildCredits,   buildHelp,
+    buildQuitDialogs, buildLevelFinished, buildLevelFailed,    buildCompleted,
 };
 constexpr std::array<Build, 9> LanguageBuildOrder = {
     buildMainMenu,      buildInGameMenu,  buildCredits,   buildHelp,           buildQuitDialogs,

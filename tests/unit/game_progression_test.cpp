@@ -265,7 +265,8 @@ TEST(Levels, ResultActionsLeadToTheirScreenWithTheirMusic) {
     t.game.play.currentLevel = c.level;
     setUpLevel(t.game, c.level, false);
     t.game.audio.stopTrack(MenuMusic);
-    if (c.music) t.game.audio.startTrack(c.state == ScreenState::AllCompleted ? CompletedMusic : ResultMusic);
+    if (c.music)
+      t.game.audio.startTrack(c.state == ScreenState::AllCompleted ? CompletedMusic : ResultMusic);
     t.game.screen.state = c.state;
     choose(t, c.button);
     const std::string what = "state " + std::to_string(static_cast<int>(c.state)) + " level " +

@@ -45,17 +45,41 @@ TEST(StartUp, WritesTheLogHeaderAndEveryLoadLineInOrder) {
   const auto log = lines(t.logText());
   ASSERT_GT(log.size(), 40u);
   const std::string user = t.userDir().string() + "/";
-  const std::vector<std::string> head = {
-      "Tilvora", t.game.paths.logDate, "", "[SYSTEM DETAILS]", "CPU Name:\t\tFake CPU",
-      "Total CPU cores:\t\t2", "Available CPU cores:\t\t2",
-      "Total physical memory:\t\t1073741824", "Free physical memory:\t\t536870912",
-      "Number of desktops:\t\t1", "Operating system:\t\t2000", "", "[GAME DETAILS]",
-      "Title:\t\tTilvora", "Family:\t\tGlimmet Games", "Version:\t\t1.0.0.0",
-      "Directory:\t\tbrackwyn game studio/Tilvora", "Bit:\t\t(x64)", "", "[CODE SUBSYSTEMS]",
-      "Language:\t\t2.0", "Log:\t\t1.2", "", "[PATHS]", "GameDir:\t\t" + t.game.paths.gameDir,
-      "UserDir:\t\t" + user, "SaveTo:\t\t" + user, "", "[INITIAL SETTINGS]",
-      "Language:\t\ten_GB", "GameScreen:\t\tFullscreen", "Music:\t\tOn", "ScreenMode:\t\t1", "",
-      "[AVAILABLE LANGUAGES]"};
+  const std::vector<std::string> head = {"Tilvora",
+                                         t.game.paths.logDate,
+                                         "",
+                                         "[SYSTEM DETAILS]",
+                                         "CPU Name:\t\tFake CPU",
+                                         "Total CPU cores:\t\t2",
+                                         "Available CPU cores:\t\t2",
+                                         "Total physical memory:\t\t1073741824",
+                                         "Free physical memory:\t\t536870912",
+                                         "Number of desktops:\t\t1",
+                                         "Operating system:\t\t2000",
+                                         "",
+                                         "[GAME DETAILS]",
+                                         "Title:\t\tTilvora",
+                                         "Family:\t\tGlimmet Games",
+                                         "Version:\t\t1.0.0.0",
+                                         "Directory:\t\tbrackwyn game studio/Tilvora",
+                                         "Bit:\t\t(x64)",
+                                         "",
+                                         "[CODE SUBSYSTEMS]",
+                                         "Language:\t\t2.0",
+                                         "Log:\t\t1.2",
+                                         "",
+                                         "[PATHS]",
+                                         "GameDir:\t\t" + t.game.paths.gameDir,
+                                         "UserDir:\t\t" + user,
+                                         "SaveTo:\t\t" + user,
+                                         "",
+                                         "[INITIAL SETTINGS]",
+                                         "Language:\t\ten_GB",
+                                         "GameScreen:\t\tFullscreen",
+                                         "Music:\t\tOn",
+                                         "ScreenMode:\t\t1",
+                                         "",
+                                         "[AVAILABLE LANGUAGES]"};
   ASSERT_GE(log.size(), head.size());
   for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(log[i], head[i]) << "line " << i + 1;
 
@@ -63,16 +87,30 @@ TEST(StartUp, WritesTheLogHeaderAndEveryLoadLineInOrder) {
     auto it = std::find(log.begin(), log.end(), line);
     return it == log.end() ? -1 : static_cast<int>(it - log.begin());
   };
-  const std::vector<std::string> order = {
-      "[STARTING GAME]", "Load language (en_GB):\t\tOK", "InitSprite:\t\tOK",
-      "InitKeyboard:\t\tOK", "InitMouse:\t\tOK", "InitSound:\t\tOK", "ScreenWidth:\t\t1920",
-      "ScreenHeight:\t\t1080", "Load asset (TitanOne-Regular.ttf):\t\tOK",
-      "Load asset (music0.ogg):\t\tOK", "Load asset (ui_menu_popup_02.ogg):\t\tOK",
-      "Opening screen (Fullscreen):\t\tOK", "Screenwidth:\t\t1920", "Screenheight:\t\t1080",
-      "AspectRatio:\t\t3", "AspectRatio:  16:9", "Load asset (bgs):\t\tOK",
-      "Load asset (menuback):\t\tOK", "Load asset (levelselect):\t\tOK",
-      "Load asset (ingame):\t\tOK", "Load asset (shadow.png):\t\tOK", "Load asset (back.png):\t\tOK",
-      "Load asset (tiles):\t\tOK", "TileSize: \t\t138"};
+  const std::vector<std::string> order = {"[STARTING GAME]",
+                                          "Load language (en_GB):\t\tOK",
+                                          "InitSprite:\t\tOK",
+                                          "InitKeyboard:\t\tOK",
+                                          "InitMouse:\t\tOK",
+                                          "InitSound:\t\tOK",
+                                          "ScreenWidth:\t\t1920",
+                                          "ScreenHeight:\t\t1080",
+                                          "Load asset (TitanOne-Regular.ttf):\t\tOK",
+                                          "Load asset (music0.ogg):\t\tOK",
+                                          "Load asset (ui_menu_popup_02.ogg):\t\tOK",
+                                          "Opening screen (Fullscreen):\t\tOK",
+                                          "Screenwidth:\t\t1920",
+                                          "Screenheight:\t\t1080",
+                                          "AspectRatio:\t\t3",
+                                          "AspectRatio:  16:9",
+                                          "Load asset (bgs):\t\tOK",
+                                          "Load asset (menuback):\t\tOK",
+                                          "Load asset (levelselect):\t\tOK",
+                                          "Load asset (ingame):\t\tOK",
+                                          "Load asset (shadow.png):\t\tOK",
+                                          "Load asset (back.png):\t\tOK",
+                                          "Load asset (tiles):\t\tOK",
+                                          "TileSize: \t\t138"};
   int previous = -1;
   for (const auto& line : order) {
     const int pos = at(line);

@@ -205,9 +205,14 @@ TEST_F(MenuTest, DialogButtonsLeadToTheirChoices) {
     ScreenState after;
   };
   const Step steps[] = {
-      {ScreenState::InGameMenu, 3, ScreenState::InGameQuit}, {ScreenState::InGameQuit, 2, ScreenState::InGameMenu}, {ScreenState::InGameMenu, 1, ScreenState::Playing},
-      {ScreenState::InGameMenu, 2, ScreenState::Dealing},    {ScreenState::InGameMenu, 3, ScreenState::InGameQuit}, {ScreenState::InGameQuit, 1, ScreenState::MainMenu},
-      {ScreenState::LevelFailed, 1, ScreenState::Dealing},   {ScreenState::LevelFailed, 2, ScreenState::MainMenu},
+      {ScreenState::InGameMenu, 3, ScreenState::InGameQuit},
+      {ScreenState::InGameQuit, 2, ScreenState::InGameMenu},
+      {ScreenState::InGameMenu, 1, ScreenState::Playing},
+      {ScreenState::InGameMenu, 2, ScreenState::Dealing},
+      {ScreenState::InGameMenu, 3, ScreenState::InGameQuit},
+      {ScreenState::InGameQuit, 1, ScreenState::MainMenu},
+      {ScreenState::LevelFailed, 1, ScreenState::Dealing},
+      {ScreenState::LevelFailed, 2, ScreenState::MainMenu},
   };
   for (const Step& step : steps) {
     if (t.game.screen.state != step.state) {
@@ -223,7 +228,7 @@ TEST_F(MenuTest, DialogButtonsLeadToTheirChoices) {
     ASSERT_EQ(t.game.screen.state, step.state);
     ButtonScreen& screen = step.state == ScreenState::InGameMenu   ? m.inGameMenu
                            : step.state == ScreenState::InGameQuit ? m.inGameQuit
-                                                      : m.levelFailed;
+                                                                   : m.levelFailed;
     expectAllIdle(screen);
     const int sounds = clickSounds(t.fake);
     const Centre c = centreOf(screen[step.button]);
@@ -231,7 +236,8 @@ TEST_F(MenuTest, DialogButtonsLeadToTheirChoices) {
     t.setLeft(true);
     t.frame();
     t.setLeft(false);
-    EXPECT_EQ(t.game.screen.state, step.after) << static_cast<int>(step.state) << " button " << step.button;
+    EXPECT_EQ(t.game.screen.state, step.after)
+        << static_cast<int>(step.state) << " button " << step.button;
     EXPECT_EQ(clickSounds(t.fake), sounds + 1);
     t.frame();
     if (step.after == ScreenState::MainMenu) {
@@ -332,8 +338,8 @@ class EscapeTest : public ::testing::TestWithParam<EscapeCase> {
         reachPlaying();
         t.game.play.timerRunning = false;
         t.game.screen.state = s == Arrange::LevelFinished ? ScreenState::LevelFinished
-                             : s == Arrange::LevelFailed ? ScreenState::LevelFailed
-                                                         : ScreenState::AllCompleted;
+                              : s == Arrange::LevelFailed ? ScreenState::LevelFailed
+                                                          : ScreenState::AllCompleted;
         t.frame();
         break;
       default:
@@ -371,21 +377,29 @@ TEST_P(EscapeTest, ActsPerStateWithoutTheClickEffect) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryState, EscapeTest,
-    ::testing::Values(EscapeCase{"Splash", Arrange::Splash, ScreenState::Splash, ScreenState::Splash},
-                      EscapeCase{"Slide", Arrange::Slide, ScreenState::SplashSlide, ScreenState::SplashSlide},
-                      EscapeCase{"Dealing", Arrange::Dealing, ScreenState::Dealing, ScreenState::Dealing},
-                      EscapeCase{"MainMenu", Arrange::MainMenu, ScreenState::MainMenu, std::nullopt},
-                      EscapeCase{"LevelSelect", Arrange::LevelSelect, ScreenState::LevelSelect, ScreenState::MainMenu},
-                      EscapeCase{"Help", Arrange::Help, ScreenState::Help, ScreenState::MainMenu},
-                      EscapeCase{"Credits", Arrange::Credits, ScreenState::Credits, ScreenState::MainMenu},
-                      EscapeCase{"Settings", Arrange::Settings, ScreenState::SettingsScreen, ScreenState::MainMenu},
-                      EscapeCase{"Quit", Arrange::Quit, ScreenState::QuitDialog, ScreenState::MainMenu},
-                      EscapeCase{"Playing", Arrange::Playing, ScreenState::Playing, ScreenState::InGameMenu},
-                      EscapeCase{"InGameMenu", Arrange::InGameMenu, ScreenState::InGameMenu, ScreenState::Playing},
-                      EscapeCase{"InGameQuit", Arrange::InGameQuit, ScreenState::InGameQuit, ScreenState::InGameMenu},
-                      EscapeCase{"LevelFinished", Arrange::LevelFinished, ScreenState::LevelFinished, ScreenState::MainMenu},
-                      EscapeCase{"LevelFailed", Arrange::LevelFailed, ScreenState::LevelFailed, ScreenState::MainMenu},
-                      EscapeCase{"AllCompleted", Arrange::AllCompleted, ScreenState::AllCompleted, ScreenState::MainMenu}),
+    ::testing::Values(
+        EscapeCase{"Splash", Arrange::Splash, ScreenState::Splash, ScreenState::Splash},
+        EscapeCase{"Slide", Arrange::Slide, ScreenState::SplashSlide, ScreenState::SplashSlide},
+        EscapeCase{"Dealing", Arrange::Dealing, ScreenState::Dealing, ScreenState::Dealing},
+        EscapeCase{"MainMenu", Arrange::MainMenu, ScreenState::MainMenu, std::nullopt},
+        EscapeCase{"LevelSelect", Arrange::LevelSelect, ScreenState::LevelSelect,
+                   ScreenState::MainMenu},
+        EscapeCase{"Help", Arrange::Help, ScreenState::Help, ScreenState::MainMenu},
+        EscapeCase{"Credits", Arrange::Credits, ScreenState::Credits, ScreenState::MainMenu},
+        EscapeCase{"Settings", Arrange::Settings, ScreenState::SettingsScreen,
+                   ScreenState::MainMenu},
+        EscapeCase{"Quit", Arrange::Quit, ScreenState::QuitDialog, ScreenState::MainMenu},
+        EscapeCase{"Playing", Arrange::Playing, ScreenState::Playing, ScreenState::InGameMenu},
+        EscapeCase{"InGameMenu", Arrange::InGameMenu, ScreenState::InGameMenu,
+                   ScreenState::Playing},
+        EscapeCase{"InGameQuit", Arrange::InGameQuit, ScreenState::InGameQuit,
+                   ScreenState::InGameMenu},
+        EscapeCase{"LevelFinished", Arrange::LevelFinished, ScreenState::LevelFinished,
+                   ScreenState::MainMenu},
+        EscapeCase{"LevelFailed", Arrange::LevelFailed, ScreenState::LevelFailed,
+                   ScreenState::MainMenu},
+        EscapeCase{"AllCompleted", Arrange::AllCompleted, ScreenState::AllCompleted,
+                   ScreenState::MainMenu}),
     [](const ::testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
 
 }  // namespace

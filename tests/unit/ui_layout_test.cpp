@@ -199,16 +199,18 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const Expected& e) { return e.inGameMenu(); }},
         ScreenCase{"InGameQuit", ScreenState::InGameQuit, 17, &Menus::inGameQuit, DrawMode::Opaque,
                    [](const Expected& e) { return e.quit(e.centred(e.zoomed("quit.png"))); }},
-        ScreenCase{"LevelFinished", ScreenState::LevelFinished, 21, &Menus::levelFinished, DrawMode::Alpha,
+        ScreenCase{"LevelFinished", ScreenState::LevelFinished, 21, &Menus::levelFinished,
+                   DrawMode::Alpha,
                    [](const Expected& e) {
                      return e.result({495, 680});
                    }},
-        ScreenCase{"LevelFailed", ScreenState::LevelFailed, 22, &Menus::levelFailed, DrawMode::Alpha,
+        ScreenCase{"LevelFailed", ScreenState::LevelFailed, 22, &Menus::levelFailed,
+                   DrawMode::Alpha,
                    [](const Expected& e) {
                      return e.result({495, 680});
                    }},
-        ScreenCase{"AllCompleted", ScreenState::AllCompleted, 23, &Menus::completed, DrawMode::Alpha,
-                   [](const Expected& e) { return e.result({680}); }}),
+        ScreenCase{"AllCompleted", ScreenState::AllCompleted, 23, &Menus::completed,
+                   DrawMode::Alpha, [](const Expected& e) { return e.result({680}); }}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
 
 TEST_F(LayoutTest, SettingsRowsReachBeyondTheirImages) {
