@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assets/manifest.h"
 #include "core/fatal.h"
 #include "store/progress.h"
 #include "ui/screen_table.h"
@@ -78,7 +79,7 @@ void readPointer(Game& game) {
 
 void drawPointer(Game& game) {
   if (currentRow(game).pointerShown)
-    game.platform.drawSprite(5, game.pointer.x, game.pointer.y, DrawMode::Alpha);
+    game.platform.drawSprite(slot::Pointer, game.pointer.x, game.pointer.y, DrawMode::Alpha);
 }
 
 void timedLogic(Game& game) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <random>
 
+#include "assets/manifest.h"
 #include "game/levels.h"
 #include "game/play.h"
 
@@ -10,8 +11,6 @@ namespace tilvora {
 
 namespace {
 
-constexpr int TimeBarFront = 87;
-constexpr int PauseIdle = 80;
 constexpr std::int64_t FullyShown = 255;
 constexpr std::int64_t FadeStep = 5;
 
@@ -75,8 +74,8 @@ void dealBoard(Board& board, Dealer& dealer, const Layout& l, const LevelDef& de
 }
 
 void resetTimeBar(PlayState& play, Platform& platform, const Layout& l) {
-  platform.unclipSprite(TimeBarFront);
-  platform.zoomSprite(TimeBarFront, l.timeBarWidth, l.guiUnit);
+  platform.unclipSprite(slot::TimeBarFront);
+  platform.zoomSprite(slot::TimeBarFront, l.timeBarWidth, l.guiUnit);
   play.barWidth = l.timeBarWidth;
 }
 
@@ -96,7 +95,7 @@ void dealLevel(PlayState& play, Board& board, Dealer& dealer, Platform& platform
   play.picked = 0;
   play.vanishLevel = 255;
   play.pairSoundPlayed = false;
-  play.pausePicture = PauseIdle;
+  play.pausePicture = slot::PauseIdle;
 }
 
 bool dealingStep(PlayState& play, Board& board, Platform& platform) {

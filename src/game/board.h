@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "assets/manifest.h"
+
 namespace tilvora {
 
 enum class TileState : std::uint8_t { Gone = 0, Hidden = 1, Shown = 2, Vanishing = 3 };
@@ -47,8 +49,9 @@ struct PlayState {
   std::int64_t remainingMs = 0;
   std::int64_t pauseStartMs = 0;
   std::int64_t timeLimitMs = 0;
-  int pausePicture = 80;  // the pause button's face: idle, or hovered while the pointer is over it
-  int musicSlot = 0;      // the level track; 0 before any level was set up
+  int pausePicture =
+      slot::PauseIdle;  // the pause button's face: idle, or hovered while the pointer is over it
+  int musicSlot = 0;    // the level track; 0 before any level was set up
   std::int64_t barWidth = 0;
   int currentLevel = 1;
 };

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
+#include "assets/manifest.h"
 #include "game/hit.h"
 
 namespace tilvora {
 
 namespace {
 
-constexpr int PauseIdle = 80;
-constexpr int PauseHovered = 81;
-constexpr int TimeBarFront = 87;
 constexpr std::int64_t NoVanish = 255;
 constexpr std::int64_t VanishStep = 4;
 constexpr std::int64_t MismatchFrames = 80;
@@ -23,10 +21,10 @@ void fitTimeBar(const PlayState& play, Platform& platform, const Layout& layout)
   const std::int64_t w = play.barWidth;
   if (w < 0) return;  // after a long gap there is no bar left to show
   const std::int64_t full = layout.timeBarWidth;
-  const Size picture = platform.spriteSize(TimeBarFront);
+  const Size picture = platform.spriteSize(slot::TimeBarFront);
   const std::int64_t x0 = full > 0 ? (full - std::min(w, full)) * picture.w / full : 0;
-  platform.clipSprite(TimeBarFront, {x0, 0, picture.w - x0, picture.h});
-  platform.zoomSprite(TimeBarFront, w, layout.guiUnit);
+  platform.clipSprite(slot::TimeBarFront, {x0, 0, picture.w - x0, picture.h});
+  platform.zoomSprite(slot::TimeBarFront, w, layout.guiUnit);
 }
 
 // A pair already matched leaves the board when time runs out, but it does not count.
@@ -96,7 +94,7 @@ PlayOutcome playStep(PlayState& play, Board& board, std::int64_t& frameCounter, 
 bool hoverPauseButton(PlayState& play, const Layout& l, std::int64_t px, std::int64_t py) {
   const bool over =
       insideOpenRect(l.pauseX, l.pauseY, l.pauseX + l.guiUnit, l.pauseY + l.guiUnit, px, py);
-  play.pausePicture = over ? PauseHovered : PauseIdle;
+  play.pausePicture = over ? slot::PauseHover : slot::PauseIdle;
   return over;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/button.h"
 
 #include "assets/fonts.h"
+#include "assets/manifest.h"
 #include "ui/game.h"
 
 namespace tilvora {
@@ -10,8 +11,9 @@ void makeButtonFace(Game& game, int slot, int base, std::string_view captionKey)
   p.freeSprite(slot);
   p.copySprite(slot, base);
   const std::string caption = game.text(captionKey);
-  const Size size = p.measureText(0, caption);
-  p.drawText(slot, 0, 163 - size.w / 2, 60 - size.h / 2, caption, CaptionWhite, 0, TextMode::Blend);
+  const Size size = p.measureText(CaptionFont, caption);
+  p.drawText(slot, CaptionFont, 163 - size.w / 2, 60 - size.h / 2, caption, CaptionWhite, 0,
+             TextMode::Blend);
   p.zoomSprite(slot, game.menus.buttonWidth, game.menus.buttonHeight);
 }
 

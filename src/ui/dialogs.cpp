@@ -1,5 +1,6 @@
 #include "ui/dialogs.h"
 
+#include "assets/manifest.h"
 #include "ui/panel.h"
 #include "ui/play_screen.h"
 #include "ui/screen_table.h"
@@ -28,7 +29,7 @@ struct ResultDialog {
 };
 
 void buildResult(Game& game, const ResultDialog& d, Panel& panel, ButtonScreen& screen) {
-  const Size loaded = makeTitledPanel(game, d.panelSlot, 13, d.titleKey);
+  const Size loaded = makeTitledPanel(game, d.panelSlot, slot::SettingsPicture, d.titleKey);
   // Only the first two parts of the body are shown, one under the other.
   const std::string& body = game.text(d.textKey);
   const std::size_t bar = body.find('|');
@@ -40,8 +41,8 @@ void buildResult(Game& game, const ResultDialog& d, Panel& panel, ButtonScreen& 
 
   panel = centred(game, zoomPanel(game, d.panelSlot, loaded));
   for (const auto& c : d.choices) {
-    makeButtonFace(game, c.idle, 8, c.captionKey);
-    makeButtonFace(game, c.hover, 9, c.captionKey);
+    makeButtonFace(game, c.idle, slot::ButtonIdleBase, c.captionKey);
+    makeButtonFace(game, c.hover, slot::ButtonHoverBase, c.captionKey);
   }
   screen.buttons.assign(1, Button{});
   const i64 x = game.layout.screenWidth / 2 - game.menus.buttonWidth / 2;
@@ -55,44 +56,53 @@ void buildResult(Game& game, const ResultDialog& d, Panel& panel, ButtonScreen& 
 
 void buildInGameMenu(Game& game) {
   Menus& m = game.menus;
-  const Size loaded = makeTitledPanel(game, 19, 20, "tInGameTITLE");
-  m.inGameMenuPanel = centred(game, zoomPanel(game, 19, loaded));
+  const Size loaded =
+      makeTitledPanel(game, slot::InGameMenuPanel, slot::InGameMenuPicture, "tInGameTITLE");
+  m.inGameMenuPanel = centred(game, zoomPanel(game, slot::InGameMenuPanel, loaded));
   const char* captions[] = {"tInGameRESUME", "tInGameRESTART", "tInGameQUIT"};
   for (int i = 0; i < 3; ++i) {
-    makeButtonFace(game, 34 + 2 * i, 8, captions[i]);
-    makeButtonFace(game, 35 + 2 * i, 9, captions[i]);
+    makeButtonFace(game, slot::InGameMenuFaces + 2 * i, slot::ButtonIdleBase, captions[i]);
+    makeButtonFace(game, slot::InGameMenuFaces + 2 * i + 1, slot::ButtonHoverBase, captions[i]);
   }
   constexpr i64 Tops[] = {200, 380, 560};  // on the 737-pixel-high panel picture
   m.inGameMenu.buttons.assign(1, Button{});
   const i64 x = game.layout.screenWidth / 2 - m.buttonWidth / 2;
   const Panel& p = m.inGameMenuPanel;
   for (int i = 0; i < 3; ++i)
-    placeButton(m.inGameMenu, i + 1, x, p.y + p.h * Tops[i] / 737, game, 34 + 2 * i, 35 + 2 * i);
+    placeButton(m.inGameMenu, i + 1, x, p.y + p.h * Tops[i] / 737, game,
+                slot::InGameMenuFaces + 2 * i, slot::InGameMenuFaces + 2 * i + 1);
   m.inGameMenu.hovered = 0;
 }
 
 void buildLevelFinished(Game& game) {
   buildResult(game,
-              {21,
+              {slot::LevelFinishedPanel,
                "tLevelFinishedTITLE",
                "tLevelFinishedTEXT",
-               5,
-               {{"tLevelFinishedNEXT", 66, 67, 495}, {"tLevelFinishedMENU", 68, 69, 680}}},
+               FinishedFont,
+               {{"tLevelFinishedNEXT", slot::NextLevelIdle, slot::NextLevelHover, 495},
+                {"tLevelFinishedMENU", slot::FinishedMenuIdle, slot::FinishedMenuHover, 680}}},
               game.menus.finishedPanel, game.menus.levelFinished);
 }
 
 void buildLevelFailed(Game& game) {
   buildResult(game,
-              {22,
+              {slot::LevelFailedPanel,
                "tLevelFailedTITLE",
                "tLevelFailedTEXT",
-               6,
-               {{"tLevelFailedRETRY", 70, 71, 495}, {"tLevelFailedMENU", 72, 73, 680}}},
+               FailedFont,
+               {{"tLevelFailedRETRY", slot::RetryIdle, slot::RetryHover, 495},
+                {"tLevelFailedMENU", slot::FailedMenuIdle, slot::FailedMenuHover, 680}}},
               game.menus.failedPanel, game.menus.levelFailed);
 }
 
 void buildCompleted(Game& game) {
-  buildResult(game, {23, "tCompletedTITLE", "tCompletedTEXT", 7, {{"tCompletedMENU", 74, 75, 680}}},
+  buildResult(game,
+              {slot::CompletedPanel,
+               "tCompletedTITLE",
+               "tCompletedTEXT",
+               CompletedFont,
+               {{"tCompletedMENU", slot::CompletedMenuIdle, slot::CompletedMenuHover, 680}}},
               game.menus.completedPanel, game.menus.completed);
 }
 

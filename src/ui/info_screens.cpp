@@ -1,6 +1,7 @@
 #include "ui/info_screens.h"
 
 #include "assets/fonts.h"
+#include "assets/manifest.h"
 #include "base/product.h"
 #include "i18n/formatted_text.h"
 #include "ui/panel.h"
@@ -29,26 +30,30 @@ void placeBackButton(Game& game, ButtonScreen& screen, const Panel& panel, int i
 void placeQuitButtons(Game& game, ButtonScreen& screen, const Panel& panel) {
   screen.buttons.assign(1, Button{});
   const i64 x = panel.x + panel.w / 2 - game.menus.buttonWidth / 2;
-  placeButton(screen, 1, x, panel.y + panel.h * 200 / 585, game, 62, 63);
-  placeButton(screen, 2, x, panel.y + panel.h * 380 / 585, game, 64, 65);
+  placeButton(screen, 1, x, panel.y + panel.h * 200 / 585, game, slot::QuitYesIdle,
+              slot::QuitYesHover);
+  placeButton(screen, 2, x, panel.y + panel.h * 380 / 585, game, slot::QuitNoIdle,
+              slot::QuitNoHover);
   screen.hovered = 0;
 }
 
 }  // namespace
 
 void buildHelp(Game& game) {
-  const Size loaded = makeTitledPanel(game, 16, 15, "tHelpTITLE");
-  drawFormattedText(game.platform, 16, 4, 40, 180, 840, 48, game.text("tHelpTEXT"), TextGreen,
-                    HighlightOrange, PanelBeige, TextMode::Opaque);
-  const Panel panel = onMenuColumn(game, zoomPanel(game, 16, loaded));
+  const Size loaded = makeTitledPanel(game, slot::HelpPanel, slot::CreditsPicture, "tHelpTITLE");
+  drawFormattedText(game.platform, slot::HelpPanel, HelpFont, 40, 180, 840, 48,
+                    game.text("tHelpTEXT"), TextGreen, HighlightOrange, PanelBeige,
+                    TextMode::Opaque);
+  const Panel panel = onMenuColumn(game, zoomPanel(game, slot::HelpPanel, loaded));
   game.menus.helpPanel = panel;
-  makeButtonFace(game, 58, 8, "tHelpBACK");
-  makeButtonFace(game, 59, 9, "tHelpBACK");
-  placeBackButton(game, game.menus.help, panel, 58, 59);
+  makeButtonFace(game, slot::HelpBackIdle, slot::ButtonIdleBase, "tHelpBACK");
+  makeButtonFace(game, slot::HelpBackHover, slot::ButtonHoverBase, "tHelpBACK");
+  placeBackButton(game, game.menus.help, panel, slot::HelpBackIdle, slot::HelpBackHover);
 }
 
 void buildCredits(Game& game) {
-  const Size loaded = makeTitledPanel(game, 14, 15, "tCreditsTITLE");
+  const Size loaded =
+      makeTitledPanel(game, slot::CreditsPanel, slot::CreditsPicture, "tCreditsTITLE");
   const std::string title = std::string(ProductName) + " " + ProductVersion;
   const std::pair<i64, std::string> lines[] = {
       {165, title},
@@ -67,25 +72,26 @@ void buildCredits(Game& game) {
       {770, game.text("tCreditsFONT")},
       {810, "Dario Venn"},
   };
-  for (const auto& [top, text] : lines) drawCentredLine(game, 14, loaded.w, top, 2, text);
-  const Panel panel = onMenuColumn(game, zoomPanel(game, 14, loaded));
+  for (const auto& [top, text] : lines)
+    drawCentredLine(game, slot::CreditsPanel, loaded.w, top, CreditsFont, text);
+  const Panel panel = onMenuColumn(game, zoomPanel(game, slot::CreditsPanel, loaded));
   game.menus.creditsPanel = panel;
-  makeButtonFace(game, 60, 8, "tCreditsBACK");
-  makeButtonFace(game, 61, 9, "tCreditsBACK");
-  placeBackButton(game, game.menus.credits, panel, 60, 61);
+  makeButtonFace(game, slot::CreditsBackIdle, slot::ButtonIdleBase, "tCreditsBACK");
+  makeButtonFace(game, slot::CreditsBackHover, slot::ButtonHoverBase, "tCreditsBACK");
+  placeBackButton(game, game.menus.credits, panel, slot::CreditsBackIdle, slot::CreditsBackHover);
 }
 
 void buildQuitDialogs(Game& game) {
   Menus& m = game.menus;
-  const Size loaded = makeTitledPanel(game, 17, 18, "tQuitTITLE");
-  const Size shown = zoomPanel(game, 17, loaded);
+  const Size loaded = makeTitledPanel(game, slot::QuitPanel, slot::QuitPicture, "tQuitTITLE");
+  const Size shown = zoomPanel(game, slot::QuitPanel, loaded);
   m.quitPanel = onMenuColumn(game, shown);
   m.inGameQuitPanel = {game.layout.screenWidth / 2 - shown.w / 2,
                        game.layout.screenHeight / 2 - shown.h / 2, shown.w, shown.h};
-  makeButtonFace(game, 62, 8, "tQuitYES");
-  makeButtonFace(game, 63, 9, "tQuitYES");
-  makeButtonFace(game, 64, 8, "tQuitNO");
-  makeButtonFace(game, 65, 9, "tQuitNO");
+  makeButtonFace(game, slot::QuitYesIdle, slot::ButtonIdleBase, "tQuitYES");
+  makeButtonFace(game, slot::QuitYesHover, slot::ButtonHoverBase, "tQuitYES");
+  makeButtonFace(game, slot::QuitNoIdle, slot::ButtonIdleBase, "tQuitNO");
+  makeButtonFace(game, slot::QuitNoHover, slot::ButtonHoverBase, "tQuitNO");
   placeQuitButtons(game, m.quit, m.quitPanel);
   placeQuitButtons(game, m.inGameQuit, m.inGameQuitPanel);
 }

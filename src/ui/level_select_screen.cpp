@@ -1,17 +1,12 @@
 #include "ui/level_select_screen.h"
 
+#include "assets/manifest.h"
 #include "ui/play_screen.h"
 #include "ui/screen_table.h"
 
 namespace tilvora {
 
 namespace {
-
-constexpr SpriteId LevelSelectBackground = 6;
-constexpr SpriteId BackIdle = 77;
-constexpr SpriteId BackHovered = 78;
-constexpr SpriteId Arrow = 79;
-constexpr SpriteId LevelLocked = 83;
 
 void startLevel(Game& game, int level) {
   game.audio.playEffect(ClickEffect);
@@ -24,7 +19,7 @@ void startLevel(Game& game, int level) {
 
 SpriteId levelPicture(LevelState state) {
   // The three pictures stand in the slots after each other in the order of the states.
-  return LevelLocked + static_cast<int>(state);
+  return slot::LevelLocked + static_cast<int>(state);
 }
 
 void enterLevelSelect(Game& game) {
@@ -32,18 +27,20 @@ void enterLevelSelect(Game& game) {
   enterScreen(game, ScreenState::LevelSelect);
 }
 
-void resetBackButton(Game& game, const ScreenRow&) { game.levelSelect.backPicture = BackIdle; }
+void resetBackButton(Game& game, const ScreenRow&) {
+  game.levelSelect.backPicture = slot::MapBackIdle;
+}
 
 void drawLevelSelect(Game& game) {
   Platform& p = game.platform;
   const LevelSelect& ls = game.levelSelect;
-  p.drawSprite(LevelSelectBackground, 0, 0, DrawMode::Opaque);
+  p.drawSprite(slot::LevelSelectBackground, 0, 0, DrawMode::Opaque);
   p.drawSprite(ls.backPicture, ls.records[0].x, ls.records[0].y, DrawMode::Alpha);
   for (int level = 1; level <= LevelCount; ++level) {
     const LevelButton& b = ls.records[static_cast<std::size_t>(level)];
     p.drawSprite(levelPicture(game.progress.levelState(level)), b.x, b.y, DrawMode::Alpha);
   }
-  if (ls.arrowVisible) p.drawSprite(Arrow, ls.arrowX, ls.arrowY, DrawMode::Alpha);
+  if (ls.arrowVisible) p.drawSprite(slot::LevelArrow, ls.arrowX, ls.arrowY, DrawMode::Alpha);
 }
 
 void levelSelectStep(Game& game) { bounceArrow(game.levelSelect); }
@@ -51,7 +48,8 @@ void levelSelectStep(Game& game) { bounceArrow(game.levelSelect); }
 void levelSelectInput(Game& game, bool click) {
   LevelSelect& ls = game.levelSelect;
   const Pointer& pointer = game.pointer;
-  ls.backPicture = overBackButton(ls, pointer.x, pointer.y) ? BackHovered : BackIdle;
+  ls.backPicture =
+      overBackButton(ls, pointer.x, pointer.y) ? slot::MapBackHover : slot::MapBackIdle;
   if (!click) return;
   const int hit = recordUnderPointer(ls, pointer.x, pointer.y);
   if (hit == 0) {

@@ -1,5 +1,6 @@
 #include "ui/main_menu.h"
 
+#include "assets/manifest.h"
 #include "ui/level_select_screen.h"
 #include "ui/panel.h"
 #include "ui/screen_table.h"
@@ -17,7 +18,7 @@ constexpr std::int64_t ButtonTops[] = {200, 380, 560, 740, 920};
 }  // namespace
 
 LogoSize logoDisplaySize(Game& game) {
-  const Size s = game.platform.spriteSize(3);
+  const Size s = game.platform.spriteSize(slot::Logo);
   const std::int64_t w = game.layout.screenWidth;
   // Same zoom as the picture load gives the logo: the width in whole hundredths of the screen,
   // the height from the exact quarter.
@@ -33,16 +34,17 @@ void buildMainMenu(Game& game) {
   const std::int64_t W = game.layout.screenWidth;
   const std::int64_t H = game.layout.screenHeight;
 
-  const Size loaded = makeTitledPanel(game, 10, 11, "tMenuTITLE");
+  const Size loaded =
+      makeTitledPanel(game, slot::MainMenuPanel, slot::MainMenuPicture, "tMenuTITLE");
   m.mainPanelWidth = loaded.h > 0 ? static_cast<float>(H / 2.0 * static_cast<double>(loaded.w) /
                                                        static_cast<double>(loaded.h))
                                   : 0.0f;
   const std::int64_t panelW = nearest(m.mainPanelWidth);
   const std::int64_t panelH = H / 2;
-  p.zoomSprite(10, panelW, panelH);
+  p.zoomSprite(slot::MainMenuPanel, panelW, panelH);
 
   const float buttonScale = m.mainPanelWidth / 1.8f;
-  const Size button = p.spriteSize(8);
+  const Size button = p.spriteSize(slot::ButtonIdleBase);
   m.buttonWidth = nearest(buttonScale);
   m.buttonHeight = button.w > 0
                        ? nearest(static_cast<double>(buttonScale) * static_cast<double>(button.h) /
@@ -58,13 +60,13 @@ void buildMainMenu(Game& game) {
   m.mainPanel = {m.menuCentreX - panelW / 2, m.menuCentreY - panelH / 2, panelW, panelH};
 
   for (int i = 0; i < 5; ++i) {
-    makeButtonFace(game, 24 + 2 * i, 8, Captions[i]);
-    makeButtonFace(game, 25 + 2 * i, 9, Captions[i]);
+    makeButtonFace(game, slot::MainMenuFaces + 2 * i, slot::ButtonIdleBase, Captions[i]);
+    makeButtonFace(game, slot::MainMenuFaces + 2 * i + 1, slot::ButtonHoverBase, Captions[i]);
   }
   const std::int64_t x = W / 4 - m.buttonWidth / 2;
   for (int i = 0; i < 5; ++i)
     placeButton(m.mainMenu, i + 1, x, m.mainPanel.y + panelH * ButtonTops[i] / 1162, game,
-                24 + 2 * i, 25 + 2 * i);
+                slot::MainMenuFaces + 2 * i, slot::MainMenuFaces + 2 * i + 1);
   m.mainMenu.hovered = 0;
 }
 

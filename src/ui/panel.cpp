@@ -1,6 +1,7 @@
 #include "ui/panel.h"
 
 #include "assets/fonts.h"
+#include "assets/manifest.h"
 #include "ui/game.h"
 
 namespace tilvora {
@@ -11,9 +12,9 @@ Size makeTitledPanel(Game& game, SpriteId slot, SpriteId source, std::string_vie
   p.copySprite(slot, source);
   const Size loaded = p.spriteSize(slot);
   const std::string& title = game.text(titleKey);
-  const Size t = p.measureText(1, title);
+  const Size t = p.measureText(TitleFont, title);
   // A title wider than the panel starts left of it and is cut by the picture's edges.
-  p.drawText(slot, 1, loaded.w / 2 - t.w / 2, 60 - t.h / 2, title, TitleWhite, TitleTeal,
+  p.drawText(slot, TitleFont, loaded.w / 2 - t.w / 2, 60 - t.h / 2, title, TitleWhite, TitleTeal,
              TextMode::Opaque);
   return loaded;
 }
@@ -26,7 +27,7 @@ void drawCentredLine(Game& game, SpriteId slot, i64 panelWidth, i64 y, int font,
 }
 
 Size zoomPanel(Game& game, SpriteId slot, Size loaded) {
-  const i64 h11 = game.platform.spriteSize(11).h;
+  const i64 h11 = game.platform.spriteSize(slot::MainMenuPicture).h;
   const i64 halfHeight = game.layout.screenHeight / 2;
   const i64 hp = h11 > 0 ? loaded.h * halfHeight / h11 : 0;
   const i64 wp = loaded.h > 0 ? hp * loaded.w / loaded.h : 0;

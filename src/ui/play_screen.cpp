@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assets/manifest.h"
 #include "game/play.h"
 #include "ui/screen_table.h"
 #include "ui/screens.h"
@@ -9,12 +10,6 @@
 namespace tilvora {
 
 namespace {
-
-constexpr SpriteId PlayBackground = 7;
-constexpr SpriteId Clock = 82;
-constexpr SpriteId TimeBarBack = 86;
-constexpr SpriteId TimeBarFront = 87;
-constexpr SpriteId TileBack = 88;
 
 int opacity(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, 255)); }
 
@@ -25,12 +20,12 @@ SpriteId faceSprite(const Game& game, int face) {
 void drawTile(Game& game, const Tile& t) {
   Platform& p = game.platform;
   if (game.screen.state == ScreenState::Dealing) {
-    p.drawSprite(TileBack, t.x, t.y, DrawMode::Alpha, opacity(t.dealAlpha));
+    p.drawSprite(slot::TileBack, t.x, t.y, DrawMode::Alpha, opacity(t.dealAlpha));
     return;
   }
   switch (t.state) {
     case TileState::Hidden:
-      p.drawSprite(TileBack, t.x, t.y, DrawMode::Alpha);
+      p.drawSprite(slot::TileBack, t.x, t.y, DrawMode::Alpha);
       break;
     case TileState::Shown:
       p.drawSprite(faceSprite(game, t.face), t.x, t.y, DrawMode::Alpha);
@@ -64,11 +59,11 @@ void setUpLevel(Game& game, int level, bool startMusic) {
 void drawPlayScreen(Game& game) {
   Platform& p = game.platform;
   const Layout& l = game.layout;
-  p.drawSprite(PlayBackground, 0, 0, DrawMode::Opaque);
+  p.drawSprite(slot::PlayBackground, 0, 0, DrawMode::Opaque);
   p.drawSprite(game.play.pausePicture, l.pauseX, l.pauseY, DrawMode::Opaque);
-  p.drawSprite(TimeBarBack, l.barX, l.barY, DrawMode::Opaque);
-  if (game.play.barWidth >= 0) p.drawSprite(TimeBarFront, l.barX, l.barY, DrawMode::Alpha);
-  p.drawSprite(Clock, l.clockX, l.clockY, DrawMode::Alpha);
+  p.drawSprite(slot::TimeBarBack, l.barX, l.barY, DrawMode::Opaque);
+  if (game.play.barWidth >= 0) p.drawSprite(slot::TimeBarFront, l.barX, l.barY, DrawMode::Alpha);
+  p.drawSprite(slot::Clock, l.clockX, l.clockY, DrawMode::Alpha);
   for (const Tile& t : game.board.tiles) drawTile(game, t);
 }
 

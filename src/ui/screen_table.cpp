@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "assets/manifest.h"
 #include "ui/dialogs.h"
 #include "ui/info_screens.h"
 #include "ui/level_select_screen.h"
@@ -22,7 +23,7 @@ void drawMenuState(Game& game) {
 
 void drawDialogState(Game& game) {
   drawPlayScreen(game);
-  game.platform.drawSprite(1, 0, 0, DrawMode::Alpha);  // the shadow dims the play screen
+  game.platform.drawSprite(slot::Shadow, 0, 0, DrawMode::Alpha);  // dims the play screen
   drawPanelAndButtons(game, currentRow(game));
 }
 
@@ -43,7 +44,7 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .draw = drawSlide,
      .step = splashStep,
      .buttons = &Menus::mainMenu,
-     .panelSlot = 10,
+     .panelSlot = slot::MainMenuPanel,
      .panel = &Menus::mainPanel,
      .pointerShown = false},
     {.state = S::MainMenu,
@@ -54,7 +55,7 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .buttons = &Menus::mainMenu,
      .hover = HoverRule::Buttons,
      .action = mainMenuAction,
-     .panelSlot = 10,
+     .panelSlot = slot::MainMenuPanel,
      .panel = &Menus::mainPanel},
     {.state = S::LevelSelect,
      .draw = drawLevelSelect,
@@ -70,7 +71,7 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .buttons = &Menus::help,
      .hover = HoverRule::SingleButton,
      .action = infoBackAction,
-     .panelSlot = 16,
+     .panelSlot = slot::HelpPanel,
      .panel = &Menus::helpPanel},
     {.state = S::Credits,
      .draw = drawMenuState,
@@ -80,7 +81,7 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .buttons = &Menus::credits,
      .hover = HoverRule::SingleButton,
      .action = infoBackAction,
-     .panelSlot = 14,
+     .panelSlot = slot::CreditsPanel,
      .panel = &Menus::creditsPanel},
     // M and N have rows of their own here.
     {.state = S::SettingsScreen,
@@ -91,7 +92,7 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .buttons = &Menus::settings,
      .hover = HoverRule::SettingsRows,
      .action = settingsAction,
-     .panelSlot = 12,
+     .panelSlot = slot::SettingsPanel,
      .panel = &Menus::settingsPanel,
      .buttonMode = DrawMode::Alpha,
      .soundKeys = false},
@@ -103,7 +104,7 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .buttons = &Menus::quit,
      .hover = HoverRule::Buttons,
      .action = quitDialogAction,
-     .panelSlot = 17,
+     .panelSlot = slot::QuitPanel,
      .panel = &Menus::quitPanel},
     {.state = S::Dealing, .draw = drawPlayScreen, .step = dealingStep, .music = T::Level},
     {.state = S::Playing,
@@ -120,7 +121,7 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .buttons = &Menus::inGameMenu,
      .hover = HoverRule::Buttons,
      .action = inGameMenuAction,
-     .panelSlot = 19,
+     .panelSlot = slot::InGameMenuPanel,
      .panel = &Menus::inGameMenuPanel,
      .music = T::Level,
      .pausedInactive = T::Menu},
@@ -132,7 +133,7 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .buttons = &Menus::inGameQuit,
      .hover = HoverRule::Buttons,
      .action = inGameQuitAction,
-     .panelSlot = 17,
+     .panelSlot = slot::QuitPanel,
      .panel = &Menus::inGameQuitPanel,
      .music = T::Level,
      .pausedInactive = T::Menu},
@@ -144,7 +145,7 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .buttons = &Menus::levelFinished,
      .hover = HoverRule::Buttons,
      .action = levelFinishedAction,
-     .panelSlot = 21,
+     .panelSlot = slot::LevelFinishedPanel,
      .panel = &Menus::finishedPanel,
      .buttonMode = DrawMode::Alpha,
      .music = T::Result,
@@ -157,7 +158,7 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .buttons = &Menus::levelFailed,
      .hover = HoverRule::Buttons,
      .action = levelFailedAction,
-     .panelSlot = 22,
+     .panelSlot = slot::LevelFailedPanel,
      .panel = &Menus::failedPanel,
      .buttonMode = DrawMode::Alpha,
      .music = T::Result,
@@ -170,7 +171,7 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .buttons = &Menus::completed,
      .hover = HoverRule::SingleButton,
      .action = completedAction,
-     .panelSlot = 23,
+     .panelSlot = slot::CompletedPanel,
      .panel = &Menus::completedPanel,
      .buttonMode = DrawMode::Alpha,
      .music = T::Completed,

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "assets/manifest.h"
 #include "ui/dialogs.h"
 #include "ui/info_screens.h"
 #include "ui/main_menu.h"
@@ -41,8 +42,8 @@ void rebuildForLanguage(Game& game) {
 }
 
 void drawMenuBackdrop(Game& game) {
-  game.platform.drawSprite(4, 0, 0, DrawMode::Opaque);
-  game.platform.drawSprite(3, game.menus.logoX, game.menus.logoY, DrawMode::Alpha);
+  game.platform.drawSprite(slot::MenuBackground, 0, 0, DrawMode::Opaque);
+  game.platform.drawSprite(slot::Logo, game.menus.logoX, game.menus.logoY, DrawMode::Alpha);
 }
 
 void drawPanelAndButtons(Game& game, const ScreenRow& row) {

@@ -1,6 +1,7 @@
 #include "ui/settings_screen.h"
 
 #include "assets/fonts.h"
+#include "assets/manifest.h"
 #include "base/product.h"
 #include "i18n/language_startup.h"
 #include "ui/panel.h"
@@ -12,9 +13,7 @@ namespace tilvora {
 
 namespace {
 
-constexpr int RowStrip = 76;  // the beige 920 x 60 strip every row image starts from
 constexpr i64 RowStripWidth = 920;
-constexpr int RowFont = 3;
 
 enum Control : int {
   LanguageRow = 1,
@@ -31,10 +30,10 @@ void drawRow(Game& game, int slot, std::string_view labelKey, const std::string&
              Colour colour) {
   Platform& p = game.platform;
   p.freeSprite(slot);
-  p.copySprite(slot, RowStrip);
-  p.drawText(slot, RowFont, 0, 0, game.text(labelKey), colour, 0, TextMode::Blend);
-  const Size v = p.measureText(RowFont, value);
-  p.drawText(slot, RowFont, RowStripWidth - v.w, 0, value, colour, 0, TextMode::Blend);
+  p.copySprite(slot, slot::RowStrip);
+  p.drawText(slot, SettingsRowFont, 0, 0, game.text(labelKey), colour, 0, TextMode::Blend);
+  const Size v = p.measureText(SettingsRowFont, value);
+  p.drawText(slot, SettingsRowFont, RowStripWidth - v.w, 0, value, colour, 0, TextMode::Blend);
   const Panel& panel = game.menus.settingsPanel;
   const i64 wr = panel.w * 920 / 1000;
   p.zoomSprite(slot, wr, wr * 60 / 920);
@@ -56,7 +55,8 @@ void freeRows(Game& game, std::vector<RowImages>& rows) {
 
 void makeRowImages(Game& game) {
   Menus& m = game.menus;
-  // Fixed slots 40..53: music, sound effects, screen mode; each value idle then hover.
+  // Fixed slots from SettingsRows on: music, sound effects, screen mode; each value idle then
+  // hover.
   struct FixedRow {
     const char* label;
     const char* value;
@@ -68,11 +68,11 @@ void makeRowImages(Game& game) {
                             {"tSettingsSCREENMODE", "tSettingsWINDOWED"},
                             {"tSettingsSCREENMODE", "tSettingsFULLSCREEN"},
                             {"tSettingsSCREENMODE", "tSettingsBORDERLESS"}};
-  int slot = 40;
+  SpriteId rowSlot = slot::SettingsRows;
   for (const FixedRow& row : fixed) {
     const std::string value = game.text(row.value);
-    drawRow(game, slot++, row.label, value, RowGreen);
-    drawRow(game, slot++, row.label, value, RowOrange);
+    drawRow(game, rowSlot++, row.label, value, RowGreen);
+    drawRow(game, rowSlot++, row.label, value, RowOrange);
   }
 
   freeRows(game, m.resolutionRows);
@@ -159,8 +159,9 @@ void applySettings(Game& game) {
 
 void buildSettingsScreen(Game& game) {
   Menus& m = game.menus;
-  const Size loaded = makeTitledPanel(game, 12, 13, "tSettingsTITLE");
-  const Size shown = zoomPanel(game, 12, loaded);
+  const Size loaded =
+      makeTitledPanel(game, slot::SettingsPanel, slot::SettingsPicture, "tSettingsTITLE");
+  const Size shown = zoomPanel(game, slot::SettingsPanel, loaded);
   const i64 wp = shown.w;
   const i64 hp = shown.h;
   m.settingsPanel = {m.menuCentreX - wp / 2, m.menuCentreY - hp / 2, wp, hp};
@@ -170,10 +171,10 @@ void buildSettingsScreen(Game& game) {
   const i64 hr = wr * 60 / 920;
 
   makeRowImages(game);
-  makeButtonFace(game, 54, 8, "tSettingsOK");
-  makeButtonFace(game, 55, 9, "tSettingsOK");
-  makeButtonFace(game, 56, 8, "tSettingsCANCEL");
-  makeButtonFace(game, 57, 9, "tSettingsCANCEL");
+  makeButtonFace(game, slot::SettingsOkIdle, slot::ButtonIdleBase, "tSettingsOK");
+  makeButtonFace(game, slot::SettingsOkHover, slot::ButtonHoverBase, "tSettingsOK");
+  makeButtonFace(game, slot::SettingsCancelIdle, slot::ButtonIdleBase, "tSettingsCANCEL");
+  makeButtonFace(game, slot::SettingsCancelHover, slot::ButtonHoverBase, "tSettingsCANCEL");
 
   ButtonScreen& screen = m.settings;
   screen.buttons.assign(8, Button{});
@@ -187,15 +188,16 @@ void buildSettingsScreen(Game& game) {
     b.bottom = b.top + hr;
   }
   screen[LanguageRow].sprite = m.languageRows.empty() ? 0 : m.languageRows.front().idle;
-  screen[MusicRow].sprite = 40;
-  screen[SoundsRow].sprite = 44;
-  screen[ScreenModeRow].sprite = 48;
+  screen[MusicRow].sprite = slot::MusicOnIdle;
+  screen[SoundsRow].sprite = slot::SoundsOnIdle;
+  screen[ScreenModeRow].sprite = slot::WindowedIdle;
   screen[ResolutionRow].sprite = m.resolutionRows.front().hover;
 
   const i64 margin = m.buttonWidth * 40 / 797;
   const i64 buttonsY = py + hp * 680 / 868;
-  placeButton(screen, Ok, px + margin, buttonsY, game, 54, 55);
-  placeButton(screen, Cancel, px + wp - m.buttonWidth - margin, buttonsY, game, 56, 57);
+  placeButton(screen, Ok, px + margin, buttonsY, game, slot::SettingsOkIdle, slot::SettingsOkHover);
+  placeButton(screen, Cancel, px + wp - m.buttonWidth - margin, buttonsY, game,
+              slot::SettingsCancelIdle, slot::SettingsCancelHover);
   screen.hovered = 0;
 }
 
@@ -226,51 +228,51 @@ void setSettingsFaces(Game& game, int index) {
   const bool soundsOn = pending.sounds == 1;
 
   if (language) screen[LanguageRow].sprite = language->idle;
-  screen[MusicRow].sprite = musicOn ? 40 : 42;
-  screen[SoundsRow].sprite = soundsOn ? 44 : 46;
+  screen[MusicRow].sprite = musicOn ? slot::MusicOnIdle : slot::MusicOffIdle;
+  screen[SoundsRow].sprite = soundsOn ? slot::SoundsOnIdle : slot::SoundsOffIdle;
   switch (pending.gameScreen) {
     case 0:
-      screen[ScreenModeRow].sprite = 50;
+      screen[ScreenModeRow].sprite = slot::FullScreenIdle;
       break;
     case 1:
-      screen[ScreenModeRow].sprite = 48;
+      screen[ScreenModeRow].sprite = slot::WindowedIdle;
       break;
     case 2:
-      screen[ScreenModeRow].sprite = 52;
+      screen[ScreenModeRow].sprite = slot::BorderlessIdle;
       break;
     default:
       break;
   }
   if (resolution) screen[ResolutionRow].sprite = resolution->idle;
-  screen[Ok].sprite = 54;
-  screen[Cancel].sprite = 56;
+  screen[Ok].sprite = slot::SettingsOkIdle;
+  screen[Cancel].sprite = slot::SettingsCancelIdle;
 
   switch (index) {
     case LanguageRow:
       if (language) screen[LanguageRow].sprite = language->hover;
       break;
     case MusicRow:
-      screen[MusicRow].sprite = musicOn ? 41 : 43;
+      screen[MusicRow].sprite = musicOn ? slot::MusicOnHover : slot::MusicOffHover;
       break;
     case SoundsRow:
-      screen[SoundsRow].sprite = soundsOn ? 45 : 47;
+      screen[SoundsRow].sprite = soundsOn ? slot::SoundsOnHover : slot::SoundsOffHover;
       break;
     case ScreenModeRow:
       if (pending.gameScreen == 0)
-        screen[ScreenModeRow].sprite = 51;
+        screen[ScreenModeRow].sprite = slot::FullScreenHover;
       else if (pending.gameScreen == 1)
-        screen[ScreenModeRow].sprite = 49;
+        screen[ScreenModeRow].sprite = slot::WindowedHover;
       else if (pending.gameScreen == 2)
-        screen[ScreenModeRow].sprite = 53;
+        screen[ScreenModeRow].sprite = slot::BorderlessHover;
       break;
     case ResolutionRow:
       if (resolution) screen[ResolutionRow].sprite = resolution->hover;
       break;
     case Ok:
-      screen[Ok].sprite = 55;
+      screen[Ok].sprite = slot::SettingsOkHover;
       break;
     case Cancel:
-      screen[Cancel].sprite = 57;
+      screen[Cancel].sprite = slot::SettingsCancelHover;
       break;
     default:
       break;

@@ -1,16 +1,17 @@
 #include "ui/splash.h"
 
+#include "assets/manifest.h"
 #include "ui/screen_table.h"
 #include "ui/screens.h"
 
 namespace tilvora {
 
-void drawSplash(Game& game) { game.platform.drawSprite(2, 0, 0, DrawMode::Opaque); }
+void drawSplash(Game& game) { game.platform.drawSprite(slot::Splash, 0, 0, DrawMode::Opaque); }
 
 void drawSlide(Game& game) {
   drawMenuBackdrop(game);
   drawPanelAndButtons(game, currentRow(game));
-  game.platform.drawSprite(2, 0, game.screen.splashOffsetY, DrawMode::Opaque);
+  game.platform.drawSprite(slot::Splash, 0, game.screen.splashOffsetY, DrawMode::Opaque);
 }
 
 void splashStep(Game& game) {
@@ -24,7 +25,7 @@ void splashStep(Game& game) {
     flow.frameCounter = 0;
     // The main menu was built idle: the slide hands over to it as it stands.
     flow.state = ScreenState::MainMenu;
-    game.platform.freeSprite(2);  // the splash picture is no longer needed
+    game.platform.freeSprite(slot::Splash);  // the splash picture is no longer needed
   } else {
     flow.splashOffsetY += game.layout.splashStep;
   }
