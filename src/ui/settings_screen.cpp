@@ -138,11 +138,11 @@ void applySettings(Game& game) {
       (s.gameScreen == 1 && pending.gameScreen == 1 && pending.resolution != s.resolution);
   game.screen.skipNextIconify = reopen;
 
-  if (pending.language != s.language) {
-    switchLanguage(game.languages, game.log, game.settings.language,
-                   game.paths.gameDir + LanguagePackName, pending.language);
-    if (!reopen) rebuildForLanguage(game);
-  }
+  // A re-open builds every screen anyway; otherwise the new texts need the screens built again.
+  if (switchLanguage(game.languages, game.log, game.settings.language,
+                     game.paths.gameDir + LanguagePackName, pending.language) &&
+      !reopen)
+    rebuildForLanguage(game);
 
   if (!reopen) {
     game.menus.settings.hovered = 0;
