@@ -2,18 +2,11 @@
 // MusicChannel at a time, effects at the music volume, and the track of each screen state.
 #pragma once
 
+#include "assets/manifest.h"
+
 namespace tilvora {
 
 struct Game;
-
-enum SoundSlot : int {
-  MenuMusic = 0,
-  ResultMusic = 4,
-  CompletedMusic = 5,
-  ClickEffect = 6,
-  MatchEffect = 7,
-  MismatchEffect = 8,
-};
 
 // Loads the nine sounds from the data pack with their log lines; fatal on any failure.
 void loadSounds(Game& game);
