@@ -119,8 +119,10 @@ void startUp(Game& game) {
 
   startSubsystems(game);
   chooseScreenSize(game, true);
-  installGameFont(game);
-  loadSounds(game);
+  const std::string packPath = game.gameDir + DataPackName;
+  if (auto failure = installGameFont(game.platform, game.log, packPath))
+    assetFailed(game, *failure);
+  if (auto failure = loadSounds(game.platform, game.log, packPath)) assetFailed(game, *failure);
 
   if (!openGameScreen(game)) screenFailed(game);
   prepareOpenedScreen(game, true);

@@ -72,7 +72,23 @@ void prepareOpenedScreen(Game& game, bool readProgress) {
     for (std::size_t i = 0; i < states.size(); ++i)
       game.levelSelect.records[i + 1].picture = static_cast<int>(states[i]);
   }
-  loadSpriteAssets(game);
+  const Layout& l = game.layout;
+  const PictureLayout pictures{l.screenWidth,
+                               l.screenHeight,
+                               l.guiUnit,
+                               l.levelButtonWidth,
+                               l.levelButtonHeight,
+                               l.timeBarWidth,
+                               l.tileSize,
+                               splashPictureName(l.aspectRatio),
+                               splashLabelLine(l.aspectRatio),
+                               ingamePictureName(l.aspectRatio),
+                               ingameLabelLine(l.aspectRatio)};
+  AutoSlots autoSlots(game.nextAutoSprite);
+  const auto failure = loadSpriteAssets(game.platform, game.log, pictures, autoSlots,
+                                        game.tileFaces, game.gameDir + DataPackName);
+  game.nextAutoSprite = autoSlots.next();
+  if (failure) assetFailed(game, *failure);
   buildAllScreens(game);
   game.log.line("TileSize: ", std::to_string(game.layout.tileSize));
 }
