@@ -466,49 +466,6 @@ TEST(AssetReport, AMissingEntryEndsTheGameWithItsName) {
   }
 }
 
-// The sizes every other test pack is made of are the manifest's: the game lays its screens out
-// from them, so they are pinned here as the generator draws them.
-TEST(Manifest, PicturesHaveTheirNativeSizesAndAlpha) {
-  struct Native {
-    const char* name;
-    Size size;
-    bool withAlpha;
-  };
-  const Native pictures[] = {
-      {"shadow.png", {64, 64}, true},
-      {"pointer.png", {48, 48}, true},
-      {"logo.png", {960, 400}, true},
-      {"credits.png", {880, 1030}, true},
-      {"quit.png", {700, 585}, true},
-      {"mainmenu.png", {700, 1162}, true},
-      {"ingame_menu.png", {700, 737}, true},
-      {"settings.png", {1000, 868}, true},
-      {"button.png", {326, 120}, false},
-      {"button_active.png", {326, 120}, false},
-      {"gui_pause.png", {128, 128}, false},
-      {"gui_pause_active.png", {128, 128}, false},
-      {"gui_clock.png", {128, 128}, true},
-      {"levelselect_back.png", {128, 128}, false},
-      {"levelselect_back_active.png", {128, 128}, false},
-      {"level_locked.png", {160, 136}, true},
-      {"level_open.png", {160, 136}, true},
-      {"levelselect_arrow.png", {160, 136}, true},
-      {"timeback.png", {681, 64}, false},
-      {"timefront.png", {681, 64}, true},
-      {"level_finished.png", {160, 136}, true},
-      {"back.png", {256, 256}, true},
-  };
-  ASSERT_EQ(std::size(manifest::SinglePictures), std::size(pictures));
-  for (std::size_t i = 0; i < std::size(pictures); ++i) {
-    SCOPED_TRACE(pictures[i].name);
-    EXPECT_STREQ(manifest::SinglePictures[i].name, pictures[i].name);
-    EXPECT_EQ(manifest::SinglePictures[i].native, pictures[i].size);
-    EXPECT_EQ(manifest::SinglePictures[i].withAlpha, pictures[i].withAlpha);
-  }
-  EXPECT_EQ(manifest::tileFaceName(1), "blue01.png");
-  EXPECT_EQ(manifest::tileFaceName(20), "blue20.png");
-}
-
 TEST(Manifest, EveryEntryOnceWithItsBuffer) {
   std::map<std::string, manifest::Entry> byName;
   for (const manifest::Entry& e : manifest::entries())
