@@ -17,7 +17,7 @@ namespace tilvora {
 
 // Sprite slots with fixed numbers. Pictures loaded from the pack sit beside the panel and button
 // copies that the screens build from them; each button has an idle face and, one above it, a
-// hover face.
+// hover face, named for the button's caption key.
 namespace slot {
 
 inline constexpr SpriteId Screenshot = 0;  // the grabbed screen, replaced by every screenshot
@@ -49,24 +49,24 @@ inline constexpr SpriteId CompletedPanel = 23;
 
 // Button faces, idle (even) and hover (odd).
 inline constexpr SpriteId MainMenuFaces = 24;  // five buttons, 24..33
-inline constexpr SpriteId StartIdle = 24;
-inline constexpr SpriteId StartHover = 25;
-inline constexpr SpriteId SettingsIdle = 26;
-inline constexpr SpriteId SettingsHover = 27;
-inline constexpr SpriteId HelpIdle = 28;
-inline constexpr SpriteId HelpHover = 29;
-inline constexpr SpriteId CreditsIdle = 30;
-inline constexpr SpriteId CreditsHover = 31;
-inline constexpr SpriteId QuitIdle = 32;
-inline constexpr SpriteId QuitHover = 33;
+inline constexpr SpriteId MenuStartIdle = 24;
+inline constexpr SpriteId MenuStartHover = 25;
+inline constexpr SpriteId MenuSettingsIdle = 26;
+inline constexpr SpriteId MenuSettingsHover = 27;
+inline constexpr SpriteId MenuHelpIdle = 28;
+inline constexpr SpriteId MenuHelpHover = 29;
+inline constexpr SpriteId MenuCreditsIdle = 30;
+inline constexpr SpriteId MenuCreditsHover = 31;
+inline constexpr SpriteId MenuQuitIdle = 32;
+inline constexpr SpriteId MenuQuitHover = 33;
 
 inline constexpr SpriteId InGameMenuFaces = 34;  // three buttons, 34..39
-inline constexpr SpriteId ResumeIdle = 34;
-inline constexpr SpriteId ResumeHover = 35;
-inline constexpr SpriteId RestartIdle = 36;
-inline constexpr SpriteId RestartHover = 37;
-inline constexpr SpriteId LeaveLevelIdle = 38;
-inline constexpr SpriteId LeaveLevelHover = 39;
+inline constexpr SpriteId InGameResumeIdle = 34;
+inline constexpr SpriteId InGameResumeHover = 35;
+inline constexpr SpriteId InGameRestartIdle = 36;
+inline constexpr SpriteId InGameRestartHover = 37;
+inline constexpr SpriteId InGameQuitIdle = 38;
+inline constexpr SpriteId InGameQuitHover = 39;
 
 // Settings rows with fixed slots, each value idle then hover, 40..53.
 inline constexpr SpriteId SettingsRows = 40;
@@ -97,29 +97,30 @@ inline constexpr SpriteId QuitYesIdle = 62;  // shared by both quit dialogs
 inline constexpr SpriteId QuitYesHover = 63;
 inline constexpr SpriteId QuitNoIdle = 64;
 inline constexpr SpriteId QuitNoHover = 65;
-inline constexpr SpriteId NextLevelIdle = 66;
-inline constexpr SpriteId NextLevelHover = 67;
-inline constexpr SpriteId FinishedMenuIdle = 68;
-inline constexpr SpriteId FinishedMenuHover = 69;
-inline constexpr SpriteId RetryIdle = 70;
-inline constexpr SpriteId RetryHover = 71;
-inline constexpr SpriteId FailedMenuIdle = 72;
-inline constexpr SpriteId FailedMenuHover = 73;
+inline constexpr SpriteId LevelFinishedNextIdle = 66;
+inline constexpr SpriteId LevelFinishedNextHover = 67;
+inline constexpr SpriteId LevelFinishedMenuIdle = 68;
+inline constexpr SpriteId LevelFinishedMenuHover = 69;
+inline constexpr SpriteId LevelFailedRetryIdle = 70;
+inline constexpr SpriteId LevelFailedRetryHover = 71;
+inline constexpr SpriteId LevelFailedMenuIdle = 72;
+inline constexpr SpriteId LevelFailedMenuHover = 73;
 inline constexpr SpriteId CompletedMenuIdle = 74;
 inline constexpr SpriteId CompletedMenuHover = 75;
 
 inline constexpr SpriteId RowStrip = 76;  // the beige 920 x 60 strip every settings row starts from
 
 // The level-select screen and the play screen.
-inline constexpr SpriteId MapBackIdle = 77;   // levelselect_back.png
-inline constexpr SpriteId MapBackHover = 78;  // levelselect_back_active.png
-inline constexpr SpriteId LevelArrow = 79;
+inline constexpr SpriteId LevelSelectBackIdle = 77;   // levelselect_back.png
+inline constexpr SpriteId LevelSelectBackHover = 78;  // levelselect_back_active.png
+inline constexpr SpriteId LevelSelectArrow = 79;
 inline constexpr SpriteId PauseIdle = 80;
 inline constexpr SpriteId PauseHover = 81;
 inline constexpr SpriteId Clock = 82;
-inline constexpr SpriteId LevelLocked = 83;  // the level buttons: their slot is the level's state
-inline constexpr SpriteId LevelOpen = 84;
-inline constexpr SpriteId LevelDone = 85;  // level_finished.png
+// The level buttons: a level's state is held as the slot of its button's picture.
+inline constexpr SpriteId LevelButtonLocked = 83;
+inline constexpr SpriteId LevelButtonOpen = 84;
+inline constexpr SpriteId LevelButtonFinished = 85;
 inline constexpr SpriteId TimeBarBack = 86;
 inline constexpr SpriteId TimeBarFront = 87;
 inline constexpr SpriteId TileBack = 88;
@@ -231,14 +232,19 @@ inline constexpr Picture SinglePictures[] = {
     {"gui_pause.png", slot::PauseIdle, false, Zoom::GuiUnit, {}, {128, 128}},
     {"gui_pause_active.png", slot::PauseHover, false, Zoom::GuiUnit, {}, {128, 128}},
     {"gui_clock.png", slot::Clock, true, Zoom::GuiUnit, {}, {128, 128}},
-    {"levelselect_back.png", slot::MapBackIdle, false, Zoom::GuiUnit, {}, {128, 128}},
-    {"levelselect_back_active.png", slot::MapBackHover, false, Zoom::GuiUnit, {}, {128, 128}},
-    {"level_locked.png", slot::LevelLocked, true, Zoom::LevelButton, {}, {160, 136}},
-    {"level_open.png", slot::LevelOpen, true, Zoom::LevelButton, {}, {160, 136}},
-    {"levelselect_arrow.png", slot::LevelArrow, true, Zoom::LevelButton, {}, {160, 136}},
+    {"levelselect_back.png", slot::LevelSelectBackIdle, false, Zoom::GuiUnit, {}, {128, 128}},
+    {"levelselect_back_active.png",
+     slot::LevelSelectBackHover,
+     false,
+     Zoom::GuiUnit,
+     {},
+     {128, 128}},
+    {"level_locked.png", slot::LevelButtonLocked, true, Zoom::LevelButton, {}, {160, 136}},
+    {"level_open.png", slot::LevelButtonOpen, true, Zoom::LevelButton, {}, {160, 136}},
+    {"levelselect_arrow.png", slot::LevelSelectArrow, true, Zoom::LevelButton, {}, {160, 136}},
     {"timeback.png", slot::TimeBarBack, false, Zoom::TimeBar, {}, {681, 64}},
     {"timefront.png", slot::TimeBarFront, true, Zoom::TimeBar, {}, {681, 64}},
-    {"level_finished.png", slot::LevelDone, true, Zoom::LevelButton, {}, {160, 136}},
+    {"level_finished.png", slot::LevelButtonFinished, true, Zoom::LevelButton, {}, {160, 136}},
     {"back.png", slot::TileBack, true, Zoom::Tile, {}, {256, 256}},
 };
 
