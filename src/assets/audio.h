@@ -1,13 +1,19 @@
-// audio.h -- the sound slots and the loading of the nine sounds from the data pack.
+// audio.h -- the loading of the nine sounds from the data pack into their slots.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "assets/manifest.h"
+#include "base/log.h"
+#include "platform/platform.h"
 
 namespace tilvora {
 
-struct Game;
-
-// Loads the nine sounds from the data pack with their log lines; fatal on any failure.
-void loadSounds(Game& game);
+// Loads the nine sounds from the data pack into their slots, in the manifest's order, with their
+// log lines. Returns the name the asset report logs: "music and sfx" when the pack cannot be
+// opened, otherwise the first entry that could not be read or decoded; nothing when all loaded.
+[[nodiscard]] std::optional<std::string> loadSounds(Platform& platform, Log& log,
+                                                    const std::string& packPath);
 
 }  // namespace tilvora

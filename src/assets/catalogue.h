@@ -1,13 +1,40 @@
 // catalogue.h -- the sprite catalogue: every picture of the data pack in its numbered sprite
-// slot, decoded, scaled, copied and logged in the load order.
+// slot, decoded, scaled, copied and logged in the load order of the manifest.
 #pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "assets/manifest.h"
+#include "base/log.h"
+#include "platform/platform.h"
 
 namespace tilvora {
 
-struct Game;
+// The numbers of the opened screen that the pictures are zoomed by, and the background pictures
+// of its aspect class with the label line written before each ("" for none).
+struct PictureLayout {
+  i64 screenWidth = 0;
+  i64 screenHeight = 0;
+  i64 guiUnit = 0;
+  i64 levelButtonWidth = 0;
+  i64 levelButtonHeight = 0;
+  i64 timeBarWidth = 0;
+  i64 tileSize = 0;
+  std::string splashEntry;  // "" : the class has no splash picture
+  std::string splashLabelLine;
+  std::string playEntry;  // "" : the class has no play background
+  std::string playLabelLine;
+};
 
-// Opens the data pack and loads every background, single picture and tile face, then the font
-// slots and slot 76. Any failure is fatal (assetFailed).
-void loadSpriteAssets(Game& game);
+// Opens the pack and loads every background, single picture and tile face (into slots taken from
+// `autoSlots`, kept in `tileFaces`), then creates the font slots and the row strip. Stops at the
+// first failure and returns the name the asset report logs: "" when the pack cannot be opened,
+// "memory - " or "image - " and the group of a background, "tiles" for a tile face, otherwise the
+// entry's name. Nothing when every picture loaded.
+[[nodiscard]] std::optional<std::string> loadSpriteAssets(
+    Platform& platform, Log& log, const PictureLayout& layout, AutoSlots& autoSlots,
+    std::array<SpriteId, manifest::TileFaceCount>& tileFaces, const std::string& packPath);
 
 }  // namespace tilvora

@@ -3,39 +3,29 @@
 #include <vector>
 
 #include "assets/asset_buffer.h"
+#include "assets/manifest.h"
 #include "assets/pack_reader.h"
-#include "core/fatal.h"
-#include "base/product.h"
-#include "ui/game.h"
 
 namespace tilvora {
 
-namespace {
-constexpr const char* FontEntry = "TitanOne-Regular.ttf";
-}
-
-void installGameFont(Game& game) {
-  auto pack = PackReader::open(game.paths.gameDir + DataPackName);
-  if (!pack) assetFailed(game, "font");
-  AssetBuffer buffer(SoundBufferSize);
-  if (!buffer) assetFailed(game, "font");
-  auto size = pack->extract(FontEntry, buffer.span());
-  if (!size || *size == 0) assetFailed(game, "font");
+std::optional<std::string> installGameFont(Platform& platform, Log& log,
+                                           const std::string& packPath) {
+  const std::string failed = manifest::FontLabel;
+  auto pack = PackReader::open(packPath);
+  if (!pack) return failed;
+  AssetBuffer buffer(manifest::bufferSize(manifest::BufferKind::Sound));
+  if (!buffer) return failed;
+  auto size = pack->extract(manifest::FontEntry, buffer.span());
+  if (!size || *size == 0) return failed;
   // The font is handed over from memory: nothing is written to a shared temporary directory.
   auto bytes = buffer.first(*size);
-  if (!game.platform.installFont(std::vector<std::uint8_t>(bytes.begin(), bytes.end())))
-    assetFailed(game, "font");
-  game.log.asset(FontEntry, true);
+  if (!platform.installFont(std::vector<std::uint8_t>(bytes.begin(), bytes.end()))) return failed;
+  log.asset(manifest::FontEntry, true);
+  return std::nullopt;
 }
 
-void createFontSlots(Game& game) {
-  struct Slot {
-    int slot;
-    int points;
-  };
-  static constexpr Slot slots[] = {{1, 40}, {0, 30}, {3, 33}, {2, 26},
-                                   {4, 26}, {5, 50}, {6, 50}, {7, 50}};
-  for (const Slot& s : slots) game.platform.createFont(s.slot, s.points);
+void createFontSlots(Platform& platform) {
+  for (const manifest::FontSize& f : manifest::FontSizes) platform.createFont(f.slot, f.points);
 }
 
 }  // namespace tilvora

@@ -1,11 +1,13 @@
 // fonts.h -- the game font from the data pack and the eight numbered font slots.
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "base/log.h"
 #include "platform/platform.h"
 
 namespace tilvora {
-
-struct Game;
 
 // Colours, packed red | green << 8 | blue << 16 (| alpha << 24).
 inline constexpr Colour PanelBeige = rgb(234, 221, 199);
@@ -18,9 +20,11 @@ inline constexpr Colour RowGreen = rgba(100, 176, 38, 255);
 inline constexpr Colour HighlightOrange = rgba(246, 130, 52, 255);
 inline constexpr Colour RowOrange = rgba(246, 130, 52, 255);
 
-// Reads TitanOne-Regular.ttf from the data pack into memory and hands it to the platform.
-void installGameFont(Game& game);
-// The eight font slots, created in the order 1, 0, 3, 2, 4, 5, 6, 7.
-void createFontSlots(Game& game);
+// Reads the font entry from the data pack into memory, hands it to the platform and logs it.
+// Returns "font", the name the asset report logs, when any step fails; nothing when it loaded.
+[[nodiscard]] std::optional<std::string> installGameFont(Platform& platform, Log& log,
+                                                         const std::string& packPath);
+// The eight font slots at their sizes, created in the order 1, 0, 3, 2, 4, 5, 6, 7.
+void createFontSlots(Platform& platform);
 
 }  // namespace tilvora

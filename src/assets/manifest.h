@@ -1,15 +1,23 @@
-// manifest.h -- the game's fixed numbers for assets: every sprite slot 0..88 by what it holds, the
-// nine sound slots, the eight font slots, and the counter behind the automatically numbered
-// sprites.
+// manifest.h -- every entry of the data pack in one place: its name, its slot, its buffer, how it
+// is decoded and zoomed and the size it is drawn at; and the names of the sprite, sound and font
+// slots. The catalogue, the loaders, the generators, the pack build and the test pack all read it.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
+#include <iterator>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "assets/asset_buffer.h"
 #include "platform/platform.h"
 
 namespace tilvora {
 
 // Sprite slots with fixed numbers. Pictures loaded from the pack sit beside the panel and button
 // copies that the screens build from them; each button has an idle face and, one above it, a
-// hover face.
+// hover face, named for the button's caption key.
 namespace slot {
 
 inline constexpr SpriteId Screenshot = 0;  // the grabbed screen, replaced by every screenshot
@@ -41,24 +49,24 @@ inline constexpr SpriteId CompletedPanel = 23;
 
 // Button faces, idle (even) and hover (odd).
 inline constexpr SpriteId MainMenuFaces = 24;  // five buttons, 24..33
-inline constexpr SpriteId StartIdle = 24;
-inline constexpr SpriteId StartHover = 25;
-inline constexpr SpriteId SettingsIdle = 26;
-inline constexpr SpriteId SettingsHover = 27;
-inline constexpr SpriteId HelpIdle = 28;
-inline constexpr SpriteId HelpHover = 29;
-inline constexpr SpriteId CreditsIdle = 30;
-inline constexpr SpriteId CreditsHover = 31;
-inline constexpr SpriteId QuitIdle = 32;
-inline constexpr SpriteId QuitHover = 33;
+inline constexpr SpriteId MenuStartIdle = 24;
+inline constexpr SpriteId MenuStartHover = 25;
+inline constexpr SpriteId MenuSettingsIdle = 26;
+inline constexpr SpriteId MenuSettingsHover = 27;
+inline constexpr SpriteId MenuHelpIdle = 28;
+inline constexpr SpriteId MenuHelpHover = 29;
+inline constexpr SpriteId MenuCreditsIdle = 30;
+inline constexpr SpriteId MenuCreditsHover = 31;
+inline constexpr SpriteId MenuQuitIdle = 32;
+inline constexpr SpriteId MenuQuitHover = 33;
 
 inline constexpr SpriteId InGameMenuFaces = 34;  // three buttons, 34..39
-inline constexpr SpriteId ResumeIdle = 34;
-inline constexpr SpriteId ResumeHover = 35;
-inline constexpr SpriteId RestartIdle = 36;
-inline constexpr SpriteId RestartHover = 37;
-inline constexpr SpriteId LeaveLevelIdle = 38;
-inline constexpr SpriteId LeaveLevelHover = 39;
+inline constexpr SpriteId InGameResumeIdle = 34;
+inline constexpr SpriteId InGameResumeHover = 35;
+inline constexpr SpriteId InGameRestartIdle = 36;
+inline constexpr SpriteId InGameRestartHover = 37;
+inline constexpr SpriteId InGameQuitIdle = 38;
+inline constexpr SpriteId InGameQuitHover = 39;
 
 // Settings rows with fixed slots, each value idle then hover, 40..53.
 inline constexpr SpriteId SettingsRows = 40;
@@ -89,29 +97,30 @@ inline constexpr SpriteId QuitYesIdle = 62;  // shared by both quit dialogs
 inline constexpr SpriteId QuitYesHover = 63;
 inline constexpr SpriteId QuitNoIdle = 64;
 inline constexpr SpriteId QuitNoHover = 65;
-inline constexpr SpriteId NextLevelIdle = 66;
-inline constexpr SpriteId NextLevelHover = 67;
-inline constexpr SpriteId FinishedMenuIdle = 68;
-inline constexpr SpriteId FinishedMenuHover = 69;
-inline constexpr SpriteId RetryIdle = 70;
-inline constexpr SpriteId RetryHover = 71;
-inline constexpr SpriteId FailedMenuIdle = 72;
-inline constexpr SpriteId FailedMenuHover = 73;
+inline constexpr SpriteId LevelFinishedNextIdle = 66;
+inline constexpr SpriteId LevelFinishedNextHover = 67;
+inline constexpr SpriteId LevelFinishedMenuIdle = 68;
+inline constexpr SpriteId LevelFinishedMenuHover = 69;
+inline constexpr SpriteId LevelFailedRetryIdle = 70;
+inline constexpr SpriteId LevelFailedRetryHover = 71;
+inline constexpr SpriteId LevelFailedMenuIdle = 72;
+inline constexpr SpriteId LevelFailedMenuHover = 73;
 inline constexpr SpriteId CompletedMenuIdle = 74;
 inline constexpr SpriteId CompletedMenuHover = 75;
 
 inline constexpr SpriteId RowStrip = 76;  // the beige 920 x 60 strip every settings row starts from
 
 // The level-select screen and the play screen.
-inline constexpr SpriteId MapBackIdle = 77;   // levelselect_back.png
-inline constexpr SpriteId MapBackHover = 78;  // levelselect_back_active.png
-inline constexpr SpriteId LevelArrow = 79;
+inline constexpr SpriteId LevelSelectBackIdle = 77;   // levelselect_back.png
+inline constexpr SpriteId LevelSelectBackHover = 78;  // levelselect_back_active.png
+inline constexpr SpriteId LevelSelectArrow = 79;
 inline constexpr SpriteId PauseIdle = 80;
 inline constexpr SpriteId PauseHover = 81;
 inline constexpr SpriteId Clock = 82;
-inline constexpr SpriteId LevelLocked = 83;  // the level buttons: their slot is the level's state
-inline constexpr SpriteId LevelOpen = 84;
-inline constexpr SpriteId LevelDone = 85;  // level_finished.png
+// The level buttons: a level's state is held as the slot of its button's picture.
+inline constexpr SpriteId LevelButtonLocked = 83;
+inline constexpr SpriteId LevelButtonOpen = 84;
+inline constexpr SpriteId LevelButtonFinished = 85;
 inline constexpr SpriteId TimeBarBack = 86;
 inline constexpr SpriteId TimeBarFront = 87;
 inline constexpr SpriteId TileBack = 88;
@@ -159,5 +168,218 @@ class AutoSlots {
  private:
   SpriteId next_ = slot::FirstAuto;
 };
+
+// Slot 76 is not a picture of the pack: the catalogue creates it and fills it with the panel beige.
+inline constexpr Size RowStripSize{920, 60};
+
+namespace manifest {
+
+// Which fixed-size buffer an entry is read into; an entry larger than its buffer cannot be read.
+enum class BufferKind { Background, Picture, Sound };
+
+constexpr std::size_t bufferSize(BufferKind kind) {
+  switch (kind) {
+    case BufferKind::Background:
+      return BackgroundBufferSize;
+    case BufferKind::Picture:
+      return PictureBufferSize;
+    case BufferKind::Sound:
+      break;
+  }
+  return SoundBufferSize;
+}
+
+// The size a loaded picture is drawn at, from the layout of the opened screen.
+enum class Zoom {
+  None,         // its own pixels
+  Screen,       // W x H
+  Logo,         // a quarter of the screen wide in whole hundredths, its own proportions
+  GuiUnit,      // GuiUnit x GuiUnit
+  LevelButton,  // LevelButtonWidth x LevelButtonHeight
+  TimeBar,      // TimeBarWidth x GuiUnit
+  Tile,         // TileSize x TileSize
+};
+
+// A single picture decoded straight into its slot; its copies are made right after it is logged.
+struct Picture {
+  const char* name;
+  SpriteId slot;
+  bool withAlpha;  // without: opaque, exact black becomes transparent
+  Zoom zoom;
+  std::span<const SpriteId> copies;
+  Size native;  // the size the picture generator draws it at
+};
+
+inline constexpr SpriteId CreditsCopies[] = {slot::CreditsPanel, slot::HelpPanel};
+inline constexpr SpriteId QuitCopies[] = {slot::QuitPanel};
+inline constexpr SpriteId MainMenuCopies[] = {slot::MainMenuPanel};
+inline constexpr SpriteId InGameMenuCopies[] = {slot::InGameMenuPanel};
+inline constexpr SpriteId SettingsCopies[] = {slot::SettingsPanel, slot::LevelFinishedPanel,
+                                              slot::LevelFailedPanel, slot::CompletedPanel};
+
+// The single pictures in their load order.
+inline constexpr Picture SinglePictures[] = {
+    {"shadow.png", slot::Shadow, true, Zoom::Screen, {}, {64, 64}},
+    {"pointer.png", slot::Pointer, true, Zoom::None, {}, {48, 48}},
+    {"logo.png", slot::Logo, true, Zoom::Logo, {}, {960, 400}},
+    {"credits.png", slot::CreditsPicture, true, Zoom::None, CreditsCopies, {880, 1030}},
+    {"quit.png", slot::QuitPicture, true, Zoom::None, QuitCopies, {700, 585}},
+    {"mainmenu.png", slot::MainMenuPicture, true, Zoom::None, MainMenuCopies, {700, 1162}},
+    {"ingame_menu.png", slot::InGameMenuPicture, true, Zoom::None, InGameMenuCopies, {700, 737}},
+    {"settings.png", slot::SettingsPicture, true, Zoom::None, SettingsCopies, {1000, 868}},
+    {"button.png", slot::ButtonIdleBase, false, Zoom::None, {}, {326, 120}},
+    {"button_active.png", slot::ButtonHoverBase, false, Zoom::None, {}, {326, 120}},
+    {"gui_pause.png", slot::PauseIdle, false, Zoom::GuiUnit, {}, {128, 128}},
+    {"gui_pause_active.png", slot::PauseHover, false, Zoom::GuiUnit, {}, {128, 128}},
+    {"gui_clock.png", slot::Clock, true, Zoom::GuiUnit, {}, {128, 128}},
+    {"levelselect_back.png", slot::LevelSelectBackIdle, false, Zoom::GuiUnit, {}, {128, 128}},
+    {"levelselect_back_active.png",
+     slot::LevelSelectBackHover,
+     false,
+     Zoom::GuiUnit,
+     {},
+     {128, 128}},
+    {"level_locked.png", slot::LevelButtonLocked, true, Zoom::LevelButton, {}, {160, 136}},
+    {"level_open.png", slot::LevelButtonOpen, true, Zoom::LevelButton, {}, {160, 136}},
+    {"levelselect_arrow.png", slot::LevelSelectArrow, true, Zoom::LevelButton, {}, {160, 136}},
+    {"timeback.png", slot::TimeBarBack, false, Zoom::TimeBar, {}, {681, 64}},
+    {"timefront.png", slot::TimeBarFront, true, Zoom::TimeBar, {}, {681, 64}},
+    {"level_finished.png", slot::LevelButtonFinished, true, Zoom::LevelButton, {}, {160, 136}},
+    {"back.png", slot::TileBack, true, Zoom::Tile, {}, {256, 256}},
+};
+
+// A background: decoded as an image, scaled to the screen width and drawn into a sprite created
+// for it. Splash and play background are as tall as the scaled picture, top-aligned; the other two
+// are screen-sized with the picture resting on the bottom edge.
+enum class BackgroundSource {
+  Entry,         // the entry named in the row
+  AspectSplash,  // the splash picture of the screen's aspect class
+  AspectPlay,    // the play background of the screen's aspect class
+};
+
+struct Background {
+  const char* group;  // the log label; failures put "memory - " or "image - " in front
+  SpriteId slot;
+  bool bottomAligned;
+  BackgroundSource source;
+  const char* name;  // for BackgroundSource::Entry
+  Size native;       // for BackgroundSource::Entry; the aspect pictures have theirs below
+};
+
+// The backgrounds in their load order.
+inline constexpr Background Backgrounds[] = {
+    {"bgs", slot::Splash, false, BackgroundSource::AspectSplash, nullptr, {}},
+    {"menuback", slot::MenuBackground, true, BackgroundSource::Entry, "menuback.png", {1920, 1536}},
+    {"levelselect",
+     slot::LevelSelectBackground,
+     true,
+     BackgroundSource::Entry,
+     "levelselect.png",
+     {1920, 1536}},
+    {"ingame", slot::PlayBackground, false, BackgroundSource::AspectPlay, nullptr, {}},
+};
+
+// The splash and play background of each aspect class that has pictures of its own, all drawn
+// 1920 wide with the height giving the ratio. 17:9 has a splash but no play background.
+struct AspectPictures {
+  const char* splash;
+  const char* play;  // nullptr: none
+  Size native;
+};
+
+inline constexpr AspectPictures AspectBackgrounds[] = {
+    {"bgs_3x2.png", "ingame_3x2.png", {1920, 1280}},
+    {"bgs_4x3.png", "ingame_4x3.png", {1920, 1440}},
+    {"bgs_5x4.png", "ingame_5x4.png", {1920, 1536}},
+    {"bgs_16x9.png", "ingame_16x9.png", {1920, 1080}},
+    {"bgs_16x10.png", "ingame_16x10.png", {1920, 1200}},
+    {"bgs_17x9.png", nullptr, {1920, 1017}},
+};
+
+// Tile faces: "blue01.png" to "blue20.png", each with alpha into a slot of its own (AutoSlots),
+// zoomed like the tile back; every one logged under the label "tiles".
+inline constexpr int TileFaceCount = 20;
+inline constexpr Size TileFaceNative{256, 256};
+inline constexpr const char* TileFacesLabel = "tiles";
+
+// `face` counts from 1, as the names do.
+inline std::string tileFaceName(int face) {
+  char name[16];
+  std::snprintf(name, sizeof name, "blue%02d.png", face);
+  return name;
+}
+
+// The nine sounds in their load order.
+enum class SoundRole { Music, Effect };  // music loops; effects play once
+
+struct Sound {
+  const char* name;
+  SoundSlot slot;
+  SoundRole role;
+};
+
+inline constexpr Sound Sounds[] = {
+    {"music0.ogg", MenuMusic, SoundRole::Music},
+    {"music1.ogg", LevelMusic1, SoundRole::Music},
+    {"music2.ogg", LevelMusic2, SoundRole::Music},
+    {"music3.ogg", LevelMusic3, SoundRole::Music},
+    {"music_kids_play_loop_01.ogg", CompletedMusic, SoundRole::Music},
+    {"chime_tinkle_wood_bell_positive_04.ogg", MatchEffect, SoundRole::Effect},
+    {"beep_funny_scanning_targeting_02.ogg", MismatchEffect, SoundRole::Effect},
+    {"music_kids_play_loop_02.ogg", ResultMusic, SoundRole::Music},
+    {"ui_menu_popup_02.ogg", ClickEffect, SoundRole::Effect},
+};
+static_assert(std::size(Sounds) == SoundSlotCount);
+inline constexpr const char* SoundsLabel = "music and sfx";  // when the pack cannot be opened
+
+// The game font, read into a sound-sized buffer, and its slots in their creation order.
+inline constexpr const char* FontEntry = "TitanOne-Regular.ttf";
+inline constexpr const char* FontLabel = "font";  // every failure of the font
+
+struct FontSize {
+  FontSlot slot;
+  int points;
+};
+
+inline constexpr FontSize FontSizes[] = {
+    {TitleFont, 40}, {CaptionFont, 30},  {SettingsRowFont, 33}, {CreditsFont, 26},
+    {HelpFont, 26},  {FinishedFont, 50}, {FailedFont, 50},      {CompletedFont, 50},
+};
+static_assert(std::size(FontSizes) == FontSlotCount);
+
+// Every entry of the data pack, for those that make, pack or stand in for it.
+enum class EntryKind { Picture, Sound, Font };
+
+struct Entry {
+  std::string name;
+  EntryKind kind;
+  BufferKind buffer;
+  Size native;     // pictures only
+  bool withAlpha;  // pictures only: drawn with an alpha channel (RGBA) or without (RGB)
+};
+
+// Backgrounds and the aspect pictures, the single pictures, the tile faces, the sounds, the font.
+inline std::vector<Entry> entries() {
+  std::vector<Entry> all;
+  for (const AspectPictures& a : AspectBackgrounds) {
+    all.push_back({a.splash, EntryKind::Picture, BufferKind::Background, a.native, false});
+    if (a.play)
+      all.push_back({a.play, EntryKind::Picture, BufferKind::Background, a.native, false});
+  }
+  for (const Background& b : Backgrounds)
+    if (b.source == BackgroundSource::Entry)
+      all.push_back({b.name, EntryKind::Picture, BufferKind::Background, b.native, false});
+  for (const Picture& p : SinglePictures)
+    all.push_back({p.name, EntryKind::Picture, BufferKind::Picture, p.native, p.withAlpha});
+  for (int face = 1; face <= TileFaceCount; ++face)
+    all.push_back(
+        {tileFaceName(face), EntryKind::Picture, BufferKind::Picture, TileFaceNative, true});
+  for (const Sound& s : Sounds)
+    all.push_back({s.name, EntryKind::Sound, BufferKind::Sound, {}, false});
+  all.push_back({FontEntry, EntryKind::Font, BufferKind::Sound, {}, false});
+  return all;
+}
+
+}  // namespace manifest
 
 }  // namespace tilvora

@@ -2,53 +2,37 @@
 
 #include "assets/asset_buffer.h"
 #include "assets/audio.h"
+#include "assets/manifest.h"
 #include "assets/pack_reader.h"
-#include "core/fatal.h"
-#include "base/product.h"
-#include "ui/game.h"
 
 namespace tilvora {
 
-void loadSounds(Game& game) {
-  struct Sound {
-    int slot;
-    const char* entry;
-  };
-  static constexpr Sound sounds[] = {
-      {0, "music0.ogg"},
-      {1, "music1.ogg"},
-      {2, "music2.ogg"},
-      {3, "music3.ogg"},
-      {5, "music_kids_play_loop_01.ogg"},
-      {7, "chime_tinkle_wood_bell_positive_04.ogg"},
-      {8, "beep_funny_scanning_targeting_02.ogg"},
-      {4, "music_kids_play_loop_02.ogg"},
-      {6, "ui_menu_popup_02.ogg"},
-  };
-  auto pack = PackReader::open(game.paths.gameDir + DataPackName);
-  if (!pack) assetFailed(game, "music and sfx");
+std::optional<std::string> loadSounds(Platform& platform, Log& log, const std::string& packPath) {
+  auto pack = PackReader::open(packPath);
+  if (!pack) return manifest::SoundsLabel;
   // Every entry is read first and the sounds are decoded together (on every core the platform
   // has); the log lines and the first failure come out exactly as one sound after the other.
   std::vector<AssetBuffer> buffers;
-  buffers.reserve(std::size(sounds));
+  buffers.reserve(std::size(manifest::Sounds));
   std::vector<Platform::SoundRequest> requests;
-  const Sound* unreadable = nullptr;
-  for (const Sound& s : sounds) {
-    AssetBuffer& buffer = buffers.emplace_back(SoundBufferSize);
+  const manifest::Sound* unreadable = nullptr;
+  for (const manifest::Sound& s : manifest::Sounds) {
+    AssetBuffer& buffer = buffers.emplace_back(manifest::bufferSize(manifest::BufferKind::Sound));
     std::optional<std::size_t> size;
-    if (buffer) size = pack->extract(s.entry, buffer.span());
+    if (buffer) size = pack->extract(s.name, buffer.span());
     if (!size || *size == 0) {
       unreadable = &s;
       break;
     }
     requests.push_back({s.slot, buffer.first(*size)});
   }
-  const std::vector<bool> decoded = game.platform.loadSounds(requests);
+  const std::vector<bool> decoded = platform.loadSounds(requests);
   for (std::size_t i = 0; i < requests.size(); ++i) {
-    if (!decoded[i]) assetFailed(game, sounds[i].entry);
-    game.log.asset(sounds[i].entry, true);
+    if (!decoded[i]) return manifest::Sounds[i].name;
+    log.asset(manifest::Sounds[i].name, true);
   }
-  if (unreadable) assetFailed(game, unreadable->entry);
+  if (unreadable) return unreadable->name;
+  return std::nullopt;
 }
 
 }  // namespace tilvora

@@ -1,12 +1,62 @@
 #include "core/screen_setup.h"
 
 #include "assets/catalogue.h"
+#include "base/product.h"
 #include "core/fatal.h"
 #include "display/screen.h"
 #include "store/progress.h"
 #include "ui/screens.h"
 
 namespace tilvora {
+
+namespace {
+
+// The row of the manifest's aspect pictures that a class draws; 16:9 for the classes without
+// pictures of their own.
+const manifest::AspectPictures& aspectPictures(int aspectClass) {
+  const auto index = [](int cls) -> std::size_t {
+    switch (cls) {
+      case Ratio3x2:
+        return 0;
+      case Ratio4x3:
+        return 1;
+      case Ratio5x4:
+        return 2;
+      case Ratio16x10:
+        return 4;
+      case Ratio17x9:
+        return 5;
+      default:
+        return 3;
+    }
+  };
+  return manifest::AspectBackgrounds[index(aspectClass)];
+}
+
+constexpr std::size_t SixteenByNine = 3;
+
+}  // namespace
+
+const char* splashPictureName(int aspectClass) { return aspectPictures(aspectClass).splash; }
+
+const char* ingamePictureName(int aspectClass) {
+  const char* play = aspectPictures(aspectClass).play;
+  return play ? play : manifest::AspectBackgrounds[SixteenByNine].play;
+}
+
+PictureLayout pictureLayoutFor(const Layout& l) {
+  return {l.screenWidth,
+          l.screenHeight,
+          l.guiUnit,
+          l.levelButtonWidth,
+          l.levelButtonHeight,
+          l.timeBarWidth,
+          l.tileSize,
+          splashPictureName(l.aspectRatio),
+          splashLabelLine(l.aspectRatio),
+          ingamePictureName(l.aspectRatio),
+          ingameLabelLine(l.aspectRatio)};
+}
 
 void openScreenOrFail(Game& game) {
   if (!openGameScreen(game.platform, game.log, game.layout, game.settings.gameScreen))
@@ -22,7 +72,11 @@ void prepareOpenedScreen(Game& game, bool readProgress) {
     loadProgress(game.paths.saveTo, states);
     game.progress.setStates(states);
   }
-  loadSpriteAssets(game);
+  const auto failure =
+      loadSpriteAssets(game.platform, game.log, pictureLayoutFor(game.layout),
+                       game.sprites.autoSlots, game.sprites.tileFaces,
+                       game.paths.gameDir + DataPackName);
+  if (failure) assetFailed(game, *failure);
   buildAllScreens(game);
   game.log.line("TileSize: ", std::to_string(game.layout.tileSize));
 }

@@ -2,9 +2,18 @@
 // screen builds), and the re-open after a change of mode or window size.
 #pragma once
 
+#include "assets/catalogue.h"
+#include "display/layout.h"
 #include "ui/game.h"
 
 namespace tilvora {
+
+// The splash picture and play background of an aspect class; a class without pictures of its own
+// borrows the 16:9 ones, so every class has both.
+[[nodiscard]] const char* splashPictureName(int aspectClass);
+[[nodiscard]] const char* ingamePictureName(int aspectClass);
+// What the picture load needs of a layout: the zoom sizes and the class's backgrounds.
+[[nodiscard]] PictureLayout pictureLayoutFor(const Layout& layout);
 
 // Opens the screen for GameScreen and the current size; a failure is fatal.
 void openScreenOrFail(Game& game);

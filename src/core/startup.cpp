@@ -124,8 +124,10 @@ void startUp(Game& game) {
   startSubsystems(game);
   chooseScreenSize(game.layout, game.platform, game.log, game.settings.gameScreen,
                    game.settings.resolution, true);
-  installGameFont(game);
-  loadSounds(game);
+  const std::string packPath = game.paths.gameDir + DataPackName;
+  if (auto failure = installGameFont(game.platform, game.log, packPath))
+    assetFailed(game, *failure);
+  if (auto failure = loadSounds(game.platform, game.log, packPath)) assetFailed(game, *failure);
 
   openScreenOrFail(game);
   prepareOpenedScreen(game, true);

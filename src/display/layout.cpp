@@ -95,38 +95,6 @@ Layout computeLayout(std::int64_t w, std::int64_t h, const Layout& /*previous*/)
   return l;
 }
 
-const char* splashPictureName(int aspectClass) {
-  switch (aspectClass) {
-    case Ratio3x2:
-      return "bgs_3x2.png";
-    case Ratio4x3:
-      return "bgs_4x3.png";
-    case Ratio5x4:
-      return "bgs_5x4.png";
-    case Ratio16x10:
-      return "bgs_16x10.png";
-    case Ratio17x9:
-      return "bgs_17x9.png";
-    default:
-      return "bgs_16x9.png";
-  }
-}
-
-const char* ingamePictureName(int aspectClass) {
-  switch (aspectClass) {
-    case Ratio3x2:
-      return "ingame_3x2.png";
-    case Ratio4x3:
-      return "ingame_4x3.png";
-    case Ratio5x4:
-      return "ingame_5x4.png";
-    case Ratio16x10:
-      return "ingame_16x10.png";
-    default:
-      return "ingame_16x9.png";
-  }
-}
-
 std::string aspectLabelLine(int aspectClass) {
   switch (aspectClass) {
     case Ratio3x2:

@@ -73,10 +73,6 @@ int classifyAspect(std::int64_t w, std::int64_t h);
 // no longer contributes anything. Writes no log; the caller logs "AspectRatio:".
 Layout computeLayout(std::int64_t w, std::int64_t h, const Layout& previous);
 
-// Splash picture and play background entries of an aspect class; a class without pictures of its
-// own borrows the 16:9 ones, so every class has both.
-const char* splashPictureName(int aspectClass);
-const char* ingamePictureName(int aspectClass);
 // The class's "AspectRatio:  ..." label, "" for 21:9, which has none.
 std::string aspectLabelLine(int aspectClass);
 // The label written before the splash picture and before the play background: only a class with a

@@ -80,8 +80,8 @@ void buildLevelFinished(Game& game) {
                "tLevelFinishedTITLE",
                "tLevelFinishedTEXT",
                FinishedFont,
-               {{"tLevelFinishedNEXT", slot::NextLevelIdle, slot::NextLevelHover, 495},
-                {"tLevelFinishedMENU", slot::FinishedMenuIdle, slot::FinishedMenuHover, 680}}},
+               {{"tLevelFinishedNEXT", slot::LevelFinishedNextIdle, slot::LevelFinishedNextHover, 495},
+                {"tLevelFinishedMENU", slot::LevelFinishedMenuIdle, slot::LevelFinishedMenuHover, 680}}},
               game.menus.finishedPanel, game.menus.levelFinished);
 }
 
@@ -91,8 +91,8 @@ void buildLevelFailed(Game& game) {
                "tLevelFailedTITLE",
                "tLevelFailedTEXT",
                FailedFont,
-               {{"tLevelFailedRETRY", slot::RetryIdle, slot::RetryHover, 495},
-                {"tLevelFailedMENU", slot::FailedMenuIdle, slot::FailedMenuHover, 680}}},
+               {{"tLevelFailedRETRY", slot::LevelFailedRetryIdle, slot::LevelFailedRetryHover, 495},
+                {"tLevelFailedMENU", slot::LevelFailedMenuIdle, slot::LevelFailedMenuHover, 680}}},
               game.menus.failedPanel, game.menus.levelFailed);
 }
 

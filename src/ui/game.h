@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "assets/manifest.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "display/layout.h"
@@ -28,9 +29,9 @@ namespace tilvora {
 
 // Sprites numbered at load time: the twenty tile faces and the settings rows.
 struct LoadedSprites {
-  std::array<int, 20> tileFaces{};
-  int nextAutoSprite = 1000;
-  int take() { return nextAutoSprite++; }
+  std::array<SpriteId, manifest::TileFaceCount> tileFaces{};
+  AutoSlots autoSlots;
+  [[nodiscard]] SpriteId take() { return autoSlots.take(); }
 };
 
 // The frame loop's own timing.

@@ -19,7 +19,7 @@ void startLevel(Game& game, int level) {
 
 SpriteId levelPicture(LevelState state) {
   // The three pictures stand in the slots after each other in the order of the states.
-  return slot::LevelLocked + static_cast<int>(state);
+  return slot::LevelButtonLocked + static_cast<int>(state);
 }
 
 void enterLevelSelect(Game& game) {
@@ -28,7 +28,7 @@ void enterLevelSelect(Game& game) {
 }
 
 void resetBackButton(Game& game, const ScreenRow&) {
-  game.levelSelect.backPicture = slot::MapBackIdle;
+  game.levelSelect.backPicture = slot::LevelSelectBackIdle;
 }
 
 void drawLevelSelect(Game& game) {
@@ -40,7 +40,7 @@ void drawLevelSelect(Game& game) {
     const LevelButton& b = ls.records[static_cast<std::size_t>(level)];
     p.drawSprite(levelPicture(game.progress.levelState(level)), b.x, b.y, DrawMode::Alpha);
   }
-  if (ls.arrowVisible) p.drawSprite(slot::LevelArrow, ls.arrowX, ls.arrowY, DrawMode::Alpha);
+  if (ls.arrowVisible) p.drawSprite(slot::LevelSelectArrow, ls.arrowX, ls.arrowY, DrawMode::Alpha);
 }
 
 void levelSelectStep(Game& game) { bounceArrow(game.levelSelect); }
@@ -49,7 +49,7 @@ void levelSelectInput(Game& game, bool click) {
   LevelSelect& ls = game.levelSelect;
   const Pointer& pointer = game.pointer;
   ls.backPicture =
-      overBackButton(ls, pointer.x, pointer.y) ? slot::MapBackHover : slot::MapBackIdle;
+      overBackButton(ls, pointer.x, pointer.y) ? slot::LevelSelectBackHover : slot::LevelSelectBackIdle;
   if (!click) return;
   const int hit = recordUnderPointer(ls, pointer.x, pointer.y);
   if (hit == 0) {

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "assets/manifest.h"
 #include "core/fatal.h"
 #include "core/loop.h"
 #include "core/startup.h"
@@ -15,36 +17,13 @@ namespace tilvora {
 namespace fs = std::filesystem;
 
 const std::map<std::string, Size>& pictureSizes() {
-  static const std::map<std::string, Size> sizes = {
-      {"bgs_3x2.png", {1920, 1280}},        {"bgs_4x3.png", {1920, 1440}},
-      {"bgs_5x4.png", {1920, 1536}},        {"bgs_16x9.png", {1920, 1080}},
-      {"bgs_16x10.png", {1920, 1200}},      {"bgs_17x9.png", {1920, 1017}},
-      {"ingame_3x2.png", {1920, 1280}},     {"ingame_4x3.png", {1920, 1440}},
-      {"ingame_5x4.png", {1920, 1536}},     {"ingame_16x9.png", {1920, 1080}},
-      {"ingame_16x10.png", {1920, 1200}},   {"menuback.png", {1920, 1536}},
-      {"levelselect.png", {1920, 1536}},    {"shadow.png", {64, 64}},
-      {"pointer.png", {48, 48}},            {"logo.png", {960, 400}},
-      {"credits.png", {880, 1030}},         {"quit.png", {700, 585}},
-      {"mainmenu.png", {700, 1162}},        {"ingame_menu.png", {700, 737}},
-      {"settings.png", {1000, 868}},        {"button.png", {326, 120}},
-      {"button_active.png", {326, 120}},    {"gui_pause.png", {128, 128}},
-      {"gui_pause_active.png", {128, 128}}, {"gui_clock.png", {128, 128}},
-      {"levelselect_back.png", {128, 128}}, {"levelselect_back_active.png", {128, 128}},
-      {"level_locked.png", {160, 136}},     {"level_open.png", {160, 136}},
-      {"level_finished.png", {160, 136}},   {"levelselect_arrow.png", {160, 136}},
-      {"timeback.png", {681, 64}},          {"timefront.png", {681, 64}},
-      {"back.png", {256, 256}},
-  };
-  static const std::map<std::string, Size> withFaces = [] {
-    std::map<std::string, Size> all = sizes;
-    for (int i = 1; i <= 20; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "blue%02d.png", i);
-      all[name] = {256, 256};
-    }
+  static const std::map<std::string, Size> sizes = [] {
+    std::map<std::string, Size> all;
+    for (const manifest::Entry& e : manifest::entries())
+      if (e.kind == manifest::EntryKind::Picture) all[e.name] = e.native;
     return all;
   }();
-  return withFaces;
+  return sizes;
 }
 
 void writeStoredPack(const fs::path& path,
@@ -65,11 +44,12 @@ void writeStoredPack(const fs::path& path,
 
 namespace {
 
-const char* const SoundEntries[] = {
-    "music0.ogg", "music1.ogg", "music2.ogg", "music3.ogg",
-    "music_kids_play_loop_01.ogg", "chime_tinkle_wood_bell_positive_04.ogg",
-    "beep_funny_scanning_targeting_02.ogg", "music_kids_play_loop_02.ogg", "ui_menu_popup_02.ogg",
-};
+// The sounds in their load order, as the manifest names them.
+constexpr auto SoundEntries = [] {
+  std::array<const char*, std::size(manifest::Sounds)> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = manifest::Sounds[i].name;
+  return names;
+}();
 
 std::vector<std::uint8_t> fakeOgg() { return {'O', 'g', 'g', 'S', 0, 2, 0, 0}; }
 

@@ -1,5 +1,6 @@
 // The sprite catalogue, the game font and the sounds, loaded from a small pack on the fake
-// platform: slots, zooms, copies and log lines, and every failure ending in its asset report.
+// platform: slots, zooms, copies and log lines, and every failure named for its asset report; the
+// manifest they are loaded from, against the pictures and pack the rest of the game expects.
 #include "assets/catalogue.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,13 @@
 
 #include "assets/audio.h"
 #include "assets/fonts.h"
+#include "assets/manifest.h"
 #include "assets/pack_writer.h"
 #include "base/product.h"
-#include "core/fatal.h"
-#include "ui/game.h"
+#include "core/screen_setup.h"
+#include "display/layout.h"
 #include "fake/fake_platform.h"
+#include "fake/test_game.h"
 
 namespace tilvora {
 namespace {
@@ -94,14 +97,18 @@ Bytes ogg(const std::string& tag) {
 std::string ok(const std::string& label) { return "Load asset (" + label + "):\t\tOK"; }
 std::string failed(const std::string& label) { return "Load asset (" + label + "):\t\tFAILED"; }
 
+// What start-up hands the catalogue for a screen laid out as `l`.
+PictureLayout picturesFor(const Layout& l) { return pictureLayoutFor(l); }
+
+using Failure = std::optional<std::string>;
+
 class AssetLoad : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "tilvora-assets-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    game_.paths.gameDir = dir_.string() + "/";
-    ASSERT_TRUE(game_.log.open((dir_ / "test.log").string()));
+    ASSERT_TRUE(log_.open((dir_ / "test.log").string()));
 
     for (const char* name : {"bgs_16x9.png", "bgs_4x3.png"}) files_[name] = fakePng(3840, 2160);
     files_["menuback.png"] = fakePng(1920, 900);    // shorter than the screen: rests on the bottom
@@ -120,7 +127,7 @@ class AssetLoad : public ::testing::Test {
   }
 
   void TearDown() override {
-    game_.log.close();
+    log_.close();
     fs::remove_all(dir_);
   }
 
@@ -133,7 +140,16 @@ class AssetLoad : public ::testing::Test {
                static_cast<std::streamsize>(pack.size()));
   }
 
-  void screen(i64 w, i64 h) { game_.layout = computeLayout(w, h, game_.layout); }
+  std::string packPath() const { return (dir_ / DataPackName).string(); }
+
+  void screen(i64 w, i64 h) { layout_ = computeLayout(w, h, layout_); }
+
+  Failure loadPictures() {
+    return loadSpriteAssets(platform_, log_, picturesFor(layout_), autoSlots_, tileFaces_,
+                            packPath());
+  }
+  Failure loadFont() { return installGameFont(platform_, log_, packPath()); }
+  Failure loadAllSounds() { return loadSounds(platform_, log_, packPath()); }
 
   std::vector<std::string> logLines() {
     std::ifstream in(dir_ / "test.log");
@@ -142,15 +158,18 @@ class AssetLoad : public ::testing::Test {
     return lines;
   }
 
-  // Runs a load that must fail, on a fresh log, and returns the last log line it wrote.
+  // Runs a load that must fail, on a fresh log, and returns the name it reports. The report
+  // itself, its FAILED line and its message box, is left to the caller.
   template <typename Load>
   std::string failingLoad(Load load) {
     platform_.messageBoxes.clear();
-    game_.log.open((dir_ / "test.log").string());
-    EXPECT_THROW(load(game_), FatalExit);
-    EXPECT_EQ(platform_.messageBoxes.size(), 1u) << "the asset error is shown once";
-    auto lines = logLines();
-    return lines.empty() ? "" : lines.back();
+    log_.open((dir_ / "test.log").string());
+    const Failure failure = load();
+    EXPECT_TRUE(failure.has_value()) << "the load succeeded";
+    EXPECT_TRUE(platform_.messageBoxes.empty()) << "a loader shows nothing";
+    for (const std::string& line : logLines())
+      EXPECT_EQ(line.find("FAILED"), std::string::npos) << "a loader logs no failure: " << line;
+    return failure.value_or("(loaded)");
   }
 
   const FakeSprite& sprite(SpriteId id) {
@@ -163,7 +182,10 @@ class AssetLoad : public ::testing::Test {
   fs::path dir_;
   std::map<std::string, Bytes> files_;
   RecordingPlatform platform_;
-  Game game_{platform_};
+  Log log_;
+  Layout layout_;
+  AutoSlots autoSlots_;
+  std::array<SpriteId, manifest::TileFaceCount> tileFaces_{};
 };
 
 std::vector<std::string> expectedPictureLog(const std::string& aspectLine) {
@@ -177,8 +199,8 @@ std::vector<std::string> expectedPictureLog(const std::string& aspectLine) {
 TEST_F(AssetLoad, FullHdCatalogue) {
   writePack();
   screen(1920, 1080);
-  const Layout& l = game_.layout;
-  loadSpriteAssets(game_);
+  const Layout& l = layout_;
+  ASSERT_EQ(loadPictures(), std::nullopt);
 
   EXPECT_EQ(logLines(), expectedPictureLog("AspectRatio:  16:9"));
 
@@ -231,9 +253,9 @@ TEST_F(AssetLoad, FullHdCatalogue) {
                                                {12, 13}, {21, 13}, {22, 13}, {23, 13}};
   for (const auto& [copy, source] : copies) EXPECT_EQ(sprite(copy).copiedFrom, source) << copy;
 
-  std::set<int> faces(game_.sprites.tileFaces.begin(), game_.sprites.tileFaces.end());
+  std::set<int> faces(tileFaces_.begin(), tileFaces_.end());
   EXPECT_EQ(faces.size(), 20u) << "twenty slots of their own";
-  for (int face : game_.sprites.tileFaces) {
+  for (int face : tileFaces_) {
     EXPECT_GE(face, 1000);
     EXPECT_EQ(sprite(face).zoom, (Size{138, 138}));
     EXPECT_TRUE(sprite(face).withAlpha);
@@ -249,8 +271,8 @@ TEST_F(AssetLoad, FullHdCatalogue) {
 TEST_F(AssetLoad, FourByThreeCatalogueFromAShortHeaderPack) {
   writePack(PackSignature::Short);
   screen(1366, 1024);  // "1.33"
-  ASSERT_EQ(game_.layout.aspectRatio, Ratio4x3);
-  loadSpriteAssets(game_);
+  ASSERT_EQ(layout_.aspectRatio, Ratio4x3);
+  ASSERT_EQ(loadPictures(), std::nullopt);
   EXPECT_EQ(logLines(), expectedPictureLog("AspectRatio:  4:3"));
   // 3840 x 2160 scaled to 1366 wide: nearest(1366 x 2160 / 3840) = nearest(768.375).
   EXPECT_EQ(sprite(2).size, (Size{1366, 768}));
@@ -258,21 +280,22 @@ TEST_F(AssetLoad, FourByThreeCatalogueFromAShortHeaderPack) {
   EXPECT_EQ(sprite(7).size, (Size{1366, 1024}));
   // (1366 div 100) x 25 = 325 wide; nearest(13.66 x 25 x 417 / 1000) = nearest(142.4).
   EXPECT_EQ(sprite(3).zoom, (Size{325, 142}));
-  EXPECT_EQ(sprite(88).zoom, (Size{game_.layout.tileSize, game_.layout.tileSize}));
-  EXPECT_EQ(sprite(game_.sprites.tileFaces[19]).zoom, sprite(88).zoom);
+  EXPECT_EQ(sprite(88).zoom, (Size{layout_.tileSize, layout_.tileSize}));
+  EXPECT_EQ(sprite(tileFaces_[19]).zoom, sprite(88).zoom);
 }
 
 TEST_F(AssetLoad, AReopenLoadsEverythingAgainIntoNewTileSlots) {
   writePack();
   screen(1920, 1080);
-  loadSpriteAssets(game_);
-  auto first = game_.sprites.tileFaces;
+  ASSERT_EQ(loadPictures(), std::nullopt);
+  auto first = tileFaces_;
   platform_.closeScreen();
   screen(1366, 768);
-  loadSpriteAssets(game_);
+  ASSERT_EQ(loadPictures(), std::nullopt);
   EXPECT_EQ(logLines().size(), 2 * expectedPictureLog("").size());
-  EXPECT_NE(game_.sprites.tileFaces, first);
-  EXPECT_EQ(sprite(game_.sprites.tileFaces[0]).zoom.w, game_.layout.tileSize);
+  EXPECT_NE(tileFaces_, first);
+  EXPECT_EQ(sprite(tileFaces_[0]).zoom.w, layout_.tileSize);
+  EXPECT_EQ(autoSlots_.next(), 1040) << "the second load takes twenty new slots";
 }
 
 TEST_F(AssetLoad, PictureFailuresNameTheirAsset) {
@@ -311,41 +334,41 @@ TEST_F(AssetLoad, PictureFailuresNameTheirAsset) {
     }
     writePack();
     screen(1920, 1080);
-    EXPECT_EQ(failingLoad(loadSpriteAssets), failed(c.label));
+    EXPECT_EQ(failingLoad([this] { return loadPictures(); }), c.label);
   }
 }
 
 TEST_F(AssetLoad, MissingOrForeignPackIsAnUnnamedFailure) {
   screen(1920, 1080);
-  EXPECT_EQ(failingLoad(loadSpriteAssets), failed(""));
+  EXPECT_EQ(failingLoad([this] { return loadPictures(); }), "");
   std::ofstream(dir_ / DataPackName) << "PK\x03\x04 not ours";
-  EXPECT_EQ(failingLoad(loadSpriteAssets), failed(""));
+  EXPECT_EQ(failingLoad([this] { return loadPictures(); }), "");
 }
 
 TEST_F(AssetLoad, GameFontIsHandedOverFromMemory) {
   writePack();
-  installGameFont(game_);
+  ASSERT_EQ(loadFont(), std::nullopt);
   EXPECT_EQ(platform_.fontBytes, files_["TitanOne-Regular.ttf"]);
   EXPECT_EQ(logLines(), std::vector<std::string>{ok("TitanOne-Regular.ttf")});
 }
 
 TEST_F(AssetLoad, GameFontFailuresAreAllLabelledFont) {
-  EXPECT_EQ(failingLoad(installGameFont), failed("font")) << "no pack";
+  EXPECT_EQ(failingLoad([this] { return loadFont(); }), "font") << "no pack";
   // 15 MB of zeros packs small, but unpacks to one byte more than the font buffer holds.
   for (Bytes font : {Bytes{}, Bytes(15728641, 0)}) {
     files_["TitanOne-Regular.ttf"] = font;
     writePack();
-    EXPECT_EQ(failingLoad(installGameFont), failed("font")) << font.size() << " bytes";
+    EXPECT_EQ(failingLoad([this] { return loadFont(); }), "font") << font.size() << " bytes";
   }
   files_.erase("TitanOne-Regular.ttf");
   writePack();
-  EXPECT_EQ(failingLoad(installGameFont), failed("font")) << "no entry";
+  EXPECT_EQ(failingLoad([this] { return loadFont(); }), "font") << "no entry";
   EXPECT_TRUE(platform_.fontBytes.empty());
 }
 
 TEST_F(AssetLoad, SoundsLoadInTheirTableOrder) {
   writePack();
-  loadSounds(game_);
+  ASSERT_EQ(loadAllSounds(), std::nullopt);
   std::vector<std::string> expected;
   for (const char* name : SoundEntries) expected.push_back(ok(name));
   EXPECT_EQ(logLines(), expected);
@@ -353,19 +376,19 @@ TEST_F(AssetLoad, SoundsLoadInTheirTableOrder) {
 }
 
 TEST_F(AssetLoad, SoundFailuresNameTheEntry) {
-  EXPECT_EQ(failingLoad(loadSounds), failed("music and sfx")) << "no pack";
+  EXPECT_EQ(failingLoad([this] { return loadAllSounds(); }), "music and sfx") << "no pack";
 
   files_["music_kids_play_loop_01.ogg"] = Bytes{'R', 'I', 'F', 'F'};
   writePack();
-  EXPECT_EQ(failingLoad(loadSounds), failed("music_kids_play_loop_01.ogg"));
+  EXPECT_EQ(failingLoad([this] { return loadAllSounds(); }), "music_kids_play_loop_01.ogg");
   auto lines = logLines();
-  ASSERT_EQ(lines.size(), 5u) << "the four sounds before it loaded";
+  ASSERT_EQ(lines.size(), 4u) << "the four sounds before it loaded";
   EXPECT_EQ(lines[3], ok("music3.ogg"));
 
   files_.erase("music_kids_play_loop_01.ogg");
   files_.erase("ui_menu_popup_02.ogg");
   writePack();
-  EXPECT_EQ(failingLoad(loadSounds), failed("music_kids_play_loop_01.ogg"));
+  EXPECT_EQ(failingLoad([this] { return loadAllSounds(); }), "music_kids_play_loop_01.ogg");
 }
 
 }  // namespace
@@ -376,22 +399,128 @@ namespace {
 
 // The pack the build made: every entry the game asks for is there and fits its buffer.
 TEST(BuiltPack, LoadsCompletelyAtEveryWindowSize) {
-  const std::string dir = std::string(TILVORA_BUILD_DIR) + "/";
-  if (!std::filesystem::exists(dir + DataPackName)) GTEST_SKIP() << "Tilvora.data not built";
+  const std::string pack = std::string(TILVORA_BUILD_DIR) + "/" + DataPackName;
+  if (!std::filesystem::exists(pack)) GTEST_SKIP() << "Tilvora.data not built";
   for (const ResolutionEntry& r : ResolutionList) {
     SCOPED_TRACE(r.text);
     FakePlatform platform;
-    Game game(platform);
-    game.paths.gameDir = dir;
-    game.layout = computeLayout(r.width, r.height, game.layout);
-    ASSERT_NO_THROW(loadSpriteAssets(game));
-    EXPECT_EQ(platform.spriteSize(7).w, r.width);
+    Log log;
+    AutoSlots autoSlots;
+    std::array<SpriteId, manifest::TileFaceCount> tileFaces{};
+    const Layout layout = computeLayout(r.width, r.height, Layout{});
+    ASSERT_EQ(loadSpriteAssets(platform, log, picturesFor(layout), autoSlots, tileFaces, pack),
+              std::nullopt);
+    EXPECT_EQ(platform.spriteSize(slot::PlayBackground).w, r.width);
     if (r.width == 1280) {
-      ASSERT_NO_THROW(installGameFont(game));
-      ASSERT_NO_THROW(loadSounds(game));
+      ASSERT_EQ(installGameFont(platform, log, pack), std::nullopt);
+      ASSERT_EQ(loadSounds(platform, log, pack), std::nullopt);
       EXPECT_EQ(platform.soundsLoaded.size(), 9u);
     }
   }
+}
+
+}  // namespace
+}  // namespace tilvora
+
+namespace tilvora {
+namespace {
+
+// Start-up turns a loader's failure into the asset report: its FAILED line, one message box, and
+// the end of the game without saving.
+TEST(AssetReport, AMissingEntryEndsTheGameWithItsName) {
+  struct Case {
+    const char* entry;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"TitanOne-Regular.ttf", "font"},
+      {"beep_funny_scanning_targeting_02.ogg", "beep_funny_scanning_targeting_02.ogg"},
+      {"bgs_16x9.png", "bgs_16x9.png"},
+      {"levelselect_arrow.png", "levelselect_arrow.png"},
+      {"blue20.png", "tiles"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    TestGameOptions o;
+    o.missingEntries = {c.entry};
+    TestGame t(o);
+    EXPECT_FALSE(t.start());
+    EXPECT_TRUE(t.fatal);
+    ASSERT_EQ(t.fake.messageBoxes.size(), 1u);
+    EXPECT_EQ(t.fake.messageBoxes[0].second, t.game.text("tErrorASSET"));
+    const std::string log = t.logText();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.substr(log.rfind('\n', log.size() - 2) + 1), failed(c.label) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(t.userDir() / "Tilvora.prefs"));
+  }
+}
+
+TEST(Manifest, EveryEntryOnceWithItsBuffer) {
+  std::map<std::string, manifest::Entry> byName;
+  for (const manifest::Entry& e : manifest::entries())
+    EXPECT_TRUE(byName.emplace(e.name, e).second) << e.name << " twice";
+  // 6 splash pictures, 5 play backgrounds, 2 more backgrounds, 22 pictures, 20 faces, 9 sounds and
+  // the font.
+  EXPECT_EQ(byName.size(), 65u);
+  const std::pair<const char*, std::size_t> buffers[] = {
+      {"bgs_17x9.png", 4194304},
+      {"ingame_16x10.png", 4194304},
+      {"menuback.png", 4194304},
+      {"levelselect.png", 4194304},
+      {"logo.png", 204800},
+      {"blue07.png", 204800},
+      {"music3.ogg", 15728640},
+      {"ui_menu_popup_02.ogg", 15728640},
+      {"TitanOne-Regular.ttf", 15728640},
+  };
+  for (const auto& [name, size] : buffers) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(byName.contains(name));
+    EXPECT_EQ(manifest::bufferSize(byName.at(name).buffer), size);
+  }
+  EXPECT_FALSE(byName.contains("ingame_17x9.png")) << "17:9 has no play background of its own";
+  EXPECT_EQ(byName.at("TitanOne-Regular.ttf").kind, manifest::EntryKind::Font);
+}
+
+TEST(Manifest, EveryAspectClassLoadsPicturesThePackHas) {
+  std::set<std::string> names;
+  for (const manifest::Entry& e : manifest::entries()) names.insert(e.name);
+  for (int aspect = Ratio3x2; aspect <= RatioCustom; ++aspect) {
+    SCOPED_TRACE(aspect);
+    EXPECT_TRUE(names.contains(splashPictureName(aspect))) << splashPictureName(aspect);
+    EXPECT_TRUE(names.contains(ingamePictureName(aspect))) << ingamePictureName(aspect);
+  }
+}
+
+TEST(Manifest, TheTestPackIsTheManifest) {
+  std::set<std::string> pictures;
+  for (const manifest::Entry& e : manifest::entries()) {
+    if (e.kind != manifest::EntryKind::Picture) continue;
+    pictures.insert(e.name);
+    ASSERT_TRUE(pictureSizes().contains(e.name)) << e.name;
+    EXPECT_EQ(pictureSizes().at(e.name), e.native) << e.name;
+  }
+  EXPECT_EQ(pictures.size(), pictureSizes().size());
+}
+
+TEST(Manifest, SoundAndFontSlotsAreEachLoadedOnce) {
+  std::set<int> sounds;
+  for (const manifest::Sound& s : manifest::Sounds) EXPECT_TRUE(sounds.insert(s.slot).second);
+  EXPECT_EQ(sounds, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+  std::set<int> fonts;
+  for (const manifest::FontSize& f : manifest::FontSizes) EXPECT_TRUE(fonts.insert(f.slot).second);
+  EXPECT_EQ(fonts, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST(Manifest, AutomaticSlotsCountUpFromAThousand) {
+  AutoSlots slots;
+  EXPECT_EQ(slots.next(), 1000);
+  EXPECT_EQ(slots.take(), 1000);
+  EXPECT_EQ(slots.take(), 1001);
+  AutoSlots later(1040);
+  EXPECT_EQ(later.take(), 1040);
+  EXPECT_EQ(later.next(), 1041);
+  EXPECT_GT(slot::FirstAuto, slot::LastFixed);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // layout_test.cpp -- aspect classes, layout values and per-class pictures.
+#include "core/screen_setup.h"
 #include "display/layout.h"
 
 #include <gtest/gtest.h>

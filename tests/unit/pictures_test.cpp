@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/manifest.h"
+
 namespace tilvora {
 namespace {
 
@@ -77,6 +79,29 @@ std::vector<Expected> expectedPictures() {
     all.push_back({name, 256, 256, true, pictureLimit});
   }
   return all;
+}
+
+// The generator draws what the manifest lists, and the test pack stands in for it at the same
+// sizes: the manifest must list exactly the agreed pictures.
+TEST(PictureManifest, ListsExactlyTheAgreedPictures) {
+  std::vector<Expected> listed;
+  for (const manifest::Entry& e : manifest::entries()) {
+    if (e.kind != manifest::EntryKind::Picture) continue;
+    listed.push_back({e.name, static_cast<int>(e.native.w), static_cast<int>(e.native.h),
+                      e.withAlpha, static_cast<std::int64_t>(manifest::bufferSize(e.buffer))});
+  }
+  const std::vector<Expected> agreed = expectedPictures();
+  ASSERT_EQ(listed.size(), agreed.size());
+  for (const Expected& e : agreed) {
+    SCOPED_TRACE(e.name);
+    auto it = std::find_if(listed.begin(), listed.end(),
+                           [&e](const Expected& l) { return l.name == e.name; });
+    ASSERT_NE(it, listed.end()) << "not in the manifest";
+    EXPECT_EQ(it->width, e.width);
+    EXPECT_EQ(it->height, e.height);
+    EXPECT_EQ(it->alpha, e.alpha);
+    EXPECT_EQ(it->limit, e.limit);
+  }
 }
 
 std::vector<unsigned char> readBytes(const std::filesystem::path& path) {

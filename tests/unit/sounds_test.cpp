@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/manifest.h"
+
 namespace tilvora {
 namespace {
 
@@ -174,22 +176,38 @@ TEST_P(GeneratedSound, IsAnAudibleVorbisFileOfTheRightLength) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllNine, GeneratedSound,
-                         testing::Values(SoundCase{"music0.ogg", true},
-                                         SoundCase{"music1.ogg", true},
-                                         SoundCase{"music2.ogg", true},
-                                         SoundCase{"music3.ogg", true},
-                                         SoundCase{"music_kids_play_loop_02.ogg", true},
-                                         SoundCase{"music_kids_play_loop_01.ogg", true},
-                                         SoundCase{"ui_menu_popup_02.ogg", false},
-                                         SoundCase{"chime_tinkle_wood_bell_positive_04.ogg", false},
-                                         SoundCase{"beep_funny_scanning_targeting_02.ogg", false}),
+const SoundCase AllSounds[] = {
+    {"music0.ogg", true},
+    {"music1.ogg", true},
+    {"music2.ogg", true},
+    {"music3.ogg", true},
+    {"music_kids_play_loop_02.ogg", true},
+    {"music_kids_play_loop_01.ogg", true},
+    {"ui_menu_popup_02.ogg", false},
+    {"chime_tinkle_wood_bell_positive_04.ogg", false},
+    {"beep_funny_scanning_targeting_02.ogg", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(AllNine, GeneratedSound, testing::ValuesIn(AllSounds),
                          [](const testing::TestParamInfo<SoundCase>& info) {
                            std::string name = info.param.file;
                            name = name.substr(0, name.find('.'));
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+
+// The generator makes what the manifest lists: the nine sounds above, music as music.
+TEST(SoundManifest, ListsExactlyTheNineSounds) {
+  ASSERT_EQ(std::size(manifest::Sounds), std::size(AllSounds));
+  for (const SoundCase& sound : AllSounds) {
+    SCOPED_TRACE(sound.file);
+    const auto it = std::find_if(
+        std::begin(manifest::Sounds), std::end(manifest::Sounds),
+        [&sound](const manifest::Sound& s) { return std::string(s.name) == sound.file; });
+    ASSERT_NE(it, std::end(manifest::Sounds)) << "not in the manifest";
+    EXPECT_EQ(it->role == manifest::SoundRole::Music, sound.music);
+  }
+}
 
 }  // namespace
 }  // namespace tilvora

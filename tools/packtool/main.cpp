@@ -2,6 +2,7 @@
 //   packtool create [-l level 0-9] [-s 1zlp|2zlp] out.data file...   (file or name=path)
 //   packtool list pack
 //   packtool extract pack name out
+//   packtool entries                  (the game's entries from the asset manifest: kind and name)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/manifest.h"
 #include "assets/pack_reader.h"
 #include "assets/pack_writer.h"
 
@@ -21,7 +23,8 @@ using tilvora::PackSignature;
 int usage() {
   std::cerr << "usage: packtool create [-l level 0-9] [-s 1zlp|2zlp] out.data file|name=path...\n"
                "       packtool list pack\n"
-               "       packtool extract pack name out\n";
+               "       packtool extract pack name out\n"
+               "       packtool entries\n";
   return 2;
 }
 
@@ -152,6 +155,26 @@ int extract(const std::string& packPath, const std::string& name, const std::str
   return 0;
 }
 
+// One line per entry of the game's pack, "picture", "sound" or "font", a tab, and its name: the
+// pack build turns these into its list of inputs.
+int entries() {
+  for (const tilvora::manifest::Entry& e : tilvora::manifest::entries()) {
+    switch (e.kind) {
+      case tilvora::manifest::EntryKind::Picture:
+        std::cout << "picture";
+        break;
+      case tilvora::manifest::EntryKind::Sound:
+        std::cout << "sound";
+        break;
+      case tilvora::manifest::EntryKind::Font:
+        std::cout << "font";
+        break;
+    }
+    std::cout << "\t" << e.name << "\n";
+  }
+  return std::cout ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,5 +185,6 @@ int main(int argc, char** argv) {
   if (command == "create") return create(args);
   if (command == "list" && args.size() == 1) return list(args[0]);
   if (command == "extract" && args.size() == 3) return extract(args[0], args[1], args[2]);
+  if (command == "entries" && args.empty()) return entries();
   return usage();
 }

@@ -1,29 +1,52 @@
-# Packs every generated asset and the font into Tilvora.data, unless nothing changed since the
-# last pack. Run by the tilvora_data target with PACKTOOL, ASSET_DIR, FONT, OUTPUT and MANIFEST.
-file(GLOB assets LIST_DIRECTORIES false "${ASSET_DIR}/*")
-set(inputs "")
-set(watched "${PACKTOOL}")
-foreach(asset IN LISTS assets)
-  get_filename_component(name "${asset}" NAME)
-  # Stamps only mark a finished generator run; dot files are editors' and tools' leftovers.
-  if(name MATCHES "\\.stamp$" OR name MATCHES "^\\.")
-    list(APPEND watched "${asset}")
+# Packs every entry of the asset manifest into Tilvora.data, unless nothing changed since the last
+# pack: the generated pictures and sounds from ASSET_DIR and the font. Run by the tilvora_data
+# target with PACKTOOL, ASSET_DIR, FONT, OUTPUT and INPUT_LIST (the inputs last packed).
+execute_process(COMMAND "${PACKTOOL}" entries
+                OUTPUT_VARIABLE entry_lines
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "packtool entries failed (${result})")
+endif()
+string(REPLACE "\n" ";" entry_lines "${entry_lines}")
+
+set(generated "")
+set(font_entry "")
+foreach(line IN LISTS entry_lines)
+  if(line STREQUAL "")
     continue()
   endif()
-  list(APPEND inputs "${asset}")
-  list(APPEND watched "${asset}")
+  string(REPLACE "\t" ";" fields "${line}")
+  list(GET fields 0 kind)
+  list(GET fields 1 name)
+  if(kind STREQUAL "font")
+    set(font_entry "${name}")
+  else()
+    list(APPEND generated "${ASSET_DIR}/${name}")
+  endif()
+endforeach()
+# Generated entries in name order, the font last.
+list(SORT generated)
+
+set(inputs ${generated})
+set(watched "${PACKTOOL}" ${generated})
+file(GLOB stamps LIST_DIRECTORIES false "${ASSET_DIR}/*.stamp")
+list(APPEND watched ${stamps})
+foreach(asset IN LISTS generated)
+  if(NOT EXISTS "${asset}")
+    message(FATAL_ERROR "${asset} was not generated")
+  endif()
 endforeach()
 # The font is the unmodified WOFF2 file; the game asks for it under its TTF entry name.
 if(EXISTS "${FONT}")
-  list(APPEND inputs "TitanOne-Regular.ttf=${FONT}")
+  list(APPEND inputs "${font_entry}=${FONT}")
   list(APPEND watched "${FONT}")
 else()
   message(WARNING "Font ${FONT} missing: Tilvora.data is packed without it")
 endif()
 
 set(old_inputs "")
-if(EXISTS "${MANIFEST}")
-  file(READ "${MANIFEST}" old_inputs)
+if(EXISTS "${INPUT_LIST}")
+  file(READ "${INPUT_LIST}" old_inputs)
 endif()
 set(stale TRUE)
 if(EXISTS "${OUTPUT}" AND old_inputs STREQUAL "${inputs}")
@@ -44,6 +67,6 @@ execute_process(COMMAND "${PACKTOOL}" create -l 9 -s 1zlp "${OUTPUT}" ${inputs}
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "packtool failed (${result})")
 endif()
-file(WRITE "${MANIFEST}" "${inputs}")
+file(WRITE "${INPUT_LIST}" "${inputs}")
 list(LENGTH inputs count)
 message(STATUS "Tilvora.data: ${count} entries")

@@ -1,13 +1,17 @@
-// Build-time picture generator: draws every picture of the game into one directory.
+// Build-time picture generator: draws every picture the asset manifest names into one directory.
 // Usage: picgen <output directory> <game font file>
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "assets/manifest.h"
 #include "canvas.h"
 #include "scenes.h"
 #include "tiles.h"
@@ -16,63 +20,82 @@
 namespace tilvora::picgen {
 namespace {
 
+using Draw = std::function<void(Canvas&)>;
+
 struct Entry {
   std::string name;
   int width;
   int height;
   bool alpha;
-  std::function<void(Canvas&)> draw;
+  Draw draw;
 };
 
+// The drawing of each single picture, by the slot the game loads it into.
+std::map<SpriteId, Draw> singlePictureDrawings(const GameFont& font) {
+  return {
+      {slot::Shadow, drawShadow},
+      {slot::Pointer, drawPointer},
+      {slot::Logo, [&font](Canvas& c) { drawLogo(c, font); }},
+      {slot::CreditsPicture, drawPanel},
+      {slot::QuitPicture, drawPanel},
+      {slot::MainMenuPicture, drawPanel},
+      {slot::InGameMenuPicture, drawPanel},
+      {slot::SettingsPicture, drawPanel},
+      {slot::ButtonIdleBase, [](Canvas& c) { drawMenuButton(c, false); }},
+      {slot::ButtonHoverBase, [](Canvas& c) { drawMenuButton(c, true); }},
+      {slot::PauseIdle, [](Canvas& c) { drawPauseButton(c, false); }},
+      {slot::PauseHover, [](Canvas& c) { drawPauseButton(c, true); }},
+      {slot::Clock, drawClock},
+      {slot::LevelSelectBackIdle, [](Canvas& c) { drawMapBackButton(c, false); }},
+      {slot::LevelSelectBackHover, [](Canvas& c) { drawMapBackButton(c, true); }},
+      {slot::LevelButtonLocked, [](Canvas& c) { drawLevelButton(c, LevelLook::Locked); }},
+      {slot::LevelButtonOpen, [](Canvas& c) { drawLevelButton(c, LevelLook::Open); }},
+      {slot::LevelButtonFinished, [](Canvas& c) { drawLevelButton(c, LevelLook::Finished); }},
+      {slot::LevelSelectArrow, drawLevelArrow},
+      {slot::TimeBarBack, drawTimeTrack},
+      {slot::TimeBarFront, drawTimeFill},
+      {slot::TileBack, drawTileBack},
+  };
+}
+
+// The drawing of each background of its own, by its slot.
+std::map<SpriteId, Draw> backgroundDrawings() {
+  return {{slot::MenuBackground, drawMenuBackground}, {slot::LevelSelectBackground, drawLevelMap}};
+}
+
+Entry entryOf(std::string name, Size size, bool alpha, Draw draw) {
+  return {std::move(name), static_cast<int>(size.w), static_cast<int>(size.h), alpha,
+          std::move(draw)};
+}
+
+template <typename Map>
+const Draw& drawingFor(const Map& drawings, SpriteId id, const char* name) {
+  auto it = drawings.find(id);
+  if (it == drawings.end()) throw std::runtime_error(std::string("no drawing for ") + name);
+  return it->second;
+}
+
+// Every picture the manifest names, each with the drawing for its slot, at its native size.
+// Backgrounds are drawn without alpha.
 std::vector<Entry> allEntries(const GameFont& font) {
+  static_assert(faceCount == manifest::TileFaceCount);
   std::vector<Entry> entries;
-  // Full-screen pictures per aspect class: all 1920 wide, the height giving the ratio.
-  const std::vector<std::pair<std::string, int>> classes{
-      {"3x2", 1280}, {"4x3", 1440}, {"5x4", 1536}, {"16x9", 1080}, {"16x10", 1200}, {"17x9", 1017}};
-  for (const auto& [ratio, height] : classes) {
-    entries.push_back({"bgs_" + ratio + ".png", 1920, height, false,
-                       [&font](Canvas& c) { drawStudioSplash(c, font); }});
+  for (const manifest::AspectPictures& a : manifest::AspectBackgrounds) {
+    entries.push_back(
+        entryOf(a.splash, a.native, false, [&font](Canvas& c) { drawStudioSplash(c, font); }));
+    if (a.play) entries.push_back(entryOf(a.play, a.native, false, drawPlayBackground));
   }
-  for (const auto& [ratio, height] : classes) {
-    if (ratio == "17x9") continue;  // that class has no play screen
-    entries.push_back({"ingame_" + ratio + ".png", 1920, height, false, drawPlayBackground});
+  const auto backgrounds = backgroundDrawings();
+  for (const manifest::Background& b : manifest::Backgrounds) {
+    if (b.source != manifest::BackgroundSource::Entry) continue;
+    entries.push_back(entryOf(b.name, b.native, false, drawingFor(backgrounds, b.slot, b.name)));
   }
-  entries.push_back({"menuback.png", 1920, 1536, false, drawMenuBackground});
-  entries.push_back({"levelselect.png", 1920, 1536, false, drawLevelMap});
-  entries.push_back({"shadow.png", 64, 64, true, drawShadow});
-  entries.push_back({"pointer.png", 48, 48, true, drawPointer});
-  entries.push_back({"logo.png", 960, 400, true, [&font](Canvas& c) { drawLogo(c, font); }});
-  entries.push_back({"credits.png", 880, 1030, true, drawPanel});
-  entries.push_back({"quit.png", 700, 585, true, drawPanel});
-  entries.push_back({"mainmenu.png", 700, 1162, true, drawPanel});
-  entries.push_back({"ingame_menu.png", 700, 737, true, drawPanel});
-  entries.push_back({"settings.png", 1000, 868, true, drawPanel});
-  entries.push_back({"button.png", 326, 120, false, [](Canvas& c) { drawMenuButton(c, false); }});
-  entries.push_back(
-      {"button_active.png", 326, 120, false, [](Canvas& c) { drawMenuButton(c, true); }});
-  entries.push_back(
-      {"gui_pause.png", 128, 128, false, [](Canvas& c) { drawPauseButton(c, false); }});
-  entries.push_back(
-      {"gui_pause_active.png", 128, 128, false, [](Canvas& c) { drawPauseButton(c, true); }});
-  entries.push_back({"gui_clock.png", 128, 128, true, drawClock});
-  entries.push_back(
-      {"levelselect_back.png", 128, 128, false, [](Canvas& c) { drawMapBackButton(c, false); }});
-  entries.push_back({"levelselect_back_active.png", 128, 128, false,
-                     [](Canvas& c) { drawMapBackButton(c, true); }});
-  entries.push_back({"level_locked.png", 160, 136, true,
-                     [](Canvas& c) { drawLevelButton(c, LevelLook::Locked); }});
-  entries.push_back(
-      {"level_open.png", 160, 136, true, [](Canvas& c) { drawLevelButton(c, LevelLook::Open); }});
-  entries.push_back({"level_finished.png", 160, 136, true,
-                     [](Canvas& c) { drawLevelButton(c, LevelLook::Finished); }});
-  entries.push_back({"levelselect_arrow.png", 160, 136, true, drawLevelArrow});
-  entries.push_back({"timeback.png", 681, 64, false, drawTimeTrack});
-  entries.push_back({"timefront.png", 681, 64, true, drawTimeFill});
-  entries.push_back({"back.png", 256, 256, true, drawTileBack});
-  for (int face = 1; face <= faceCount; ++face) {
-    char name[16];
-    std::snprintf(name, sizeof name, "blue%02d.png", face);
-    entries.push_back({name, 256, 256, true, [face](Canvas& c) { drawTileFace(c, face); }});
+  const auto singles = singlePictureDrawings(font);
+  for (const manifest::Picture& p : manifest::SinglePictures)
+    entries.push_back(entryOf(p.name, p.native, p.withAlpha, drawingFor(singles, p.slot, p.name)));
+  for (int face = 1; face <= manifest::TileFaceCount; ++face) {
+    entries.push_back(entryOf(manifest::tileFaceName(face), manifest::TileFaceNative, true,
+                              [face](Canvas& c) { drawTileFace(c, face); }));
   }
   return entries;
 }

@@ -1,4 +1,4 @@
-// main.cpp -- soundgen: synthesises the game's music loops and effects into Ogg Vorbis files.
+// main.cpp -- soundgen: synthesises every sound the asset manifest names into an Ogg Vorbis file.
 // Usage: soundgen <output directory>
 #include <algorithm>
 #include <atomic>
@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,18 +29,21 @@ int main(int argc, char** argv) {
   }
 
   // Each sound is independent; two workers halve the wait without crowding a shared build.
-  const auto& all = recipes();
+  const auto& all = tilvora::manifest::Sounds;
   std::atomic<std::size_t> nextSound{0};
   std::mutex errorLock;
   std::vector<std::string> errors;
   auto work = [&] {
-    for (std::size_t i = nextSound++; i < all.size(); i = nextSound++) {
+    for (std::size_t i = nextSound++; i < std::size(all); i = nextSound++) {
+      const std::string name = all[i].name;
       try {
+        const SoundRecipe* recipe = recipeFor(all[i].slot);
+        if (!recipe) throw std::runtime_error("no recipe for its slot");
         // Medium VBR quality: clean enough for soft music, small enough to decode quickly.
-        writeOggVorbis(out / all[i].fileName, all[i].render(), 0.4f);
+        writeOggVorbis(out / name, recipe->render(), 0.4f);
       } catch (const std::exception& e) {
         const std::lock_guard lock(errorLock);
-        errors.push_back(all[i].fileName + ": " + e.what());
+        errors.push_back(name + ": " + e.what());
       }
     }
   };

@@ -432,17 +432,17 @@ Mix mismatchEffect() {
 
 const std::vector<SoundRecipe>& recipes() {
   static const std::vector<SoundRecipe> all{
-      {"music0.ogg", true, menuMusic},
-      {"music1.ogg", true, marimbaMusic},
-      {"music2.ogg", true, pizzicatoMusic},
-      {"music3.ogg", true, synthPopMusic},
-      {"music_kids_play_loop_02.ogg", true, resultMusic},
-      {"music_kids_play_loop_01.ogg", true, completionMusic},
-      {"ui_menu_popup_02.ogg", false, clickEffect},
-      {"chime_tinkle_wood_bell_positive_04.ogg", false, matchEffect},
-      {"beep_funny_scanning_targeting_02.ogg", false, mismatchEffect},
+      {MenuMusic, menuMusic},       {LevelMusic1, marimbaMusic}, {LevelMusic2, pizzicatoMusic},
+      {LevelMusic3, synthPopMusic}, {ResultMusic, resultMusic},  {CompletedMusic, completionMusic},
+      {ClickEffect, clickEffect},   {MatchEffect, matchEffect},  {MismatchEffect, mismatchEffect},
   };
   return all;
+}
+
+const SoundRecipe* recipeFor(SoundSlot slot) {
+  for (const SoundRecipe& recipe : recipes())
+    if (recipe.slot == slot) return &recipe;
+  return nullptr;
 }
 
 }  // namespace tilvora::soundgen
