@@ -6,6 +6,7 @@
 #include "assets/asset_buffer.h"
 #include "assets/fonts.h"
 #include "assets/pack_reader.h"
+#include "base/rounding.h"
 
 namespace tilvora {
 
@@ -17,16 +18,6 @@ using manifest::Zoom;
 using Failure = std::optional<std::string>;
 
 constexpr ImageId BackgroundImage = 1;
-
-// Round to the nearest whole number, halves to even, as every layout value is rounded.
-i64 nearestEven(double v) {
-  if (!std::isfinite(v)) return 0;
-  const double below = std::floor(v);
-  const double fraction = v - below;
-  if (fraction > 0.5) return static_cast<i64>(below + 1.0);
-  if (fraction == 0.5) return static_cast<i64>(std::fmod(below, 2.0) == 0.0 ? below : below + 1.0);
-  return static_cast<i64>(below);
-}
 
 // The loads of one pass over the pack: one open pack, the screen's numbers and the log.
 struct Loader {
@@ -47,8 +38,8 @@ struct Loader {
         // The width is a whole quarter of the screen in hundredths; the height keeps the
         // picture's proportions from the exact quarter.
         const Size s = platform.spriteSize(id);
-        const i64 h = s.w > 0 ? nearestEven(l.screenWidth / 100.0 * 25 * static_cast<double>(s.h) /
-                                            static_cast<double>(s.w))
+        const i64 h = s.w > 0 ? nearest(l.screenWidth / 100.0 * 25 * static_cast<double>(s.h) /
+                                        static_cast<double>(s.w))
                               : 0;
         platform.zoomSprite(id, l.screenWidth / 100 * 25, h);
         break;
@@ -85,7 +76,7 @@ struct Loader {
     if (image.w != w && image.w > 0) {
       const float height =
           static_cast<float>(w) * static_cast<float>(image.h) / static_cast<float>(image.w);
-      platform.resizeImage(BackgroundImage, w, nearestEven(height));
+      platform.resizeImage(BackgroundImage, w, nearest(height));
       image = platform.imageSize(BackgroundImage);
     }
     if (bg.bottomAligned) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/rounding.h"
+
 namespace tilvora {
 
 enum AspectClass : int {
@@ -60,9 +62,6 @@ struct Layout {
   std::int64_t tileGap = 0;
   std::int64_t timeBarWidth = 0;
 };
-
-// nearest(v): round to the nearest integer, halves to even.
-std::int64_t nearest(double v);
 
 // The two-decimal quotient text of W / H, and the aspect class it selects.
 std::string ratioText(std::int64_t w, std::int64_t h);
