@@ -157,7 +157,7 @@ void loadTileFaces(Game& game, PackReader& pack) {
 }  // namespace
 
 void loadSpriteAssets(Game& game) {
-  auto pack = PackReader::open(game.gameDir + DataPackName);
+  auto pack = PackReader::open(game.platform, game.gameDir + DataPackName);
   if (!pack) assetFailed(game, "");
   const int aspect = game.layout.aspectRatio;
   loadBackground(game, *pack, {"bgs", 2, false}, splashPictureName(aspect),

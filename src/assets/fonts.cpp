@@ -14,7 +14,7 @@ constexpr const char* FontEntry = "TitanOne-Regular.ttf";
 }
 
 void installGameFont(Game& game) {
-  auto pack = PackReader::open(game.gameDir + DataPackName);
+  auto pack = PackReader::open(game.platform, game.gameDir + DataPackName);
   if (!pack) assetFailed(game, "font");
   AssetBuffer buffer(SoundBufferSize);
   if (!buffer) assetFailed(game, "font");

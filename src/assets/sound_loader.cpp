@@ -24,7 +24,7 @@ void loadSounds(Game& game) {
       {4, "music_kids_play_loop_02.ogg"},
       {6, "ui_menu_popup_02.ogg"},
   };
-  auto pack = PackReader::open(game.gameDir + DataPackName);
+  auto pack = PackReader::open(game.platform, game.gameDir + DataPackName);
   if (!pack) assetFailed(game, "music and sfx");
   // Every entry is read first and the sounds are decoded together (on every core the platform
   // has); the log lines and the first failure come out exactly as one sound after the other.

@@ -6,7 +6,7 @@
 #include "core/fatal.h"
 #include "core/game.h"
 #include "game/gameplay.h"
-#include "store/progress.h"
+#include "game/stored_levels.h"
 #include "ui/screens.h"
 
 namespace tilvora {
@@ -255,11 +255,11 @@ void runGame(Game& game) {
 }
 
 void endNormally(Game& game) {
-  saveSettings(game.settings, game.saveTo);
-  std::array<LevelState, 12> states{};
-  for (std::size_t i = 0; i < states.size(); ++i)
-    states[i] = static_cast<LevelState>(game.levelSelect.records[i + 1].picture);
-  saveProgress(game.saveTo, states);
+  saveSettings(game.platform, game.settings, game.saveTo);
+  StoredLevels stored{};
+  for (std::size_t i = 0; i < stored.size(); ++i)
+    stored[i] = storedLevelOf(static_cast<LevelState>(game.levelSelect.records[i + 1].picture));
+  saveProgress(game.platform, game.saveTo, stored);
   endProgram(game);
 }
 

@@ -1,9 +1,5 @@
 #include "core/startup.h"
 
-
-#include <cstdlib>
-#include <ctime>
-
 #include "assets/audio.h"
 #include "assets/fonts.h"
 #include "core/fatal.h"
@@ -15,20 +11,14 @@ namespace tilvora {
 
 namespace {
 
-std::tm localNow() {
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  return local;
-}
-
 void readSettings(Game& game) {
+  Platform& platform = game.platform;
   game.saveTo = game.gameDir;
-  if (loadSettings(game.settings, game.gameDir)) return;
-  if (!pathExists(game.userDir)) ensureDirectory(game.userDir);
-  loadSettings(game.settings, game.userDir);
+  if (loadSettings(platform, game.settings, game.gameDir)) return;
+  if (!pathExists(platform, game.userDir)) ensureDirectory(platform, game.userDir);
+  loadSettings(platform, game.settings, game.userDir);
   game.saveTo = game.userDir;
-  if (game.settings.language.empty()) game.settings.language = defaultLanguageId();
+  if (game.settings.language.empty()) game.settings.language = defaultLanguageId(platform);
   if (game.settings.language.empty()) game.settings.language = "en_GB";
 }
 
@@ -71,9 +61,9 @@ void writeHeaderUpToLanguage(Game& game) {
 
 void switchLogOn(Game& game) {
   if (game.args.empty()) return;
-  game.logDate = formatLogDate(localNow());
+  game.logDate = formatLogDate(game.platform.localDateTime());
   if (game.args.front() != "/LOG") return;
-  if (!game.log.open(game.saveTo + "Log " + game.logDate + ".log")) return;
+  if (!game.log.open(game.platform, game.saveTo + "Log " + game.logDate + ".log")) return;
   game.log.writeLogLine(ProductName);
   writeHeaderUpToLanguage(game);
 }
@@ -107,7 +97,7 @@ void startSubsystems(Game& game) {
 }  // namespace
 
 void startUp(Game& game) {
-  game.userDir = userDirFor(homeDirectory());
+  game.userDir = userDirFor(homeDirectory(game.platform));
   readSettings(game);
   // A hand-edited mode or window size outside the lists falls back to full screen and 1280x720
   // instead of ending the game with a screen error.

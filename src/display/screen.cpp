@@ -6,7 +6,7 @@
 #include "core/fatal.h"
 #include "core/game.h"
 #include "game/gameplay.h"
-#include "store/progress.h"
+#include "game/stored_levels.h"
 #include "ui/screens.h"
 
 namespace tilvora {
@@ -67,10 +67,10 @@ void prepareOpenedScreen(Game& game, bool readProgress) {
   game.log.line("AspectRatio:", std::to_string(game.layout.aspectRatio));
   layoutLevelButtons(game);
   if (readProgress) {
-    std::array<LevelState, 12> states{};
-    loadProgress(game.saveTo, states);
-    for (std::size_t i = 0; i < states.size(); ++i)
-      game.levelSelect.records[i + 1].picture = static_cast<int>(states[i]);
+    StoredLevels stored{};
+    loadProgress(game.platform, game.saveTo, stored);
+    for (std::size_t i = 0; i < stored.size(); ++i)
+      game.levelSelect.records[i + 1].picture = static_cast<int>(levelStateOf(stored[i]));
   }
   loadSpriteAssets(game);
   buildAllScreens(game);

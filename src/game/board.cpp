@@ -1,6 +1,5 @@
 #include "game/board.h"
 
-#include <chrono>
 #include <random>
 
 #include "assets/audio.h"
@@ -16,15 +15,12 @@ constexpr int PauseIdle = 80;
 constexpr std::int64_t FullyShown = 255;
 constexpr std::int64_t FadeStep = 5;
 
-// Every deal of a run differs: the generator is seeded once, from the clock and the system's
-// entropy, the first time a board is dealt.
+// Every deal of a run differs: the generator is seeded once, from the platform's seed (the clock
+// and the system's entropy), the first time a board is dealt.
 void seedOnce(Game& game) {
   if (game.randomSeeded) return;
-  std::random_device entropy;
-  const auto clock =
-      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  std::seed_seq seq{static_cast<std::uint32_t>(clock), static_cast<std::uint32_t>(clock >> 32),
-                    entropy(), entropy()};
+  const RandomSeed seed = game.platform.randomSeed();
+  std::seed_seq seq(seed.begin(), seed.end());
   game.random.seed(seq);
   game.randomSeeded = true;
 }

@@ -11,7 +11,7 @@ std::string packPath(const Game& game) { return game.gameDir + LanguagePackName;
 
 void loadAndLog(Game& game) {
   const std::string& id = game.settings.language;
-  bool ok = loadLanguage(game.languages, packPath(game), id);
+  bool ok = loadLanguage(game.platform, game.languages, packPath(game), id);
   game.log.line("Load language (" + id + "):", ok ? "OK" : "FAILED");
 }
 
@@ -19,7 +19,7 @@ void loadAndLog(Game& game) {
 
 void startLanguages(Game& game) {
   Languages& languages = game.languages;
-  scanLanguages(languages, packPath(game));
+  scanLanguages(game.platform, languages, packPath(game));
 
   game.log.writeLogLine("");
   game.log.writeLogLine("[AVAILABLE LANGUAGES]");

@@ -3,13 +3,12 @@
 #include "assets/catalogue.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@
 namespace tilvora {
 namespace {
 
-namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 }  // namespace
@@ -95,11 +93,9 @@ std::string failed(const std::string& label) { return "Load asset (" + label + "
 class AssetLoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tilvora-assets-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    game_.gameDir = dir_.string() + "/";
-    ASSERT_TRUE(game_.log.open((dir_ / "test.log").string()));
+    platform_.putDirectory(dir_);
+    game_.gameDir = dir_ + "/";
+    ASSERT_TRUE(game_.log.open(platform_, dir_ + "/test.log"));
 
     for (const char* name : {"bgs_16x9.png", "bgs_4x3.png"}) files_[name] = fakePng(3840, 2160);
     files_["menuback.png"] = fakePng(1920, 900);    // shorter than the screen: rests on the bottom
@@ -117,26 +113,23 @@ class AssetLoad : public ::testing::Test {
     for (const char* name : SoundEntries) files_[name] = ogg(name);
   }
 
-  void TearDown() override {
-    game_.log.close();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { game_.log.close(); }
 
   void writePack(PackSignature signature = PackSignature::Long) {
     std::vector<PackInput> inputs;
     for (const auto& [name, data] : files_) inputs.push_back({name, data});
     Bytes pack = buildPack(signature, inputs, 9);
-    std::ofstream(dir_ / DataPackName, std::ios::binary)
-        .write(reinterpret_cast<const char*>(pack.data()),
-               static_cast<std::streamsize>(pack.size()));
+    platform_.putFile(dir_ + "/" + DataPackName, std::string(pack.begin(), pack.end()));
   }
 
   void screen(i64 w, i64 h) { game_.layout = computeLayout(w, h, game_.layout); }
 
   std::vector<std::string> logLines() {
-    std::ifstream in(dir_ / "test.log");
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::string text = platform_.fileText(dir_ + "/test.log").value_or("");
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1)
+      lines.push_back(text.substr(start, end - start));
     return lines;
   }
 
@@ -144,7 +137,7 @@ class AssetLoad : public ::testing::Test {
   template <typename Load>
   std::string failingLoad(Load load) {
     platform_.messageBoxes.clear();
-    game_.log.open((dir_ / "test.log").string());
+    game_.log.open(platform_, dir_ + "/test.log");
     EXPECT_THROW(load(game_), FatalExit);
     EXPECT_EQ(platform_.messageBoxes.size(), 1u) << "the asset error is shown once";
     auto lines = logLines();
@@ -158,7 +151,7 @@ class AssetLoad : public ::testing::Test {
     return it == platform_.sprites.end() ? none : it->second;
   }
 
-  fs::path dir_;
+  std::string dir_ = "/game";
   std::map<std::string, Bytes> files_;
   RecordingPlatform platform_;
   Game game_{platform_};
@@ -316,7 +309,7 @@ TEST_F(AssetLoad, PictureFailuresNameTheirAsset) {
 TEST_F(AssetLoad, MissingOrForeignPackIsAnUnnamedFailure) {
   screen(1920, 1080);
   EXPECT_EQ(failingLoad(loadSpriteAssets), failed(""));
-  std::ofstream(dir_ / DataPackName) << "PK\x03\x04 not ours";
+  platform_.putFile(dir_ + "/" + DataPackName, "PK\x03\x04 not ours");
   EXPECT_EQ(failingLoad(loadSpriteAssets), failed(""));
 }
 
@@ -374,13 +367,16 @@ namespace {
 
 // The pack the build made: every entry the game asks for is there and fits its buffer.
 TEST(BuiltPack, LoadsCompletelyAtEveryWindowSize) {
-  const std::string dir = std::string(TILVORA_BUILD_DIR) + "/";
-  if (!std::filesystem::exists(dir + DataPackName)) GTEST_SKIP() << "Tilvora.data not built";
+  const std::string built = std::string(TILVORA_BUILD_DIR) + "/" + DataPackName;
+  if (!std::filesystem::exists(built)) GTEST_SKIP() << "Tilvora.data not built";
+  std::ifstream in(built, std::ios::binary);
+  const std::string pack{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   for (const ResolutionEntry& r : ResolutionList) {
     SCOPED_TRACE(r.text);
     FakePlatform platform;
+    platform.putFile(std::string("/game/") + DataPackName, pack);
     Game game(platform);
-    game.gameDir = dir;
+    game.gameDir = "/game/";
     game.layout = computeLayout(r.width, r.height, game.layout);
     ASSERT_NO_THROW(loadSpriteAssets(game));
     EXPECT_EQ(platform.spriteSize(7).w, r.width);
