@@ -275,7 +275,12 @@ SystemInfo FakePlatform::systemInfo() {
 }
 
 bool FakePlatform::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) {
-  if (failScreen) return false;
+  // The sizes and modes the SDL platform refuses, refused here too.
+  if (failScreen || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+  if (mode != ScreenMode::Fullscreen && mode != ScreenMode::Windowed &&
+      mode != ScreenMode::Borderless) {
+    return false;
+  }
   screenIsOpen = true;
   openMode = mode;
   openSize = {w, h};

@@ -147,7 +147,9 @@ class FakePlatform : public Platform {
   void shutdown() override;
 
   std::uint64_t ticksMs() override { return now; }
-  void sleepMs(int ms) override { now += static_cast<std::uint64_t>(ms); }
+  void sleepMs(int ms) override {
+    if (ms > 0) now += static_cast<std::uint64_t>(ms);
+  }
   SystemInfo systemInfo() override;
   std::vector<Monitor> monitors() override { return monitorList; }
 
