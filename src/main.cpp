@@ -1,7 +1,4 @@
 // main.cpp -- wires the SDL platform to the game and runs it.
-#include <unistd.h>
-
-#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -10,25 +7,15 @@
 #include "core/startup.h"
 #include "platform/sdl_platform.h"
 
-namespace {
-
-std::string executablePath() {
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   tilvora::SdlPlatform platform;
   tilvora::Game game(platform);
-  game.paths.gameDir = tilvora::directoryOf(executablePath());
+  game.paths.gameDir = tilvora::directoryOf(platform.executablePath());
   for (int i = 1; i < argc; ++i) game.paths.args.emplace_back(argv[i]);
   // TILVORA_QUIT_AFTER_FRAMES ends the game normally after that many frames (start-up and frame
   // measurements, smoke runs).
-  if (const char* frames = std::getenv("TILVORA_QUIT_AFTER_FRAMES"))
-    game.clock.quitAfterFrames = std::atoll(frames);
+  if (const auto frames = platform.environment("TILVORA_QUIT_AFTER_FRAMES"))
+    game.clock.quitAfterFrames = std::atoll(frames->c_str());
   try {
     tilvora::startUp(game);
     tilvora::runGame(game);

@@ -148,7 +148,7 @@ std::optional<std::string> loadSpriteAssets(
     Platform& platform, Log& log, const PictureLayout& layout, AutoSlots& autoSlots,
     std::array<SpriteId, manifest::TileFaceCount>& tileFaces, const std::string& packPath) {
   {
-    auto pack = PackReader::open(packPath);
+    auto pack = PackReader::open(platform, packPath);
     if (!pack) return std::string();
     Loader loader{platform, log, layout, *pack};
     if (auto failure = loader.loadBackgrounds()) return failure;

@@ -11,7 +11,7 @@ namespace tilvora {
 std::optional<std::string> installGameFont(Platform& platform, Log& log,
                                            const std::string& packPath) {
   const std::string failed = manifest::FontLabel;
-  auto pack = PackReader::open(packPath);
+  auto pack = PackReader::open(platform, packPath);
   if (!pack) return failed;
   AssetBuffer buffer(manifest::bufferSize(manifest::BufferKind::Sound));
   if (!buffer) return failed;

@@ -1,12 +1,8 @@
+// pack_reader.cpp -- the pack's index and the extraction of stored and compressed entries.
 #include "assets/pack_reader.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 
 #include "assets/brieflz.h"
@@ -47,36 +43,15 @@ std::optional<std::span<const std::uint8_t>> MemorySource::view(std::int64_t off
   return bytes_.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
 }
 
-std::unique_ptr<FileSource> FileSource::open(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  return std::unique_ptr<FileSource>(new FileSource(fd, static_cast<std::int64_t>(st.st_size)));
-}
-
-FileSource::~FileSource() { ::close(fd_); }
-
 bool FileSource::readAt(std::int64_t offset, std::span<std::uint8_t> out) {
-  if (!fits(offset, static_cast<std::int64_t>(out.size()), size_)) return false;
-  std::size_t done = 0;
-  while (done < out.size()) {
-    ssize_t n = ::pread(fd_, out.data() + done, out.size() - done,
-                        static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;  // an error, or the file shrank under us
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  if (!fits(offset, static_cast<std::int64_t>(out.size()), size())) return false;
+  return file_->readAt(offset, out);
 }
 
-std::optional<PackReader> PackReader::open(const std::string& path) {
-  auto source = FileSource::open(path);
-  if (!source) return std::nullopt;
-  return fromSource(std::move(source));
+std::optional<PackReader> PackReader::open(Platform& platform, const std::string& path) {
+  std::unique_ptr<RandomAccessFile> file = platform.openRandomAccess(path);
+  if (!file) return std::nullopt;
+  return fromSource(std::make_unique<FileSource>(std::move(file)));
 }
 
 std::optional<PackReader> PackReader::fromBytes(std::span<const std::uint8_t> bytes) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace tilvora {
 
 // The two pack signatures: "1zlp" has 24-byte entry headers, "2zlp" 18-byte ones.
@@ -19,7 +21,7 @@ inline constexpr std::size_t LongHeaderSize = 24;
 inline constexpr std::size_t ShortHeaderSize = 18;
 inline constexpr std::size_t StreamHeaderSize = 24;  // "1zlb", unused, total length, block size
 
-// Random access to the bytes of a pack, from memory or from a file.
+// Random access to the bytes of a pack, from memory or from a file of the platform.
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
@@ -44,20 +46,15 @@ class MemorySource : public ByteSource {
   std::span<const std::uint8_t> bytes_;
 };
 
-// Reads with pread, so only what is asked for is ever in memory.
+// A file the platform keeps open, read at offsets: only what is asked for is ever in memory.
 class FileSource : public ByteSource {
  public:
-  static std::unique_ptr<FileSource> open(const std::string& path);
-  ~FileSource() override;
-  FileSource(const FileSource&) = delete;
-  FileSource& operator=(const FileSource&) = delete;
-  std::int64_t size() const override { return size_; }
+  explicit FileSource(std::unique_ptr<RandomAccessFile> file) : file_(std::move(file)) {}
+  std::int64_t size() const override { return file_->size(); }
   bool readAt(std::int64_t offset, std::span<std::uint8_t> out) override;
 
  private:
-  FileSource(int fd, std::int64_t size) : fd_(fd), size_(size) {}
-  int fd_;
-  std::int64_t size_;
+  std::unique_ptr<RandomAccessFile> file_;
 };
 
 struct PackEntry {
@@ -69,8 +66,9 @@ struct PackEntry {
 
 class PackReader {
  public:
-  // Nothing when the file cannot be opened or is not a pack.
-  static std::optional<PackReader> open(const std::string& path);
+  // Nothing when the file cannot be opened through the platform or is not a pack. The reader
+  // keeps the file open; the platform need not outlive it.
+  static std::optional<PackReader> open(Platform& platform, const std::string& path);
   // The bytes must outlive the reader.
   static std::optional<PackReader> fromBytes(std::span<const std::uint8_t> bytes);
   static std::optional<PackReader> fromSource(std::unique_ptr<ByteSource> source);

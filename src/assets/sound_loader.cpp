@@ -8,7 +8,7 @@
 namespace tilvora {
 
 std::optional<std::string> loadSounds(Platform& platform, Log& log, const std::string& packPath) {
-  auto pack = PackReader::open(packPath);
+  auto pack = PackReader::open(platform, packPath);
   if (!pack) return manifest::SoundsLabel;
   // Every entry is read first and the sounds are decoded together (on every core the platform
   // has); the log lines and the first failure come out exactly as one sound after the other.

@@ -1,11 +1,13 @@
+// log.cpp -- the log file's lines, written through the platform.
 #include "base/log.h"
 
 #include <string>
 
 namespace tilvora {
 
-bool Log::open(const std::string& path) {
-  file_.reset(std::fopen(path.c_str(), "wb"));
+bool Log::open(Platform& platform, const std::string& path) {
+  file_.reset();
+  file_ = platform.createLineFile(path);
   on_ = file_ != nullptr;
   return on_;
 }
@@ -17,14 +19,8 @@ void Log::close() {
 
 void Log::writeLogLine(std::string_view text) {
   if (!on_) return;
-  if (!file_ || std::ferror(file_.get())) {
-    on_ = false;
-    return;
-  }
-  std::fwrite(text.data(), 1, text.size(), file_.get());
-  std::fputc('\n', file_.get());
-  // Flushed line by line so that the log survives a crash or a kill.
-  std::fflush(file_.get());
+  // The file flushes every line, so that the log survives a crash or a kill.
+  if (!file_ || !file_->writeLine(text)) on_ = false;
 }
 
 void Log::line(std::string_view label, std::string_view value) {

@@ -1,10 +1,11 @@
 // log.h -- the optional log file switched on by "/LOG", and the line formats every module uses.
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/platform.h"
 
 namespace tilvora {
 
@@ -12,8 +13,8 @@ inline constexpr std::string_view logPad = "\t\t";
 
 class Log {
  public:
-  // Creates (or empties) the file; logging is on only when that succeeded.
-  bool open(const std::string& path);
+  // Creates (or empties) the file through the platform; logging is on only when that succeeded.
+  bool open(Platform& platform, const std::string& path);
   void close();
   bool on() const { return on_; }
 
@@ -23,10 +24,7 @@ class Log {
   void asset(std::string_view name, bool ok);  // "Load asset (" + name + "):" + logPad + OK/FAILED
 
  private:
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
+  std::unique_ptr<LineFile> file_;
   bool on_ = false;
 };
 

@@ -1,9 +1,8 @@
 #include "core/fatal.h"
 
-#include <ctime>
+#include <cstdio>
 
 #include "base/product.h"
-#include "store/atomic_file.h"
 
 namespace tilvora {
 
@@ -80,12 +79,10 @@ std::string screenshotBmp(const Pixels& pixels) {
   return bmp;
 }
 
-std::string screenshotFileName(const std::string& saveTo, std::int64_t unixTime) {
-  std::time_t t = static_cast<std::time_t>(unixTime);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%d-%m-%Y %H-%M-%S", &local);
+std::string screenshotFileName(const std::string& saveTo, const DateTime& when) {
+  char stamp[48];
+  std::snprintf(stamp, sizeof stamp, "%02d-%02d-%d %02d-%02d-%02d", when.day, when.month, when.year,
+                when.hour, when.minute, when.second);
   return saveTo + ProductName + " " + stamp + ".bmp";
 }
 
@@ -95,9 +92,9 @@ void takeScreenshot(Game& game) {
     game.log.line("Saving screenshot:", "FAILED");
     return;
   }
-  const std::string path = screenshotFileName(game.paths.saveTo, std::time(nullptr));
+  const std::string path = screenshotFileName(game.paths.saveTo, game.platform.localDateTime());
   // Written to a new file and renamed over the target, so a full disk leaves no cut picture.
-  const bool ok = writeFileAtomically(path, screenshotBmp(*pixels));
+  const bool ok = game.platform.writeFileAtomically(path, screenshotBmp(*pixels));
   game.log.line("Saving screenshot:", ok ? "OK" : "FAILED");
 }
 

@@ -26,7 +26,7 @@ struct FatalExit : std::runtime_error {
 void takeScreenshot(Game& game);
 // The 32-bit bottom-up BMP of a frame, each pixel blended over white by its alpha.
 std::string screenshotBmp(const Pixels& pixels);
-std::string screenshotFileName(const std::string& saveTo, std::int64_t unixTime);
+std::string screenshotFileName(const std::string& saveTo, const DateTime& when);
 
 // Shuts the platform down in order (the log is flushed and closed last).
 void endProgram(Game& game);

@@ -4,6 +4,7 @@
 
 #include "assets/manifest.h"
 #include "core/fatal.h"
+#include "game/stored_levels.h"
 #include "store/progress.h"
 #include "ui/screen_table.h"
 
@@ -199,8 +200,8 @@ void runGame(Game& game) {
 }
 
 void endNormally(Game& game) {
-  saveSettings(game.settings, game.paths.saveTo);
-  saveProgress(game.paths.saveTo, game.progress.states());
+  saveSettings(game.platform, game.settings, game.paths.saveTo);
+  saveProgress(game.platform, game.paths.saveTo, storedLevelsOf(game.progress));
   endProgram(game);
 }
 

@@ -1,18 +1,14 @@
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <ctime>
+// paths.cpp -- the game's directories, the directory walk that creates the per-user directory,
+// and the texts of the log header that come from the machine.
+#include <cstdio>
 
 #include "base/product.h"
 #include "core/startup.h"
 
 namespace tilvora {
 
-bool pathExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
+bool pathExists(Platform& platform, const std::string& path) {
+  return platform.pathInfo(path).kind != PathKind::Missing;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -20,12 +16,11 @@ std::string directoryOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string homeDirectory() {
-  if (const char* home = std::getenv("HOME")) return home;
+std::string homeDirectory(Platform& platform) {
+  if (std::optional<std::string> home = platform.environment("HOME")) return *home;
   // Without HOME the player's home comes from the password database rather than from whatever
   // directory the game happens to be started in.
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "";
+  return platform.passwordHome().value_or("");
 }
 
 std::string userDirFor(const std::string& home) {
@@ -34,23 +29,24 @@ std::string userDirFor(const std::string& home) {
   return base + "." + StudioDirectory + "/";
 }
 
-void ensureDirectory(std::string path) {
+void ensureDirectory(Platform& platform, std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
-  if (pathExists(path)) return;
+  if (pathExists(platform, path)) return;
   std::string prefix;
   std::size_t start = 0;
   while (start < path.size()) {
     const std::size_t slash = path.find('/', start);
     if (slash == std::string::npos) break;
     prefix = path.substr(0, slash + 1);
-    if (!pathExists(prefix)) ::mkdir(prefix.c_str(), 0700);
+    if (!pathExists(platform, prefix)) platform.createDirectory(prefix);
     start = slash + 1;
   }
 }
 
-std::string formatLogDate(const std::tm& t) {
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d--%H-%M-%S", &t);
+std::string formatLogDate(const DateTime& t) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%d-%02d-%02d--%02d-%02d-%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include "base/product.h"
 #include "core/fatal.h"
 #include "display/screen.h"
+#include "game/stored_levels.h"
 #include "store/progress.h"
 #include "ui/screens.h"
 
@@ -68,9 +69,9 @@ void prepareOpenedScreen(Game& game, bool readProgress) {
   game.log.line("AspectRatio:", std::to_string(game.layout.aspectRatio));
   layoutLevelButtons(game.levelSelect, game.layout);
   if (readProgress) {
-    LevelStates states{};
-    loadProgress(game.paths.saveTo, states);
-    game.progress.setStates(states);
+    StoredLevels stored{};
+    loadProgress(game.platform, game.paths.saveTo, stored);
+    setLevelStates(game.progress, stored);
   }
   const auto failure =
       loadSpriteAssets(game.platform, game.log, pictureLayoutFor(game.layout),

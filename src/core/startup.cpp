@@ -1,8 +1,5 @@
 #include "core/startup.h"
 
-#include <cstdlib>
-#include <ctime>
-
 #include "assets/audio.h"
 #include "assets/fonts.h"
 #include "base/product.h"
@@ -15,21 +12,15 @@ namespace tilvora {
 
 namespace {
 
-std::tm localNow() {
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  return local;
-}
-
 void readSettings(Game& game) {
+  Platform& platform = game.platform;
   Paths& paths = game.paths;
   paths.saveTo = paths.gameDir;
-  if (loadSettings(game.settings, paths.gameDir)) return;
-  if (!pathExists(paths.userDir)) ensureDirectory(paths.userDir);
-  loadSettings(game.settings, paths.userDir);
+  if (loadSettings(platform, game.settings, paths.gameDir)) return;
+  if (!pathExists(platform, paths.userDir)) ensureDirectory(platform, paths.userDir);
+  loadSettings(platform, game.settings, paths.userDir);
   paths.saveTo = paths.userDir;
-  if (game.settings.language.empty()) game.settings.language = defaultLanguageId();
+  if (game.settings.language.empty()) game.settings.language = defaultLanguageId(platform);
   if (game.settings.language.empty()) game.settings.language = "en_GB";
 }
 
@@ -73,9 +64,9 @@ void writeHeaderUpToLanguage(Game& game) {
 void switchLogOn(Game& game) {
   Paths& paths = game.paths;
   if (paths.args.empty()) return;
-  paths.logDate = formatLogDate(localNow());
+  paths.logDate = formatLogDate(game.platform.localDateTime());
   if (paths.args.front() != "/LOG") return;
-  if (!game.log.open(paths.saveTo + "Log " + paths.logDate + ".log")) return;
+  if (!game.log.open(game.platform, paths.saveTo + "Log " + paths.logDate + ".log")) return;
   game.log.writeLogLine(ProductName);
   writeHeaderUpToLanguage(game);
 }
@@ -110,7 +101,7 @@ void startSubsystems(Game& game) {
 
 void startUp(Game& game) {
   game.reopenScreen = [&game] { reopenGameScreen(game); };
-  game.paths.userDir = userDirFor(homeDirectory());
+  game.paths.userDir = userDirFor(homeDirectory(game.platform));
   readSettings(game);
   // A hand-edited mode or window size outside the lists falls back to full screen and 1280x720
   // instead of ending the game with a screen error.
@@ -118,7 +109,7 @@ void startUp(Game& game) {
 
   switchLogOn(game);
   writeRestOfInitialSettings(game);
-  startLanguages(game.languages, game.log, game.settings.language,
+  startLanguages(game.platform, game.languages, game.log, game.settings.language,
                  game.paths.gameDir + LanguagePackName);
 
   startSubsystems(game);

@@ -2,9 +2,9 @@
 // its header, the languages, the subsystems, the font, the sounds and the first screen.
 #pragma once
 
-#include <ctime>
 #include <string>
 
+#include "platform/platform.h"
 #include "ui/game.h"
 
 namespace tilvora {
@@ -14,14 +14,16 @@ std::string directoryOf(const std::string& path);
 // home + ".brackwyn game studio/Tilvora/"; a home longer than one character gets a "/" when it
 // lacks one. `home` is HOME, or the password database's home directory when HOME is unset.
 std::string userDirFor(const std::string& home);
-std::string homeDirectory();  // HOME, else the password database's entry, else ""
+// HOME, else the password database's entry, else "".
+std::string homeDirectory(Platform& platform);
 
 // A file or directory of that name exists.
-bool pathExists(const std::string& path);
-// Creates every missing directory of path (mode 0700), one "/"-separated part at a time.
-void ensureDirectory(std::string path);
+bool pathExists(Platform& platform, const std::string& path);
+// Creates every missing directory of path (mode 0700), one "/"-separated part at a time; a part
+// that cannot be made does not stop the walk.
+void ensureDirectory(Platform& platform, std::string path);
 
-std::string formatLogDate(const std::tm& t);  // 2026-12-14--11-48-20
+std::string formatLogDate(const DateTime& t);  // 2026-12-14--11-48-20
 
 // The operating-system code of the log header from the kernel release.
 long long operatingSystemCode(const std::string& kernelRelease);

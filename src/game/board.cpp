@@ -1,6 +1,5 @@
 #include "game/board.h"
 
-#include <chrono>
 #include <random>
 
 #include "assets/manifest.h"
@@ -14,15 +13,12 @@ namespace {
 constexpr std::int64_t FullyShown = 255;
 constexpr std::int64_t FadeStep = 5;
 
-// Every deal of a run differs: the generator is seeded once, from the clock and the system's
-// entropy, the first time a board is dealt.
-void seedOnce(Dealer& dealer) {
+// Every deal of a run differs: the generator is seeded once, from the platform's seed (the clock
+// and the system's entropy), the first time a board is dealt.
+void seedOnce(Dealer& dealer, Platform& platform) {
   if (dealer.seeded) return;
-  std::random_device entropy;
-  const auto clock =
-      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  std::seed_seq seq{static_cast<std::uint32_t>(clock), static_cast<std::uint32_t>(clock >> 32),
-                    entropy(), entropy()};
+  const RandomSeed seed = platform.randomSeed();
+  std::seed_seq seq(seed.begin(), seed.end());
   dealer.random.seed(seq);
   dealer.seeded = true;
 }
@@ -35,23 +31,24 @@ void shuffle(Dealer& dealer, std::vector<int>& deck) {
   }
 }
 
-std::vector<int> shuffledDeck(Dealer& dealer, int tileCount) {
+std::vector<int> shuffledDeck(Dealer& dealer, Platform& platform, int tileCount) {
   std::vector<int> deck(static_cast<std::size_t>(tileCount));
   for (int k = 0; k < tileCount; ++k) deck[static_cast<std::size_t>(k)] = k / 2 + 1;
-  seedOnce(dealer);
+  seedOnce(dealer, platform);
   shuffle(dealer, deck);
   shuffle(dealer, deck);
   return deck;
 }
 
-void dealBoard(Board& board, Dealer& dealer, const Layout& l, const LevelDef& def) {
+void dealBoard(Board& board, Dealer& dealer, Platform& platform, const Layout& l,
+               const LevelDef& def) {
   const std::int64_t size = l.tileSize;
   const std::int64_t gap = l.tileGap;
   // The gap term is TileGap x columns - 1, so the board sits about half a gap left of and above
   // the exact centre.
   const std::int64_t originX = l.boardCentreX - (size * def.columns + gap * def.columns - 1) / 2;
   const std::int64_t originY = l.boardCentreY - (size * def.rows + gap * def.rows - 1) / 2;
-  const std::vector<int> deck = shuffledDeck(dealer, def.tileCount);
+  const std::vector<int> deck = shuffledDeck(dealer, platform, def.tileCount);
 
   board.columns = def.columns;
   board.rows = def.rows;
@@ -89,7 +86,7 @@ void dealLevel(PlayState& play, Board& board, Dealer& dealer, Platform& platform
   play.remainingMs = def.timeLimitMs;
   play.tilesLeft = def.tileCount;
   play.timerRunning = false;  // it runs again once the last tile has faded in
-  dealBoard(board, dealer, layout, def);
+  dealBoard(board, dealer, platform, layout, def);
   resetTimeBar(play, platform, layout);
   play.musicSlot = def.musicSlot;
   play.picked = 0;

@@ -1,20 +1,16 @@
+// language_pack.cpp -- scanning the language pack or directory and loading one language, all
+// through the platform's files and archive reader.
 #include "i18n/language_pack.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 
-#include "platform/zip_reader.h"
 #include "store/ini.h"
 
 namespace tilvora {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -34,17 +30,18 @@ bool isPng(std::span<const std::uint8_t> bytes) {
          std::memcmp(bytes.data(), signature, sizeof signature) == 0;
 }
 
-std::optional<std::vector<std::uint8_t>> readFileCapped(const fs::path& path, std::size_t cap) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  auto size = fs::file_size(path, ec);
-  if (ec || size > cap) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::size_t>(in.gcount()) != bytes.size()) return std::nullopt;
-  return bytes;
+std::string inDirectory(const std::string& dir, std::string_view name) {
+  std::string path = dir;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+std::optional<std::vector<std::uint8_t>> readFileCapped(Platform& platform, const std::string& path,
+                                                        std::size_t cap) {
+  FileBytes file = platform.readFile(path, cap);
+  if (!file) return std::nullopt;
+  return std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end());
 }
 
 std::string_view asText(const std::vector<std::uint8_t>& bytes) {
@@ -86,32 +83,33 @@ void attachFlags(Languages& languages, FlagBytes&& flagBytes) {
   }
 }
 
-bool scanDirectory(Languages& languages, const fs::path& dir) {
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
+bool scanDirectory(Platform& platform, Languages& languages, const std::string& dir) {
+  std::optional<std::vector<std::string>> names = platform.listDirectory(dir);
+  if (!names) return false;
+  std::vector<std::string> files;
+  for (std::string& name : *names) {
     if (endsWith(name, LanguageExtension) && name.size() > LanguageExtension.size())
-      files.push_back(it->path());
+      files.push_back(std::move(name));
   }
-  if (ec) return false;
   // Directory order is whatever the file system gives; sorting makes "last read wins" repeatable.
   std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
-    auto bytes = readFileCapped(file, MaxLanguageFileBytes);
+  for (const std::string& name : files) {
+    auto bytes = readFileCapped(platform, inDirectory(dir, name), MaxLanguageFileBytes);
     if (!bytes) continue;
-    std::string name = file.filename().string();
     addLanguage(languages, name.substr(0, name.size() - LanguageExtension.size()), asText(*bytes));
   }
   rebuildList(languages);
   attachFlags(languages, [&](const std::string& id) -> std::optional<std::vector<std::uint8_t>> {
     if (!plainName(id)) return std::nullopt;
-    return readFileCapped(dir / (id + std::string(FlagExtension)), MaxFlagBytes);
+    return readFileCapped(platform, inDirectory(dir, id + std::string(FlagExtension)),
+                          MaxFlagBytes);
   });
   return true;
 }
 
-bool scanReader(Languages& languages, ZipReader& reader) {
+}  // namespace
+
+void scanLanguageArchive(Languages& languages, ArchiveReader& reader) {
   std::set<std::string> seen;
   std::map<std::string, std::vector<std::uint8_t>> flags;
   while (auto entry = reader.next()) {
@@ -139,31 +137,30 @@ bool scanReader(Languages& languages, ZipReader& reader) {
     if (it == flags.end()) return std::nullopt;
     return it->second;
   });
+}
+
+std::string defaultLanguageId(Platform& platform) {
+  const std::optional<std::string> lang = platform.environment("LANG");
+  if (!lang) return {};
+  return lang->substr(0, lang->find('.'));
+}
+
+bool scanLanguages(Platform& platform, Languages& languages, const std::string& path) {
+  const PathKind kind = platform.pathInfo(path).kind;
+  if (kind == PathKind::Directory) return scanDirectory(platform, languages, path);
+  if (kind != PathKind::File) return false;
+  std::unique_ptr<ArchiveReader> archive = platform.openArchiveFile(path);
+  if (!archive) return false;
+  scanLanguageArchive(languages, *archive);
   return true;
 }
 
-}  // namespace
-
-std::string defaultLanguageId() {
-  const char* lang = std::getenv("LANG");
-  if (!lang) return {};
-  std::string value = lang;
-  return value.substr(0, value.find('.'));
-}
-
-bool scanLanguages(Languages& languages, const std::string& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return scanDirectory(languages, path);
-  if (!fs::is_regular_file(path, ec)) return false;
-  ZipReader reader;
-  if (!reader.openFile(path)) return false;
-  return scanReader(languages, reader);
-}
-
-bool scanLanguagePack(Languages& languages, std::span<const std::uint8_t> pack) {
-  ZipReader reader;
-  if (!reader.openMemory(pack)) return false;
-  return scanReader(languages, reader);
+bool scanLanguagePack(Platform& platform, Languages& languages,
+                      std::span<const std::uint8_t> pack) {
+  std::unique_ptr<ArchiveReader> archive = platform.openArchiveBytes(pack);
+  if (!archive) return false;
+  scanLanguageArchive(languages, *archive);
+  return true;
 }
 
 void applyLanguageFile(TextTable& texts, std::string_view bytes) {
@@ -171,19 +168,21 @@ void applyLanguageFile(TextTable& texts, std::string_view bytes) {
     for (const IniKey& key : group.keys) texts.set(key.name, key.value);
 }
 
-bool loadLanguage(Languages& languages, const std::string& path, const std::string& id) {
+bool loadLanguage(Platform& platform, Languages& languages, const std::string& path,
+                  const std::string& id) {
   if (!plainName(id)) return false;
   const std::string entryName = id + std::string(LanguageExtension);
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    auto bytes = readFileCapped(fs::path(path) / entryName, MaxLanguageFileBytes);
+  const PathInfo info = platform.pathInfo(path);
+  if (info.kind == PathKind::Directory) {
+    auto bytes = readFileCapped(platform, inDirectory(path, entryName), MaxLanguageFileBytes);
     if (!bytes) return false;
     applyLanguageFile(languages.texts, asText(*bytes));
     return true;
   }
-  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) == 0 || ec) return false;
-  ZipReader reader;
-  if (!reader.openFile(path)) return false;
+  if (info.kind != PathKind::File || info.size == 0) return false;
+  std::unique_ptr<ArchiveReader> archive = platform.openArchiveFile(path);
+  if (!archive) return false;
+  ArchiveReader& reader = *archive;
   while (auto entry = reader.next()) {
     if (entry->name != entryName) continue;
     // Only the first entry of the name counts, as in the scan.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "i18n/text_table.h"
+#include "platform/platform.h"
 
 namespace tilvora {
 
@@ -43,19 +44,22 @@ inline constexpr std::size_t MaxLanguageFileBytes = 1u << 20;
 inline constexpr std::size_t MaxFlagBytes = 16000;
 
 // LANG up to its first "."; empty when unset.
-std::string defaultLanguageId();
+std::string defaultLanguageId(Platform& platform);
 
 // Fills the map from the pack (a ZIP file) or the directory at path and rebuilds the list; false
 // when path is neither a readable ZIP archive nor a directory. Inside a pack only plain entry
 // names count (no "/" or ".."), and the first of two entries with the same name wins.
-bool scanLanguages(Languages& languages, const std::string& path);
+bool scanLanguages(Platform& platform, Languages& languages, const std::string& path);
 // The same for a pack already in memory.
-bool scanLanguagePack(Languages& languages, std::span<const std::uint8_t> pack);
+bool scanLanguagePack(Platform& platform, Languages& languages, std::span<const std::uint8_t> pack);
+// The same for an archive already open.
+void scanLanguageArchive(Languages& languages, ArchiveReader& archive);
 
 // Sets every key of every group of language id into the text table; false when the pack, the
 // language file or its entry is missing, or the pack is empty. Ids that could reach outside the
 // pack ("/", "..") are refused.
-bool loadLanguage(Languages& languages, const std::string& path, const std::string& id);
+bool loadLanguage(Platform& platform, Languages& languages, const std::string& path,
+                  const std::string& id);
 // Sets the texts of one language file's bytes into the table (keys before the first group are
 // not texts).
 void applyLanguageFile(TextTable& texts, std::string_view bytes);

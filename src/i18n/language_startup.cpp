@@ -4,17 +4,17 @@ namespace tilvora {
 
 namespace {
 
-void loadAndLog(Languages& languages, Log& log, const std::string& packPath,
+void loadAndLog(Platform& platform, Languages& languages, Log& log, const std::string& packPath,
                 const std::string& id) {
-  const bool ok = loadLanguage(languages, packPath, id);
+  const bool ok = loadLanguage(platform, languages, packPath, id);
   log.line("Load language (" + id + "):", ok ? "OK" : "FAILED");
 }
 
 }  // namespace
 
-void startLanguages(Languages& languages, Log& log, std::string& language,
+void startLanguages(Platform& platform, Languages& languages, Log& log, std::string& language,
                     const std::string& packPath) {
-  scanLanguages(languages, packPath);
+  scanLanguages(platform, languages, packPath);
 
   log.writeLogLine("");
   log.writeLogLine("[AVAILABLE LANGUAGES]");
@@ -28,14 +28,14 @@ void startLanguages(Languages& languages, Log& log, std::string& language,
       [&](const std::string&, const LanguageInfo& info) { known = known || info.id == language; });
   if (!known) language = FallbackLanguage;
 
-  loadAndLog(languages, log, packPath, language);
+  loadAndLog(platform, languages, log, packPath, language);
 }
 
-bool switchLanguage(Languages& languages, Log& log, std::string& language,
+bool switchLanguage(Platform& platform, Languages& languages, Log& log, std::string& language,
                     const std::string& packPath, const std::string& id) {
   if (id == language) return false;
   language = id;
-  loadAndLog(languages, log, packPath, id);
+  loadAndLog(platform, languages, log, packPath, id);
   return true;
 }
 

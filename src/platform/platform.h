@@ -1,12 +1,17 @@
 // platform.h -- the one seam between the game and the machine: screen, sprites, text, sounds,
-// input, clock and message box, in plain types of ours. The SDL implementation lives beside this
-// header; tests use a fake that records what was drawn, played and written.
+// input, clock, message box, files, archives, the environment, the date and the dealing seed, in
+// plain types of ours. The SDL implementation lives beside this header; tests use a fake that
+// records what was drawn, played and written and keeps its files in memory.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tilvora {
@@ -90,6 +95,75 @@ struct Monitor {
   i64 h = 0;
 };
 
+// The local wall-clock date and time, as the log name and the screenshot names show it.
+struct DateTime {
+  int year = 1970;
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  bool operator==(const DateTime&) const = default;
+};
+
+// Words that seed the dealing generator once per run.
+using RandomSeed = std::array<std::uint32_t, 4>;
+
+// --- files ---
+
+enum class PathKind { Missing, File, Directory, Other };
+
+struct PathInfo {
+  PathKind kind = PathKind::Missing;
+  unsigned mode = 0;  // permission bits (0777 and below)
+  i64 size = 0;       // bytes of a file
+};
+
+// Why a whole-file read gave no bytes.
+enum class ReadFailure { None, Missing, NotAFile, Unreadable, TooLarge };
+
+struct FileBytes {
+  ReadFailure failure = ReadFailure::None;
+  std::string bytes;  // empty unless the read succeeded
+  explicit operator bool() const { return failure == ReadFailure::None; }
+};
+
+// Reading at any offset of a file that stays open, so a large file is never loaded whole.
+class RandomAccessFile {
+ public:
+  virtual ~RandomAccessFile() = default;
+  virtual i64 size() const = 0;
+  // Fills out completely from offset, or returns false.
+  [[nodiscard]] virtual bool readAt(i64 offset, std::span<std::uint8_t> out) = 0;
+};
+
+// A text file written line by line and flushed after every line (the log). Closed with it.
+class LineFile {
+ public:
+  virtual ~LineFile() = default;
+  // Appends text and one line feed and flushes; false, writing nothing, once the file has gone
+  // bad (a failed write or flush before).
+  [[nodiscard]] virtual bool writeLine(std::string_view text) = 0;
+};
+
+// --- archives (the ZIP language pack) ---
+
+struct ArchiveEntry {
+  std::string name;
+  bool isDirectory = false;
+  i64 size = -1;  // -1 when the archive does not say
+};
+
+class ArchiveReader {
+ public:
+  virtual ~ArchiveReader() = default;
+  // Steps to the next entry; nothing at the end of the archive or once it proved damaged.
+  virtual std::optional<ArchiveEntry> next() = 0;
+  // The current entry's data, or nothing when it is larger than maxBytes or cannot be read.
+  // Call at most once per entry.
+  virtual std::optional<std::vector<std::uint8_t>> readData(std::size_t maxBytes) = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -117,7 +191,7 @@ class Platform {
   virtual std::optional<WindowEvent> pollWindowEvent() = 0;
   // True once SDL's quit request (SIGINT, SIGTERM, logout) has arrived; read every frame.
   virtual bool quitRequested() = 0;
-  virtual void present() = 0;  // show the frame drawn so far
+  virtual void present() = 0;                      // show the frame drawn so far
   virtual std::optional<Pixels> grabScreen() = 0;  // the frame drawn so far, before presenting
   virtual void showMessageBox(const std::string& title, const std::string& text) = 0;
 
@@ -137,9 +211,9 @@ class Platform {
   virtual bool copySprite(SpriteId target, SpriteId source) = 0;  // keeps the alpha channel
   virtual void freeSprite(SpriteId id) = 0;
   virtual bool spriteExists(SpriteId id) = 0;
-  virtual Size spriteSize(SpriteId id) = 0;  // its own pixels, not the zoom
+  virtual Size spriteSize(SpriteId id) = 0;                // its own pixels, not the zoom
   virtual void zoomSprite(SpriteId id, i64 w, i64 h) = 0;  // the size it is drawn at
-  virtual void clipSprite(SpriteId id, Rect source) = 0;  // the part of its pixels drawn
+  virtual void clipSprite(SpriteId id, Rect source) = 0;   // the part of its pixels drawn
   virtual void unclipSprite(SpriteId id) = 0;
   virtual void drawSprite(SpriteId id, i64 x, i64 y, DrawMode mode, int opacity = 255) = 0;
 
@@ -175,6 +249,45 @@ class Platform {
   // --- input ---
   virtual InputSnapshot readInput() = 0;  // motion since the last call, buttons and keys now
   virtual void capturePointer(bool captured) = 0;  // captured: system pointer hidden, relative
+
+  // --- files (paths as the game builds them; a relative path is from the working directory) ---
+  // The whole file when it is a regular file of at most maxBytes; else why not.
+  [[nodiscard]] virtual FileBytes readFile(const std::string& path, std::size_t maxBytes) = 0;
+  // Writes a new temporary file beside path (mode 0644), flushes it and renames it over path. On
+  // any failure the temporary file is gone, the old file is as it was and the result is false.
+  [[nodiscard]] virtual bool writeFileAtomically(const std::string& path,
+                                                 std::string_view bytes) = 0;
+  // One directory (mode 0700) whose parent exists; false when it exists or cannot be made.
+  virtual bool createDirectory(const std::string& path) = 0;
+  // What is at path, symbolic links followed.
+  [[nodiscard]] virtual PathInfo pathInfo(const std::string& path) = 0;
+  // The names in a directory, without "." and ".." and in no particular order; nothing when
+  // path is no readable directory.
+  [[nodiscard]] virtual std::optional<std::vector<std::string>> listDirectory(
+      const std::string& path) = 0;
+  // A regular file opened for reading at offsets; nothing when it is missing or not a file.
+  [[nodiscard]] virtual std::unique_ptr<RandomAccessFile> openRandomAccess(
+      const std::string& path) = 0;
+  // Creates the file anew (an existing one is emptied) for writing lines; nothing on failure.
+  [[nodiscard]] virtual std::unique_ptr<LineFile> createLineFile(const std::string& path) = 0;
+
+  // --- archives ---
+  // A ZIP archive from a file of this platform's file system, or from bytes (copied).
+  [[nodiscard]] virtual std::unique_ptr<ArchiveReader> openArchiveFile(const std::string& path) = 0;
+  [[nodiscard]] virtual std::unique_ptr<ArchiveReader> openArchiveBytes(
+      std::span<const std::uint8_t> bytes) = 0;
+
+  // --- environment ---
+  [[nodiscard]] virtual std::optional<std::string> environment(const std::string& name) = 0;
+  // The home directory the password database gives the user running the game.
+  [[nodiscard]] virtual std::optional<std::string> passwordHome() = 0;
+  // The path of the running executable; empty when it cannot be found.
+  [[nodiscard]] virtual std::string executablePath() = 0;
+
+  // --- wall clock and chance ---
+  [[nodiscard]] virtual DateTime localDateTime() = 0;
+  // Different in every run (and every call) unless a test fixes it.
+  [[nodiscard]] virtual RandomSeed randomSeed() = 0;
 };
 
 }  // namespace tilvora

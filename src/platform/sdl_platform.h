@@ -1,5 +1,6 @@
 // sdl_platform.h -- the game's platform on SDL2 with its image, mixer and font companions: one
-// window with one renderer, sprites as textures, fonts read from memory and sounds decoded whole.
+// window with one renderer, sprites as textures, fonts read from memory and sounds decoded whole;
+// files, the environment and the clock straight from POSIX, ZIP archives through libarchive.
 #pragma once
 
 #include <SDL.h>
@@ -36,6 +37,8 @@ Monitor screenPlacement(ScreenMode mode, i64 w, i64 h, const std::vector<Monitor
 std::string cpuNameFromCpuinfo(std::string_view cpuinfo);
 // Processor, memory and kernel figures of this machine for the log header.
 SystemInfo querySystemInfo();
+// The local date and time of a moment in seconds since 1970, in the time zone of the process.
+DateTime dateTimeOf(std::int64_t unixTime);
 
 namespace sdl {
 struct WindowCloser {
@@ -144,6 +147,24 @@ class SdlPlatform : public Platform {
 
   InputSnapshot readInput() override;
   void capturePointer(bool captured) override;
+
+  FileBytes readFile(const std::string& path, std::size_t maxBytes) override;
+  bool writeFileAtomically(const std::string& path, std::string_view bytes) override;
+  bool createDirectory(const std::string& path) override;
+  PathInfo pathInfo(const std::string& path) override;
+  std::optional<std::vector<std::string>> listDirectory(const std::string& path) override;
+  std::unique_ptr<RandomAccessFile> openRandomAccess(const std::string& path) override;
+  std::unique_ptr<LineFile> createLineFile(const std::string& path) override;
+
+  std::unique_ptr<ArchiveReader> openArchiveFile(const std::string& path) override;
+  std::unique_ptr<ArchiveReader> openArchiveBytes(std::span<const std::uint8_t> bytes) override;
+
+  std::optional<std::string> environment(const std::string& name) override;
+  std::optional<std::string> passwordHome() override;
+  std::string executablePath() override;
+
+  DateTime localDateTime() override;
+  RandomSeed randomSeed() override;
 
  private:
   std::vector<Monitor> displayList();  // the displays, without starting anything

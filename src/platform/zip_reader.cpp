@@ -1,10 +1,8 @@
+// zip_reader.cpp -- ZIP archives in memory through libarchive's seekable ZIP reader.
 #include "platform/zip_reader.h"
 
 #include <archive.h>
 #include <archive_entry.h>
-
-#include <fstream>
-#include <iterator>
 
 namespace tilvora {
 
@@ -34,23 +32,24 @@ struct ZipReader::Impl {
 ZipReader::ZipReader() : impl_(std::make_unique<Impl>()) {}
 ZipReader::~ZipReader() = default;
 
-bool ZipReader::openFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  return openMemory(bytes);
+bool ZipReader::openMemory(std::span<const std::uint8_t> bytes) {
+  return openMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
-bool ZipReader::openMemory(std::span<const std::uint8_t> bytes) {
+bool ZipReader::openMemory(std::vector<std::uint8_t> bytes) {
   impl_->handle.reset();
-  impl_->bytes.assign(bytes.begin(), bytes.end());
+  impl_->bytes = std::move(bytes);
   if (impl_->bytes.empty()) return false;
   return impl_->open();
 }
 
-std::optional<ZipEntryInfo> ZipReader::next() {
+std::unique_ptr<ArchiveReader> openZip(std::vector<std::uint8_t> bytes) {
+  auto reader = std::make_unique<ZipReader>();
+  if (!reader->openMemory(std::move(bytes))) return nullptr;
+  return reader;
+}
+
+std::optional<ArchiveEntry> ZipReader::next() {
   if (!impl_->handle || impl_->broken) return std::nullopt;
   archive_entry* entry = nullptr;
   int rc = archive_read_next_header(impl_->handle.get(), &entry);
@@ -58,7 +57,7 @@ std::optional<ZipEntryInfo> ZipReader::next() {
     impl_->broken = true;
     return std::nullopt;
   }
-  ZipEntryInfo info;
+  ArchiveEntry info;
   const char* name = archive_entry_pathname(entry);
   info.name = name ? name : "";
   info.isDirectory =

@@ -1,5 +1,5 @@
-// zip_reader.h -- reads a ZIP archive (from a path or from bytes in memory) entry by entry into
-// memory; nothing is ever extracted to disk.
+// zip_reader.h -- reads a ZIP archive held in memory entry by entry, with libarchive; nothing is
+// ever extracted to disk. Both platforms hand their archives to it.
 #pragma once
 
 #include <cstdint>
@@ -9,35 +9,31 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace tilvora {
 
-struct ZipEntryInfo {
-  std::string name;
-  bool isDirectory = false;
-  std::int64_t size = -1;  // -1 when the archive does not say
-};
-
-class ZipReader {
+class ZipReader : public ArchiveReader {
  public:
   ZipReader();
-  ~ZipReader();
+  ~ZipReader() override;
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
 
-  // False when the file cannot be read or is not a ZIP archive.
-  bool openFile(const std::string& path);
-  // The reader keeps its own copy of the bytes.
-  bool openMemory(std::span<const std::uint8_t> bytes);
+  // The reader keeps its own copy of the bytes. False when they are no ZIP archive.
+  [[nodiscard]] bool openMemory(std::span<const std::uint8_t> bytes);
+  // Takes the bytes over without a copy.
+  [[nodiscard]] bool openMemory(std::vector<std::uint8_t> bytes);
 
-  // Steps to the next entry; nothing at the end of the archive or when it is damaged.
-  std::optional<ZipEntryInfo> next();
-  // The current entry's data, or nothing when it is larger than maxBytes or cannot be read.
-  // Call at most once per entry.
-  std::optional<std::vector<std::uint8_t>> readData(std::size_t maxBytes);
+  std::optional<ArchiveEntry> next() override;
+  std::optional<std::vector<std::uint8_t>> readData(std::size_t maxBytes) override;
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// A reader over the bytes, or nothing when they are no ZIP archive.
+std::unique_ptr<ArchiveReader> openZip(std::vector<std::uint8_t> bytes);
 
 }  // namespace tilvora

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "store/atomic_file.h"
-
 namespace tilvora {
 
 namespace {
@@ -232,10 +230,11 @@ std::string IniWriter::bytes() const {
   return out;
 }
 
-std::optional<IniFile> loadIniFile(const std::string& path, std::size_t maxBytes) {
-  std::optional<std::string> bytes = readFileLimited(path, maxBytes);
-  if (!bytes) return std::nullopt;
-  return parseIni(*bytes);
+std::optional<IniFile> loadIniFile(Platform& platform, const std::string& path,
+                                   std::size_t maxBytes) {
+  const FileBytes file = platform.readFile(path, maxBytes);
+  if (!file) return std::nullopt;
+  return parseIni(file.bytes);
 }
 
 }  // namespace tilvora

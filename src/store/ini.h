@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace tilvora {
 
 struct IniEntry {
@@ -88,6 +90,7 @@ class IniWriter {
 };
 
 // Reads and parses a file of at most maxBytes; nothing for a missing, unreadable or larger file.
-std::optional<IniFile> loadIniFile(const std::string& path, std::size_t maxBytes);
+std::optional<IniFile> loadIniFile(Platform& platform, const std::string& path,
+                                   std::size_t maxBytes);
 
 }  // namespace tilvora

@@ -3,8 +3,6 @@
 
 #include <optional>
 
-#include "store/atomic_file.h"
-
 namespace tilvora {
 
 namespace {
@@ -25,20 +23,20 @@ std::string_view takeLine(std::string_view& rest) {
   return line;
 }
 
-std::optional<LevelState> stateOfLine(std::string_view line) {
-  if (line == "0") return LevelState::Locked;
-  if (line == "1") return LevelState::Open;
-  if (line == "2") return LevelState::Finished;
+std::optional<StoredLevel> levelOfLine(std::string_view line) {
+  if (line == "0") return StoredLevel::Locked;
+  if (line == "1") return StoredLevel::Open;
+  if (line == "2") return StoredLevel::Finished;
   return std::nullopt;
 }
 
-char digitOf(LevelState state) {
-  switch (state) {
-    case LevelState::Open:
-      return '1';
-    case LevelState::Finished:
-      return '2';
-    case LevelState::Locked:
+// A value that is none of the three still writes a valid line: locked.
+char digitOf(StoredLevel level) {
+  switch (level) {
+    case StoredLevel::Open:
+    case StoredLevel::Finished:
+      return static_cast<char>(level);
+    case StoredLevel::Locked:
       break;
   }
   return '0';
@@ -46,48 +44,48 @@ char digitOf(LevelState state) {
 
 }  // namespace
 
-LevelStates firstRunProgress() {
-  LevelStates states;
-  states.fill(LevelState::Locked);
-  states[0] = LevelState::Open;
-  return states;
+StoredLevels firstRunProgress() {
+  StoredLevels levels;
+  levels.fill(StoredLevel::Locked);
+  levels[0] = StoredLevel::Open;
+  return levels;
 }
 
-LevelStates parseProgress(std::string_view bytes) {
-  LevelStates states;
+StoredLevels parseProgress(std::string_view bytes) {
+  StoredLevels levels;
   bool damaged = false;
-  for (LevelState& state : states) {
-    const std::optional<LevelState> read = stateOfLine(takeLine(bytes));
+  for (StoredLevel& level : levels) {
+    const std::optional<StoredLevel> read = levelOfLine(takeLine(bytes));
     damaged = damaged || !read;
-    state = read.value_or(LevelState::Locked);
+    level = read.value_or(StoredLevel::Locked);
   }
   // A damaged file must not shut the player out of the game; a file that says level 1 is locked
   // in so many words is taken at its word.
-  if (damaged && states[0] == LevelState::Locked) states[0] = LevelState::Open;
-  return states;
+  if (damaged && levels[0] == StoredLevel::Locked) levels[0] = StoredLevel::Open;
+  return levels;
 }
 
-bool loadProgress(const std::string& dir, LevelStates& states) {
-  const std::optional<std::string> bytes = readFileLimited(dir + ScoresFileName, ProgressFileLimit);
-  if (!bytes) {
-    states = firstRunProgress();
+bool loadProgress(Platform& platform, const std::string& dir, StoredLevels& levels) {
+  const FileBytes file = platform.readFile(dir + ScoresFileName, ProgressFileLimit);
+  if (!file) {
+    levels = firstRunProgress();
     return false;
   }
-  states = parseProgress(*bytes);
+  levels = parseProgress(file.bytes);
   return true;
 }
 
-std::string formatProgress(const LevelStates& states) {
+std::string formatProgress(const StoredLevels& levels) {
   std::string out;
-  for (LevelState state : states) {
-    out.push_back(digitOf(state));
+  for (StoredLevel level : levels) {
+    out.push_back(digitOf(level));
     out.push_back('\n');
   }
   return out;
 }
 
-bool saveProgress(const std::string& dir, const LevelStates& states) {
-  return writeFileAtomically(dir + ScoresFileName, formatProgress(states));
+bool saveProgress(Platform& platform, const std::string& dir, const StoredLevels& levels) {
+  return platform.writeFileAtomically(dir + ScoresFileName, formatProgress(levels));
 }
 
 }  // namespace tilvora

@@ -6,30 +6,35 @@
 #include <string>
 #include <string_view>
 
-#include "game/levels.h"
+#include "platform/platform.h"
 
 namespace tilvora {
 
-using LevelStates = std::array<LevelState, 12>;
+// What one line of the progress file says about its level, as the digit the line holds. The
+// game maps these to its own level states.
+enum class StoredLevel : char { Locked = '0', Open = '1', Finished = '2' };
+
+inline constexpr std::size_t StoredLevelCount = 12;
+using StoredLevels = std::array<StoredLevel, StoredLevelCount>;
 
 // A progress file bigger than this is not ours: it is treated as missing.
 inline constexpr std::size_t ProgressFileLimit = 64 * 1024;
 
 // Level 1 open, the rest locked: the state of a first run.
-LevelStates firstRunProgress();
+StoredLevels firstRunProgress();
 
 // Reads twelve lines ("0" locked, "1" open, "2" finished; LF, CRLF or lone CR line ends; missing
 // lines are empty). Any other line reads as locked, and a file damaged that way never leaves
 // level 1 locked. A well-formed file loads exactly as written.
-LevelStates parseProgress(std::string_view bytes);
+StoredLevels parseProgress(std::string_view bytes);
 
-// Fills states from dir + "Tilvora.scores"; the first-run state and false when it cannot be read.
-bool loadProgress(const std::string& dir, LevelStates& states);
+// Fills levels from dir + "Tilvora.scores"; the first-run state and false when it cannot be read.
+bool loadProgress(Platform& platform, const std::string& dir, StoredLevels& levels);
 
 // Twelve lines of one digit and a line feed.
-std::string formatProgress(const LevelStates& states);
+std::string formatProgress(const StoredLevels& levels);
 
 // Writes the file atomically; false (old file untouched) when it cannot be written.
-bool saveProgress(const std::string& dir, const LevelStates& states);
+bool saveProgress(Platform& platform, const std::string& dir, const StoredLevels& levels);
 
 }  // namespace tilvora

@@ -1,7 +1,6 @@
 // settings.cpp -- reading and writing the Tilvora.prefs settings file.
 #include "store/settings.h"
 
-#include "store/atomic_file.h"
 #include "store/ini.h"
 
 namespace tilvora {
@@ -30,8 +29,8 @@ void readSettings(Settings& settings, IniFile& file) {
   settings.completed = file.readInt("Completed", 0);
 }
 
-bool loadSettings(Settings& settings, const std::string& dir) {
-  std::optional<IniFile> file = loadIniFile(dir + SettingsFileName, SettingsFileLimit);
+bool loadSettings(Platform& platform, Settings& settings, const std::string& dir) {
+  std::optional<IniFile> file = loadIniFile(platform, dir + SettingsFileName, SettingsFileLimit);
   if (!file) return false;
   readSettings(settings, *file);
   return true;
@@ -51,8 +50,8 @@ std::string settingsFileBytes(const Settings& settings) {
   return writer.bytes();
 }
 
-bool saveSettings(const Settings& settings, const std::string& dir) {
-  return writeFileAtomically(dir + SettingsFileName, settingsFileBytes(settings));
+bool saveSettings(Platform& platform, const Settings& settings, const std::string& dir) {
+  return platform.writeFileAtomically(dir + SettingsFileName, settingsFileBytes(settings));
 }
 
 std::vector<SettingsFix> normaliseSettings(Settings& settings) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace tilvora {
 
 struct Settings {
@@ -34,9 +36,9 @@ inline constexpr std::size_t SettingsFileLimit = 1024 * 1024;
 class IniFile;
 
 // Reads dir + "Tilvora.prefs" into settings; false (and nothing changed) when there is no file.
-bool loadSettings(Settings& settings, const std::string& dir);
+bool loadSettings(Platform& platform, Settings& settings, const std::string& dir);
 // Writes the settings file atomically (new file, then rename); false when it cannot be written.
-bool saveSettings(const Settings& settings, const std::string& dir);
+bool saveSettings(Platform& platform, const Settings& settings, const std::string& dir);
 
 // Applies the group "Settings" of a parsed file to settings, keys missing taking their defaults
 // (GameScreen keeps its current value).

@@ -139,7 +139,7 @@ void applySettings(Game& game) {
   game.screen.skipNextIconify = reopen;
 
   // A re-open builds every screen anyway; otherwise the new texts need the screens built again.
-  if (switchLanguage(game.languages, game.log, game.settings.language,
+  if (switchLanguage(game.platform, game.languages, game.log, game.settings.language,
                      game.paths.gameDir + LanguagePackName, pending.language) &&
       !reopen)
     rebuildForLanguage(game);

@@ -13,6 +13,7 @@
 
 #include "assets/pack_reader.h"
 #include "assets/pack_writer.h"
+#include "platform/sdl_platform.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ void unpackAll(benchmark::State& state, PackReader& pack) {
 }
 
 void BM_RealPack(benchmark::State& state) {
-  auto pack = PackReader::open(std::string(TILVORA_BUILD_DIR) + "/Tilvora.data");
+  tilvora::SdlPlatform platform;  // the files on disk
+  auto pack = PackReader::open(platform, std::string(TILVORA_BUILD_DIR) + "/Tilvora.data");
   if (!pack) {
     state.SkipWithError("Tilvora.data not built");
     return;
@@ -92,7 +94,8 @@ void BM_Synthetic(benchmark::State& state) {
     }
     ::close(fd);
     path = pattern;
-    pack = PackReader::open(path);
+    tilvora::SdlPlatform platform;
+    pack = PackReader::open(platform, path);
   } else {
     pack = PackReader::fromBytes(bytes);
   }

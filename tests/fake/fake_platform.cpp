@@ -1,17 +1,239 @@
+// fake_platform.cpp -- the fake platform: recorded draws and sounds, and files in memory.
 #include "fake/fake_platform.h"
 
 #include <cstring>
+#include <limits>
+#include <set>
+
+#include "platform/zip_reader.h"
 
 namespace tilvora {
 
 namespace {
+
 std::size_t codePoints(const std::string& s) {
   std::size_t n = 0;
   for (unsigned char c : s)
     if ((c & 0xC0) != 0x80) ++n;
   return n;
 }
+
+constexpr unsigned OwnerRead = 0400;
+constexpr unsigned OwnerWrite = 0200;
+
+// The directory a normalised path lies in.
+std::string parentOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+// The last part of a path as it was given: empty for a path that ends in "/".
+std::string_view lastPart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+class MemoryFile : public RandomAccessFile {
+ public:
+  explicit MemoryFile(std::string bytes) : bytes_(std::move(bytes)) {}
+  i64 size() const override { return static_cast<i64>(bytes_.size()); }
+  bool readAt(i64 offset, std::span<std::uint8_t> out) override {
+    const auto length = static_cast<i64>(out.size());
+    if (offset < 0 || offset > size() || length > size() - offset) return false;
+    if (!out.empty()) std::memcpy(out.data(), bytes_.data() + offset, out.size());
+    return true;
+  }
+
+ private:
+  std::string bytes_;
+};
+
 }  // namespace
+
+// Appends to its file in the fake's map; past the size limit it keeps what fitted and goes bad,
+// reporting it at the next line as stdio does.
+class FakePlatform::LogLines : public LineFile {
+ public:
+  LogLines(FakePlatform& fake, std::string path) : fake_(fake), path_(std::move(path)) {}
+  bool writeLine(std::string_view text) override {
+    if (bad_) return false;
+    auto it = fake_.files.find(path_);
+    if (it == fake_.files.end()) return true;  // removed under us: the lines go nowhere
+    std::string line(text);
+    line += '\n';
+    std::string& bytes = it->second.bytes;
+    if (fake_.fileSizeLimit && bytes.size() + line.size() > *fake_.fileSizeLimit) {
+      const std::size_t room =
+          *fake_.fileSizeLimit > bytes.size() ? *fake_.fileSizeLimit - bytes.size() : 0;
+      bytes += line.substr(0, room);
+      bad_ = true;
+      return true;
+    }
+    bytes += line;
+    return true;
+  }
+
+ private:
+  FakePlatform& fake_;
+  std::string path_;
+  bool bad_ = false;
+};
+
+FakePlatform::FakePlatform() { directories["/"] = 0755; }
+
+std::string FakePlatform::normalise(std::string_view path) const {
+  std::string whole =
+      path.starts_with('/') ? std::string(path) : workingDirectory + "/" + std::string(path);
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= whole.size()) {
+    std::size_t end = whole.find('/', start);
+    if (end == std::string::npos) end = whole.size();
+    const std::string part = whole.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  return out.empty() ? "/" : out;
+}
+
+bool FakePlatform::canCreateIn(const std::string& path) const {
+  auto dir = directories.find(parentOf(path));
+  return dir != directories.end() && (dir->second & OwnerWrite) != 0;
+}
+
+void FakePlatform::putDirectory(const std::string& path, unsigned mode) {
+  const std::string full = normalise(path);
+  if (full != "/" && !directories.count(parentOf(full))) putDirectory(parentOf(full), 0755);
+  directories[full] = mode;
+}
+
+void FakePlatform::putFile(const std::string& path, std::string_view bytes, unsigned mode) {
+  const std::string full = normalise(path);
+  if (!directories.count(parentOf(full))) putDirectory(parentOf(full), 0755);
+  files[full] = FakeFile{std::string(bytes), mode};
+}
+
+void FakePlatform::setMode(const std::string& path, unsigned mode) {
+  const std::string full = normalise(path);
+  if (auto f = files.find(full); f != files.end()) f->second.mode = mode;
+  if (auto d = directories.find(full); d != directories.end()) d->second = mode;
+}
+
+std::optional<std::string> FakePlatform::fileText(const std::string& path) const {
+  auto it = files.find(normalise(path));
+  if (it == files.end()) return std::nullopt;
+  return it->second.bytes;
+}
+
+bool FakePlatform::exists(const std::string& path) const {
+  const std::string full = normalise(path);
+  return files.count(full) != 0 || directories.count(full) != 0;
+}
+
+bool FakePlatform::isDirectory(const std::string& path) const {
+  return directories.count(normalise(path)) != 0;
+}
+
+std::vector<std::string> FakePlatform::namesIn(const std::string& dir) const {
+  const std::string full = normalise(dir);
+  std::set<std::string> names;
+  auto collect = [&](const std::string& path) {
+    if (path != "/" && parentOf(path) == full) names.insert(std::string(lastPart(path)));
+  };
+  for (const auto& [path, file] : files) collect(path);
+  for (const auto& [path, mode] : directories) collect(path);
+  return {names.begin(), names.end()};
+}
+
+FileBytes FakePlatform::readFile(const std::string& path, std::size_t maxBytes) {
+  const std::string full = normalise(path);
+  if (directories.count(full)) return {ReadFailure::NotAFile, {}};
+  auto it = files.find(full);
+  // "name/" asks for a directory: a file of that name is not found.
+  if (it == files.end() || lastPart(path).empty()) return {ReadFailure::Missing, {}};
+  if ((it->second.mode & OwnerRead) == 0) return {ReadFailure::Unreadable, {}};
+  if (it->second.bytes.size() > maxBytes) return {ReadFailure::TooLarge, {}};
+  return {ReadFailure::None, it->second.bytes};
+}
+
+bool FakePlatform::writeFileAtomically(const std::string& path, std::string_view bytes) {
+  const std::string full = normalise(path);
+  if (lastPart(path).empty() || !canCreateIn(full)) return false;
+  if (fileSizeLimit && bytes.size() > *fileSizeLimit) return false;
+  if (directories.count(full) || failRename) return false;
+  files[full] = FakeFile{std::string(bytes), 0644};
+  return true;
+}
+
+bool FakePlatform::createDirectory(const std::string& path) {
+  const std::string full = normalise(path);
+  if (exists(full) || !canCreateIn(full)) return false;
+  directories[full] = 0700;
+  return true;
+}
+
+PathInfo FakePlatform::pathInfo(const std::string& path) {
+  const std::string full = normalise(path);
+  if (auto d = directories.find(full); d != directories.end())
+    return {PathKind::Directory, d->second, 0};
+  if (auto f = files.find(full); f != files.end() && !lastPart(path).empty())
+    return {PathKind::File, f->second.mode, static_cast<i64>(f->second.bytes.size())};
+  return {};
+}
+
+std::optional<std::vector<std::string>> FakePlatform::listDirectory(const std::string& path) {
+  auto d = directories.find(normalise(path));
+  if (d == directories.end() || (d->second & OwnerRead) == 0) return std::nullopt;
+  return namesIn(path);
+}
+
+std::unique_ptr<RandomAccessFile> FakePlatform::openRandomAccess(const std::string& path) {
+  FileBytes file = readFile(path, std::numeric_limits<std::size_t>::max());
+  if (!file) return nullptr;
+  return std::make_unique<MemoryFile>(std::move(file.bytes));
+}
+
+std::unique_ptr<LineFile> FakePlatform::createLineFile(const std::string& path) {
+  const std::string full = normalise(path);
+  if (lastPart(path).empty() || directories.count(full)) return nullptr;
+  auto it = files.find(full);
+  if (it == files.end()) {
+    if (!canCreateIn(full)) return nullptr;
+    it = files.emplace(full, FakeFile{{}, 0644}).first;
+  } else if ((it->second.mode & OwnerWrite) == 0) {
+    return nullptr;
+  }
+  it->second.bytes.clear();
+  return std::make_unique<LogLines>(*this, full);
+}
+
+std::unique_ptr<ArchiveReader> FakePlatform::openArchiveFile(const std::string& path) {
+  FileBytes file = readFile(path, std::numeric_limits<std::size_t>::max());
+  if (!file) return nullptr;
+  return openZip(std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end()));
+}
+
+std::unique_ptr<ArchiveReader> FakePlatform::openArchiveBytes(std::span<const std::uint8_t> bytes) {
+  return openZip(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::optional<std::string> FakePlatform::environment(const std::string& name) {
+  auto it = environmentValues.find(name);
+  if (it == environmentValues.end()) return std::nullopt;
+  return it->second;
+}
+
+RandomSeed FakePlatform::randomSeed() {
+  if (fixedSeed) return *fixedSeed;
+  ++seedsGiven_;
+  return {0x7117u, seedsGiven_, 0x5eedu, seedsGiven_ * 2654435761u};
+}
 
 std::optional<Size> pngSize(std::span<const std::uint8_t> png) {
   static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -26,8 +248,8 @@ std::optional<Size> pngSize(std::span<const std::uint8_t> png) {
 }
 
 std::vector<std::uint8_t> fakePng(i64 w, i64 h) {
-  std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
-                                 'I',  'H', 'D', 'R'};
+  std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                 0,    0,   0,   13,  'I',  'H',  'D',  'R'};
   for (i64 v : {w, h})
     for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
   b.insert(b.end(), {8, 6, 0, 0, 0});
@@ -53,7 +275,12 @@ SystemInfo FakePlatform::systemInfo() {
 }
 
 bool FakePlatform::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) {
-  if (failScreen) return false;
+  // The sizes and modes the SDL platform refuses, refused here too.
+  if (failScreen || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+  if (mode != ScreenMode::Fullscreen && mode != ScreenMode::Windowed &&
+      mode != ScreenMode::Borderless) {
+    return false;
+  }
   screenIsOpen = true;
   openMode = mode;
   openSize = {w, h};

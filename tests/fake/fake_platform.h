@@ -1,11 +1,13 @@
 // fake_platform.h -- a platform for whole-game tests: records what is drawn, played and shown,
-// feeds scripted input and a scripted clock, and decodes only the size of a PNG.
+// feeds scripted input, a scripted clock, date and seed, decodes only the size of a PNG, and keeps
+// its files, directories and environment in memory.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -54,8 +56,16 @@ struct FakeChannel {
   bool loop = false;
 };
 
+// A file of the fake's file system.
+struct FakeFile {
+  std::string bytes;
+  unsigned mode = 0644;
+};
+
 class FakePlatform : public Platform {
  public:
+  FakePlatform();
+
   // --- knobs for tests ---
   bool failSprites = false, failKeyboard = false, failMouse = false, failSound = false;
   bool failScreen = false;
@@ -68,10 +78,28 @@ class FakePlatform : public Platform {
   // Text metrics: each code point is fontSize / 2 wide, a line fontSize high.
   std::map<int, int> fontSizes;
 
+  // --- the file system, in memory; paths are kept absolute and without "." or ".." parts ---
+  std::map<std::string, FakeFile> files;
+  std::map<std::string, unsigned> directories;  // path -> mode; "/" is always there
+  std::string workingDirectory = "/";           // where relative paths start
+  // A directory without its owner's write bit takes no new files; a file without its owner's
+  // read bit cannot be read, as on a real disk for an ordinary user.
+  bool failRename = false;  // atomic writes fail at their last step
+  // Like a file size limit of the process: a write that would make a file larger fails (the log
+  // keeps what fitted and goes bad).
+  std::optional<std::size_t> fileSizeLimit;
+
+  // --- the environment, the wall-clock date and the dealing seed ---
+  std::map<std::string, std::string> environmentValues;
+  std::optional<std::string> passwordHomeDir = "/home/nobody";
+  std::string exePath = "/game/Tilvora";
+  DateTime date{2026, 12, 14, 11, 48, 20};
+  std::optional<RandomSeed> fixedSeed;  // else every seed differs from the one before
+
   // --- what the game did ---
   std::map<SpriteId, FakeSprite> sprites;
   std::map<ImageId, Size> images;
-  std::vector<DrawCall> draws;  // draws since the last present
+  std::vector<DrawCall> draws;           // draws since the last present
   std::vector<DrawCall> presentedDraws;  // the draws of the last presented frame
   std::vector<TextCall> texts;
   std::vector<SoundEvent> soundEvents;
@@ -91,6 +119,20 @@ class FakePlatform : public Platform {
   bool shutDown = false;
   std::vector<std::uint8_t> fontBytes;
 
+  // --- test helpers for the file system ---
+  // The path as the fake keeps it.
+  std::string normalise(std::string_view path) const;
+  // A file (and every missing directory above it, mode 0755).
+  void putFile(const std::string& path, std::string_view bytes, unsigned mode = 0644);
+  void putDirectory(const std::string& path, unsigned mode = 0755);
+  void setMode(const std::string& path, unsigned mode);
+  // The bytes of a file, or nothing when there is no such file.
+  std::optional<std::string> fileText(const std::string& path) const;
+  bool exists(const std::string& path) const;
+  bool isDirectory(const std::string& path) const;
+  // The names directly inside a directory, sorted; empty when there is none.
+  std::vector<std::string> namesIn(const std::string& dir) const;
+
   // Draw calls of the current frame that show a given sprite.
   std::vector<DrawCall> drawsOf(SpriteId id) const;
   // Which channels play a slot now (playing or paused).
@@ -105,7 +147,9 @@ class FakePlatform : public Platform {
   void shutdown() override;
 
   std::uint64_t ticksMs() override { return now; }
-  void sleepMs(int ms) override { now += static_cast<std::uint64_t>(ms); }
+  void sleepMs(int ms) override {
+    if (ms > 0) now += static_cast<std::uint64_t>(ms);
+  }
   SystemInfo systemInfo() override;
   std::vector<Monitor> monitors() override { return monitorList; }
 
@@ -158,9 +202,31 @@ class FakePlatform : public Platform {
   InputSnapshot readInput() override;
   void capturePointer(bool captured) override { pointerCaptured = captured; }
 
+  FileBytes readFile(const std::string& path, std::size_t maxBytes) override;
+  bool writeFileAtomically(const std::string& path, std::string_view bytes) override;
+  bool createDirectory(const std::string& path) override;
+  PathInfo pathInfo(const std::string& path) override;
+  std::optional<std::vector<std::string>> listDirectory(const std::string& path) override;
+  std::unique_ptr<RandomAccessFile> openRandomAccess(const std::string& path) override;
+  std::unique_ptr<LineFile> createLineFile(const std::string& path) override;
+
+  std::unique_ptr<ArchiveReader> openArchiveFile(const std::string& path) override;
+  std::unique_ptr<ArchiveReader> openArchiveBytes(std::span<const std::uint8_t> bytes) override;
+
+  std::optional<std::string> environment(const std::string& name) override;
+  std::optional<std::string> passwordHome() override { return passwordHomeDir; }
+  std::string executablePath() override { return exePath; }
+
+  DateTime localDateTime() override { return date; }
+  RandomSeed randomSeed() override;
+
  private:
+  class LogLines;
   FakeChannel* channelFor(int slot, int channel);
+  // A new entry may go into the directory of this (normalised) path.
+  bool canCreateIn(const std::string& path) const;
   int nextChannel_ = 1;
+  std::uint32_t seedsGiven_ = 0;
 };
 
 // Size of a PNG from its header, or nothing when the bytes are not a PNG.

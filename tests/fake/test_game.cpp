@@ -1,9 +1,6 @@
+// test_game.cpp -- the whole game on the fake platform, its files in the fake's memory.
 #include "fake/test_game.h"
 
-#include <unistd.h>
-
-#include <array>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -26,8 +23,8 @@ const std::map<std::string, Size>& pictureSizes() {
   return sizes;
 }
 
-void writeStoredPack(const fs::path& path,
-                     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries) {
+std::string storedPack(
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries) {
   std::string bytes = "2zlp";
   auto put = [&bytes](std::uint64_t v, int n) {
     for (int i = 0; i < n; ++i) bytes += static_cast<char>(v >> (8 * i) & 0xFF);
@@ -39,12 +36,27 @@ void writeStoredPack(const fs::path& path,
     bytes += name;
     bytes.append(data.begin(), data.end());
   }
-  std::ofstream(path, std::ios::binary) << bytes;
+  return bytes;
+}
+
+const std::map<std::string, std::string>& shippedLanguageFiles() {
+  static const std::map<std::string, std::string> files = [] {
+    std::map<std::string, std::string> read;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(TILVORA_SOURCE_DIR) / "data" / "languages")) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      read[entry.path().filename().string()] = bytes.str();
+    }
+    return read;
+  }();
+  return files;
 }
 
 namespace {
 
-// The sounds in their load order, as the manifest names them.
 constexpr auto SoundEntries = [] {
   std::array<const char*, std::size(manifest::Sounds)> names{};
   for (std::size_t i = 0; i < names.size(); ++i) names[i] = manifest::Sounds[i].name;
@@ -56,14 +68,9 @@ std::vector<std::uint8_t> fakeOgg() { return {'O', 'g', 'g', 'S', 0, 2, 0, 0}; }
 }  // namespace
 
 TestGame::TestGame(TestGameOptions opts) : options(std::move(opts)) {
-  static int counter = 0;
-  root = fs::temp_directory_path() /
-         ("tilvora-game-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-  fs::remove_all(root);
-  gameDir = root / "game";
-  home = root / "home";
-  fs::create_directories(gameDir);
-  fs::create_directories(home);
+  fake.putDirectory(gameDir);
+  fake.putDirectory(home);
+  fake.environmentValues["HOME"] = home.string();
 
   if (options.withDataPack) {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries;
@@ -71,43 +78,28 @@ TestGame::TestGame(TestGameOptions opts) : options(std::move(opts)) {
       for (const auto& missing : options.missingEntries)
         if (missing == name) return;
       auto replaced = options.replacedEntries.find(name);
-      entries.emplace_back(name, replaced != options.replacedEntries.end() ? replaced->second
-                                                                           : std::move(bytes));
+      entries.emplace_back(
+          name, replaced != options.replacedEntries.end() ? replaced->second : std::move(bytes));
     };
     add("TitanOne-Regular.ttf", {'w', 'O', 'F', '2', 0, 1});
     for (const char* sound : SoundEntries) add(sound, fakeOgg());
     for (const auto& [name, size] : pictureSizes()) add(name, fakePng(size.w, size.h));
-    writeStoredPack(gameDir / "Tilvora.data", entries);
+    fake.putFile(gameDir / "Tilvora.data", storedPack(entries));
   }
-  if (options.withLanguages)
-    fs::create_directory_symlink(fs::path(TILVORA_SOURCE_DIR) / "data" / "languages",
-                                 gameDir / "Tilvora.languages");
-
-  const char* h = std::getenv("HOME");
-  hadHome_ = h != nullptr;
-  if (h) savedHome_ = h;
-  ::setenv("HOME", home.c_str(), 1);
-
-  if (!options.settingsFile.empty() || !options.progressFile.empty()) {
-    fs::create_directories(userDir());
-    if (!options.settingsFile.empty())
-      std::ofstream(userDir() / "Tilvora.prefs", std::ios::binary) << options.settingsFile;
-    if (!options.progressFile.empty())
-      std::ofstream(userDir() / "Tilvora.scores", std::ios::binary) << options.progressFile;
+  // The language pack in its directory form.
+  if (options.withLanguages) {
+    for (const auto& [name, bytes] : shippedLanguageFiles())
+      fake.putFile(gameDir / "Tilvora.languages" / name, bytes);
   }
+
+  if (!options.settingsFile.empty())
+    fake.putFile(userDir() / "Tilvora.prefs", options.settingsFile);
+  if (!options.progressFile.empty())
+    fake.putFile(userDir() / "Tilvora.scores", options.progressFile);
 
   fake.monitorList = {{0, 0, options.monitorWidth, options.monitorHeight}};
   game.paths.gameDir = gameDir.string() + "/";
   game.paths.args = options.args;
-}
-
-TestGame::~TestGame() {
-  if (hadHome_)
-    ::setenv("HOME", savedHome_.c_str(), 1);
-  else
-    ::unsetenv("HOME");
-  std::error_code ec;
-  fs::remove_all(root, ec);
 }
 
 fs::path TestGame::userDir() const { return home / ".brackwyn game studio" / "Tilvora"; }
@@ -167,17 +159,11 @@ void TestGame::tapKey(Key key) {
 }
 
 std::string TestGame::logText() const {
-  const fs::path dir = game.paths.saveTo.empty() ? userDir() : fs::path(game.paths.saveTo);
+  const std::string dir = game.paths.saveTo.empty() ? userDir().string() : game.paths.saveTo;
   std::string all;
-  if (!fs::exists(dir)) return all;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("Log ", 0) == 0 && entry.path().extension() == ".log") {
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      all += ss.str();
-    }
+  for (const std::string& name : fake.namesIn(dir)) {
+    if (name.rfind("Log ", 0) == 0 && name.ends_with(".log"))
+      all += fake.fileText(dir + "/" + name).value_or("");
   }
   return all;
 }

@@ -1,6 +1,7 @@
-// test_game.h -- a whole game on the fake platform: a temporary game directory with a data pack of
-// stand-in pictures (real sizes, PNG headers only), sounds and font, the real language files, a
-// temporary HOME, and helpers to run frames and drive the pointer and keys.
+// test_game.h -- a whole game on the fake platform, all of it in memory: a game directory with a
+// data pack of stand-in pictures (real sizes, PNG headers only), sounds and font, the real
+// language files as a language directory, a HOME, and helpers to run frames and drive the
+// pointer and keys.
 #pragma once
 
 #include <filesystem>
@@ -21,8 +22,8 @@ struct TestGameOptions {
   i64 monitorWidth = 1920;
   i64 monitorHeight = 1080;
   std::vector<std::string> args = {"/LOG"};
-  std::string settingsFile;  // written to UserDir as Tilvora.prefs when not empty
-  std::string progressFile;  // written to UserDir as Tilvora.scores when not empty
+  std::string settingsFile;  // put into UserDir as Tilvora.prefs when not empty
+  std::string progressFile;  // put into UserDir as Tilvora.scores when not empty
   bool withDataPack = true;
   bool withLanguages = true;
   // Entries left out of the pack, and entries whose bytes are replaced.
@@ -32,14 +33,15 @@ struct TestGameOptions {
 
 // The native sizes of the game's pictures, by entry name.
 const std::map<std::string, Size>& pictureSizes();
-// Writes a "2zlp" pack of stored entries.
-void writeStoredPack(const std::filesystem::path& path,
-                     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries);
+// The bytes of a "2zlp" pack of stored entries.
+std::string storedPack(
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries);
+// The shipped language files (data/languages), by file name, read once per test run.
+const std::map<std::string, std::string>& shippedLanguageFiles();
 
 class TestGame {
  public:
   explicit TestGame(TestGameOptions options = {});
-  ~TestGame();
   TestGame(const TestGame&) = delete;
   TestGame& operator=(const TestGame&) = delete;
 
@@ -59,21 +61,18 @@ class TestGame {
   // A key held for one frame and released in the next (it acts in the second frame).
   void tapKey(Key key);
 
+  // Every log file in SaveTo (or UserDir before SaveTo is known), read from the fake.
   std::string logText() const;
+  // The paths below live in the fake's file system only.
   std::filesystem::path userDir() const;
 
   TestGameOptions options;
-  std::filesystem::path root;
-  std::filesystem::path gameDir;
-  std::filesystem::path home;
+  std::filesystem::path gameDir{"/game"};
+  std::filesystem::path home{"/home/player"};
   FakePlatform fake;
   Game game{fake};
   bool ended = false;
   bool fatal = false;
-
- private:
-  std::string savedHome_;
-  bool hadHome_ = false;
 };
 
 }  // namespace tilvora

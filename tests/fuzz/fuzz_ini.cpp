@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const tilvora::IniKey& key : group.keys) (void)tilvora::iniToInt(key.value);
   }
 
-  const tilvora::LevelStates states = tilvora::parseProgress(bytes);
+  const tilvora::StoredLevels states = tilvora::parseProgress(bytes);
   if (tilvora::parseProgress(tilvora::formatProgress(states)) != states) __builtin_trap();
   return 0;
 }

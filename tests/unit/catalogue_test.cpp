@@ -105,10 +105,8 @@ using Failure = std::optional<std::string>;
 class AssetLoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tilvora-assets-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    ASSERT_TRUE(log_.open((dir_ / "test.log").string()));
+    platform_.putDirectory(dir_);
+    ASSERT_TRUE(log_.open(platform_, dir_ + "/test.log"));
 
     for (const char* name : {"bgs_16x9.png", "bgs_4x3.png"}) files_[name] = fakePng(3840, 2160);
     files_["menuback.png"] = fakePng(1920, 900);    // shorter than the screen: rests on the bottom
@@ -128,19 +126,16 @@ class AssetLoad : public ::testing::Test {
 
   void TearDown() override {
     log_.close();
-    fs::remove_all(dir_);
   }
 
   void writePack(PackSignature signature = PackSignature::Long) {
     std::vector<PackInput> inputs;
     for (const auto& [name, data] : files_) inputs.push_back({name, data});
     Bytes pack = buildPack(signature, inputs, 9);
-    std::ofstream(dir_ / DataPackName, std::ios::binary)
-        .write(reinterpret_cast<const char*>(pack.data()),
-               static_cast<std::streamsize>(pack.size()));
+    platform_.putFile(packPath(), std::string(pack.begin(), pack.end()));
   }
 
-  std::string packPath() const { return (dir_ / DataPackName).string(); }
+  std::string packPath() const { return dir_ + "/" + DataPackName; }
 
   void screen(i64 w, i64 h) { layout_ = computeLayout(w, h, layout_); }
 
@@ -152,9 +147,11 @@ class AssetLoad : public ::testing::Test {
   Failure loadAllSounds() { return loadSounds(platform_, log_, packPath()); }
 
   std::vector<std::string> logLines() {
-    std::ifstream in(dir_ / "test.log");
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::string text = platform_.fileText(dir_ + "/test.log").value_or("");
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1)
+      lines.push_back(text.substr(start, end - start));
     return lines;
   }
 
@@ -163,7 +160,7 @@ class AssetLoad : public ::testing::Test {
   template <typename Load>
   std::string failingLoad(Load load) {
     platform_.messageBoxes.clear();
-    log_.open((dir_ / "test.log").string());
+    log_.open(platform_, dir_ + "/test.log");
     const Failure failure = load();
     EXPECT_TRUE(failure.has_value()) << "the load succeeded";
     EXPECT_TRUE(platform_.messageBoxes.empty()) << "a loader shows nothing";
@@ -179,7 +176,7 @@ class AssetLoad : public ::testing::Test {
     return it == platform_.sprites.end() ? none : it->second;
   }
 
-  fs::path dir_;
+  std::string dir_ = "/game";
   std::map<std::string, Bytes> files_;
   RecordingPlatform platform_;
   Log log_;
@@ -341,7 +338,7 @@ TEST_F(AssetLoad, PictureFailuresNameTheirAsset) {
 TEST_F(AssetLoad, MissingOrForeignPackIsAnUnnamedFailure) {
   screen(1920, 1080);
   EXPECT_EQ(failingLoad([this] { return loadPictures(); }), "");
-  std::ofstream(dir_ / DataPackName) << "PK\x03\x04 not ours";
+  platform_.putFile(packPath(), "PK\x03\x04 not ours");
   EXPECT_EQ(failingLoad([this] { return loadPictures(); }), "");
 }
 
@@ -399,11 +396,15 @@ namespace {
 
 // The pack the build made: every entry the game asks for is there and fits its buffer.
 TEST(BuiltPack, LoadsCompletelyAtEveryWindowSize) {
-  const std::string pack = std::string(TILVORA_BUILD_DIR) + "/" + DataPackName;
-  if (!std::filesystem::exists(pack)) GTEST_SKIP() << "Tilvora.data not built";
+  const std::string built = std::string(TILVORA_BUILD_DIR) + "/" + DataPackName;
+  if (!std::filesystem::exists(built)) GTEST_SKIP() << "Tilvora.data not built";
+  std::ifstream in(built, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string pack = std::string("/game/") + DataPackName;
   for (const ResolutionEntry& r : ResolutionList) {
     SCOPED_TRACE(r.text);
     FakePlatform platform;
+    platform.putFile(pack, bytes);
     Log log;
     AutoSlots autoSlots;
     std::array<SpriteId, manifest::TileFaceCount> tileFaces{};
@@ -451,7 +452,7 @@ TEST(AssetReport, AMissingEntryEndsTheGameWithItsName) {
     const std::string log = t.logText();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.substr(log.rfind('\n', log.size() - 2) + 1), failed(c.label) + "\n");
-    EXPECT_FALSE(std::filesystem::exists(t.userDir() / "Tilvora.prefs"));
+    EXPECT_FALSE(t.fake.fileText((t.userDir() / "Tilvora.prefs").string()));
   }
 }
 

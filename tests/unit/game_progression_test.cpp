@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "assets/audio.h"
 #include "fake/test_game.h"
@@ -63,11 +61,9 @@ std::set<int> tracksPlaying(const FakePlatform& f) {
   return out;
 }
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+// A file of the game's file system (the fake's memory), or "(no file)".
+std::string readFile(const TestGame& t, const std::string& path) {
+  return t.fake.fileText(path).value_or("(no file)");
 }
 
 TEST(LevelSelect, RecordsSitOnTheBackgroundPictureAt1920x1080) {
@@ -319,7 +315,7 @@ TEST(Levels, TheCompletionDialogIsShownOnceAndHidesTheArrow) {
   // The flag survives the run in the settings file.
   t.game.screen.quitRequested = true;
   t.frame();
-  EXPECT_NE(readFile(t.userDir() / "Tilvora.prefs").find("Completed"), std::string::npos);
+  EXPECT_NE(readFile(t, t.userDir() / "Tilvora.prefs").find("Completed"), std::string::npos);
 }
 
 TEST(Progress, FilesLoadThroughAStartAndAreWrittenBackAtTheEnd) {
@@ -344,9 +340,8 @@ TEST(Progress, FilesLoadThroughAStartAndAreWrittenBackAtTheEnd) {
     TestGameOptions o;
     o.progressFile = c.file;
     TestGame t(o);
-    if (c.file.empty()) {  // the option writes no file for an empty text
-      fs::create_directories(t.userDir());
-      std::ofstream(t.userDir() / "Tilvora.scores", std::ios::binary);
+    if (c.file.empty()) {  // the option puts no file for an empty text
+      t.fake.putFile(t.userDir() / "Tilvora.scores", "");
     }
     toMainMenu(t);
     EXPECT_EQ(states(t), c.loaded) << c.name;
@@ -355,7 +350,7 @@ TEST(Progress, FilesLoadThroughAStartAndAreWrittenBackAtTheEnd) {
     ASSERT_TRUE(t.ended);
     std::string expected;
     for (const char* d = c.loaded; *d; ++d) expected += std::string(1, *d) + "\n";
-    EXPECT_EQ(readFile(t.userDir() / "Tilvora.scores"), expected) << c.name;
+    EXPECT_EQ(readFile(t, t.userDir() / "Tilvora.scores"), expected) << c.name;
   }
 }
 
@@ -370,7 +365,7 @@ TEST(Progress, AWonLevelIsSavedHoweverTheDialogWasLeft) {
     choose(t, button);
     t.game.screen.quitRequested = true;
     t.frame();
-    EXPECT_EQ(readFile(t.userDir() / "Tilvora.scores"), "2\n1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n")
+    EXPECT_EQ(readFile(t, t.userDir() / "Tilvora.scores"), "2\n1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n")
         << "button " << button;
   }
 }

@@ -16,6 +16,7 @@
 
 #include "i18n/formatted_text.h"
 #include "i18n/language_pack.h"
+#include "platform/sdl_platform.h"
 #include "store/ini.h"
 
 namespace tilvora {
@@ -188,7 +189,8 @@ TEST(LanguageFiles, EveryLanguageHasExactlyTheKeysOfEnglish) {
 TEST(BuiltLanguagePack, HoldsEveryLanguageWithItsFlag) {
   const std::string pack = std::string(TILVORA_BUILD_DIR) + "/Tilvora.languages";
   Languages languages;
-  ASSERT_TRUE(scanLanguages(languages, pack));
+  SdlPlatform platform;  // the pack the build made, on disk
+  ASSERT_TRUE(scanLanguages(platform, languages, pack));
   ASSERT_EQ(languages.list.size(), Shipped.size());
   for (const auto& [id, name] : Shipped) {
     SCOPED_TRACE(id);
@@ -201,7 +203,7 @@ TEST(BuiltLanguagePack, HoldsEveryLanguageWithItsFlag) {
     EXPECT_EQ(info->flag[19], 64);
     EXPECT_EQ(info->flag[23], 40);
   }
-  ASSERT_TRUE(loadLanguage(languages, pack, "de_DE"));
+  ASSERT_TRUE(loadLanguage(platform, languages, pack, "de_DE"));
   EXPECT_EQ(languages.texts.text("tQuitNO"), "NEIN");
 }
 

@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +17,6 @@
 namespace tilvora {
 namespace {
 
-namespace fs = std::filesystem;
 using test::buildZip;
 using test::ZipItem;
 
@@ -42,28 +38,20 @@ std::uint32_t referenceHash(std::u16string_view units) {
   return h;
 }
 
-// A scratch directory that goes away with the test.
+// A directory of the fake's file system, and the fake that holds it.
 class ScratchDir {
  public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "tilvora-lang-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+  ScratchDir() { platform.putDirectory(path()); }
+  std::string path() const { return "/scratch"; }
+  std::string write(const std::string& name, const std::string& bytes) {
+    platform.putFile(path() + "/" + name, bytes);
+    return path() + "/" + name;
   }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  std::string write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-    return (path_ / name).string();
-  }
-  std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+  std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     return write(name, std::string(bytes.begin(), bytes.end()));
   }
 
- private:
-  fs::path path_;
+  FakePlatform platform;
 };
 
 std::string pngBytes() {
@@ -126,7 +114,8 @@ TEST(LanguageList, FollowsTheHashOfTheDisplayNamesNotTheArchiveOrder) {
   for (std::size_t i = 0; i < names.size(); ++i)
     items.push_back({"l" + std::to_string(i) + ".language", languageFile(names[i].utf8)});
   Languages languages;
-  ASSERT_TRUE(scanLanguagePack(languages, buildZip(items)));
+  FakePlatform platform;
+  ASSERT_TRUE(scanLanguagePack(platform, languages, buildZip(items)));
 
   std::vector<std::size_t> order(names.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -143,9 +132,10 @@ TEST(LanguageList, FollowsTheHashOfTheDisplayNamesNotTheArchiveOrder) {
 
 TEST(LanguageList, IndexIsThePositionOrZero) {
   Languages languages;
-  ASSERT_TRUE(
-      scanLanguagePack(languages, buildZip({{"en_GB.language", languageFile("English")},
-                                            {"nl_NL.language", languageFile("Nederlands")}})));
+  FakePlatform platform;
+  ASSERT_TRUE(scanLanguagePack(platform, languages,
+                               buildZip({{"en_GB.language", languageFile("English")},
+                                         {"nl_NL.language", languageFile("Nederlands")}})));
   // Nederlands hashes into an earlier bucket than English.
   EXPECT_EQ(languageIndex(languages, "nl_NL"), 0);
   EXPECT_EQ(languageIndex(languages, "en_GB"), 1);
@@ -153,24 +143,19 @@ TEST(LanguageList, IndexIsThePositionOrZero) {
 }
 
 TEST(DefaultLanguageId, TakesLangUpToTheFirstDot) {
-  std::optional<std::string> saved;
-  if (const char* v = std::getenv("LANG")) saved = v;
   struct Case {
     const char* lang;
     const char* expected;
   };
+  FakePlatform platform;
   for (Case c : {Case{nullptr, ""}, Case{"de_DE.UTF-8", "de_DE"}, Case{"C", "C"},
                  Case{"en_GB.UTF-8.x", "en_GB"}, Case{"", ""}}) {
     if (c.lang)
-      setenv("LANG", c.lang, 1);
+      platform.environmentValues["LANG"] = c.lang;
     else
-      unsetenv("LANG");
-    EXPECT_EQ(defaultLanguageId(), c.expected) << (c.lang ? c.lang : "(unset)");
+      platform.environmentValues.erase("LANG");
+    EXPECT_EQ(defaultLanguageId(platform), c.expected) << (c.lang ? c.lang : "(unset)");
   }
-  if (saved)
-    setenv("LANG", saved->c_str(), 1);
-  else
-    unsetenv("LANG");
 }
 
 class LoadLanguage : public ::testing::Test {
@@ -188,16 +173,16 @@ class LoadLanguage : public ::testing::Test {
 };
 
 TEST_F(LoadLanguage, SwitchKeepsAKeyTheNewFileLacks) {
-  ASSERT_TRUE(loadLanguage(languages, pack, "en_GB"));
+  ASSERT_TRUE(loadLanguage(dir.platform, languages, pack, "en_GB"));
   EXPECT_EQ(languages.texts.text("tHelpTEXT"), "Turn two tiles");
-  ASSERT_TRUE(loadLanguage(languages, pack, "de_DE"));
+  ASSERT_TRUE(loadLanguage(dir.platform, languages, pack, "de_DE"));
   EXPECT_EQ(languages.texts.text("tHelpTITLE"), "HILFE");
   EXPECT_EQ(languages.texts.text("tHelpTEXT"), "Turn two tiles");
   EXPECT_EQ(languages.texts.text("tLangFileNAME"), "Deutsch");
 }
 
 TEST_F(LoadLanguage, KeysAreCaseSensitive) {
-  ASSERT_TRUE(loadLanguage(languages, pack, "de_DE"));
+  ASSERT_TRUE(loadLanguage(dir.platform, languages, pack, "de_DE"));
   EXPECT_EQ(languages.texts.text("tHelpTEXT"), "");
   EXPECT_EQ(languages.texts.text("thelptext"), "klein");
   // A lookup of a missing key adds it with the empty text.
@@ -219,13 +204,13 @@ TEST_F(LoadLanguage, FailsWithoutChangingTheTable) {
   const std::string notZip = dir.write("text.languages", std::string("not a zip at all"));
   for (auto [path, id] : std::vector<std::pair<std::string, std::string>>{
            {pack, "fr_FR"},
-           {(dir.path() / "missing").string(), "en_GB"},
+           {dir.path() + "/missing", "en_GB"},
            {empty, "en_GB"},
            {notZip, "en_GB"},
            {pack, "../en_GB"},
            {pack, ""},
        }) {
-    EXPECT_FALSE(loadLanguage(languages, path, id)) << path << " " << id;
+    EXPECT_FALSE(loadLanguage(dir.platform, languages, path, id)) << path << " " << id;
   }
   EXPECT_EQ(languages.texts.text("tMenuSTART"), "START");
 }
@@ -237,18 +222,18 @@ TEST(LanguageDirectory, ServesLikeThePack) {
   dir.write("en_GB.flag", pngBytes());
   dir.write("sv_SE.flag", std::string("GIF89a"));
   dir.write("notes.txt", std::string("[LANGUAGE FILE]\ntLangFileNAME = Notes\n"));
-  fs::create_directory(dir.path() / "xx_XX.language");
+  dir.platform.putDirectory(dir.path() + "/xx_XX.language");
 
   Languages languages;
-  ASSERT_TRUE(scanLanguages(languages, dir.path().string()));
+  ASSERT_TRUE(scanLanguages(dir.platform, languages, dir.path()));
   EXPECT_EQ(listedNames(languages), (std::vector<std::string>{"English", "Svenska"}));
   EXPECT_EQ(languages.map.find("English")->flag.size(), pngBytes().size());
   EXPECT_TRUE(languages.map.find("Svenska")->flag.empty());
   EXPECT_EQ(languages.map.find("Svenska")->software, "Tilvora");
 
-  ASSERT_TRUE(loadLanguage(languages, dir.path().string(), "sv_SE"));
+  ASSERT_TRUE(loadLanguage(dir.platform, languages, dir.path(), "sv_SE"));
   EXPECT_EQ(languages.texts.text("tMenuSTART"), "SPELA");
-  EXPECT_FALSE(loadLanguage(languages, dir.path().string(), "xx_XX"));
+  EXPECT_FALSE(loadLanguage(dir.platform, languages, dir.path(), "xx_XX"));
 }
 
 struct DamagedPack {
@@ -306,20 +291,23 @@ TEST(DamagedPacks, EachScansCleanly) {
   for (const DamagedPack& pack : damagedPacks()) {
     SCOPED_TRACE(pack.what);
     Languages languages;
-    EXPECT_EQ(scanLanguagePack(languages, pack.bytes), pack.scans);
+    FakePlatform platform;
+    EXPECT_EQ(scanLanguagePack(platform, languages, pack.bytes), pack.scans);
     EXPECT_EQ(listedNames(languages), pack.names);
   }
 }
 
 TEST(DamagedPacks, DetailsOfTheSurvivors) {
   Languages languages;
-  ASSERT_TRUE(scanLanguagePack(languages, buildZip({{"en_GB.language", languageFile("English")},
-                                                    {"en_US.language", languageFile("English")}})));
+  FakePlatform platform;
+  ASSERT_TRUE(scanLanguagePack(platform, languages,
+                               buildZip({{"en_GB.language", languageFile("English")},
+                                         {"en_US.language", languageFile("English")}})));
   EXPECT_EQ(languages.list.at(0).id, "en_US");
 
   Languages nameless;
   ASSERT_TRUE(scanLanguagePack(
-      nameless, buildZip({{"xx_XX.language", "[OTHER]\ntLangFileNAME = Hidden\n"}})));
+      platform, nameless, buildZip({{"xx_XX.language", "[OTHER]\ntLangFileNAME = Hidden\n"}})));
   EXPECT_EQ(nameless.list.at(0).id, "xx_XX");
 }
 
@@ -329,12 +317,12 @@ TEST(DamagedPacks, FromAPathStartCleanly) {
     SCOPED_TRACE(pack.what);
     std::string path = dir.write("pack", pack.bytes);
     Languages languages;
-    EXPECT_EQ(scanLanguages(languages, path), pack.scans);
+    EXPECT_EQ(scanLanguages(dir.platform, languages, path), pack.scans);
     EXPECT_EQ(listedNames(languages), pack.names);
-    EXPECT_FALSE(loadLanguage(languages, path, "fr_FR"));
+    EXPECT_FALSE(loadLanguage(dir.platform, languages, path, "fr_FR"));
   }
   Languages languages;
-  EXPECT_FALSE(scanLanguages(languages, (dir.path() / "missing").string()));
+  EXPECT_FALSE(scanLanguages(dir.platform, languages, dir.path() + "/missing"));
   EXPECT_TRUE(languages.list.empty());
 }
 
@@ -344,20 +332,22 @@ TEST(DamagedPacks, LoadTakesTheFirstOfTwoEntries) {
       "pack", buildZip({{"de_DE.language", languageFile("Deutsch", "[M]\ntMenuSTART = EINS\n")},
                         {"de_DE.language", languageFile("Deutsch", "[M]\ntMenuSTART = ZWEI\n")}}));
   Languages languages;
-  ASSERT_TRUE(loadLanguage(languages, path, "de_DE"));
+  ASSERT_TRUE(loadLanguage(dir.platform, languages, path, "de_DE"));
   EXPECT_EQ(languages.texts.text("tMenuSTART"), "EINS");
 }
 
 TEST(Flags, KeptOnlyWhenTheyAreSmallPngs) {
   Languages languages;
-  ASSERT_TRUE(scanLanguagePack(
-      languages, buildZip({{"en_GB.language", languageFile("English")},
-                           {"de_DE.language", languageFile("Deutsch")},
-                           {"fr_FR.language", languageFile("Fran\xC3\xA7"
-                                                           "ais")},
-                           {"en_GB.flag", pngBytes()},
-                           {"de_DE.flag", "BM not a png"},
-                           {"fr_FR.flag", pngBytes() + std::string(MaxFlagBytes, 'x')}})));
+  FakePlatform platform;
+  ASSERT_TRUE(
+      scanLanguagePack(platform, languages,
+                       buildZip({{"en_GB.language", languageFile("English")},
+                                 {"de_DE.language", languageFile("Deutsch")},
+                                 {"fr_FR.language", languageFile("Fran\xC3\xA7"
+                                                                 "ais")},
+                                 {"en_GB.flag", pngBytes()},
+                                 {"de_DE.flag", "BM not a png"},
+                                 {"fr_FR.flag", pngBytes() + std::string(MaxFlagBytes, 'x')}})));
   EXPECT_EQ(languages.map.find("English")->flag.size(), pngBytes().size());
   EXPECT_TRUE(languages.map.find("Deutsch")->flag.empty());
   EXPECT_TRUE(languages.map
@@ -370,14 +360,16 @@ TEST(Flags, KeptOnlyWhenTheyAreSmallPngs) {
 class LanguageStartup : public ::testing::Test {
  protected:
   LanguageStartup() {
-    game.paths.gameDir = dir.path().string() + "/";
-    game.log.open((dir.path() / "test.log").string());
+    game.paths.gameDir = dir.path() + "/";
+    game.log.open(platform, dir.path() + "/test.log");
   }
   std::vector<std::string> logLines() {
     game.log.close();
-    std::ifstream in(dir.path() / "test.log");
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::string text = platform.fileText(dir.path() + "/test.log").value_or("");
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1)
+      lines.push_back(text.substr(start, end - start));
     return lines;
   }
   void writePack() {
@@ -389,15 +381,15 @@ class LanguageStartup : public ::testing::Test {
   }
 
   void start() {
-    startLanguages(game.languages, game.log, game.settings.language, packPath());
+    startLanguages(platform, game.languages, game.log, game.settings.language, packPath());
   }
   bool switchTo(const std::string& id) {
-    return switchLanguage(game.languages, game.log, game.settings.language, packPath(), id);
+    return switchLanguage(platform, game.languages, game.log, game.settings.language, packPath(), id);
   }
   std::string packPath() const { return game.paths.gameDir + "Tilvora.languages"; }
 
   ScratchDir dir;
-  FakePlatform platform;
+  FakePlatform& platform = dir.platform;
   Game game{platform};
 };
 

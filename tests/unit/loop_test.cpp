@@ -1,15 +1,12 @@
 // Whole-game tests of start-up, the frame loop, window events and the end of the program.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "fake/test_game.h"
 
 namespace tilvora {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -18,29 +15,14 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+// A file of the game's file system (the fake's memory), or "(no file)".
+std::string readFile(const TestGame& t, const std::string& path) {
+  return t.fake.fileText(path).value_or("(no file)");
 }
 
-class EnvLang {
- public:
-  explicit EnvLang(const char* value) {
-    if (const char* v = std::getenv("LANG")) saved_ = v, had_ = true;
-    ::setenv("LANG", value, 1);
-  }
-  ~EnvLang() { had_ ? ::setenv("LANG", saved_.c_str(), 1) : ::unsetenv("LANG"); }
-
- private:
-  std::string saved_;
-  bool had_ = false;
-};
-
 TEST(StartUp, WritesTheLogHeaderAndEveryLoadLineInOrder) {
-  EnvLang lang("en_GB.UTF-8");
   TestGame t;
+  t.fake.environmentValues["LANG"] = "en_GB.UTF-8";
   ASSERT_TRUE(t.start());
   const auto log = lines(t.logText());
   ASSERT_GT(log.size(), 40u);
@@ -82,6 +64,9 @@ TEST(StartUp, WritesTheLogHeaderAndEveryLoadLineInOrder) {
                                          "[AVAILABLE LANGUAGES]"};
   ASSERT_GE(log.size(), head.size());
   for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(log[i], head[i]) << "line " << i + 1;
+  // The platform's local date names the file and stands in its second line.
+  EXPECT_EQ(t.game.paths.logDate, "2026-12-14--11-48-20");
+  EXPECT_TRUE(t.fake.exists(t.userDir() / "Log 2026-12-14--11-48-20.log"));
 
   auto at = [&](const std::string& line) {
     auto it = std::find(log.begin(), log.end(), line);
@@ -135,12 +120,13 @@ TEST(StartUp, WithoutSlashLogThereIsNoLogFile) {
 
 TEST(StartUp, SettingsBesideTheGameKeepEverythingThere) {
   TestGame t;
-  std::ofstream(t.gameDir / "Tilvora.prefs") << "[Settings]\nMusic = 0\n";
+  t.fake.environmentValues["LANG"] = "de_DE.UTF-8";
+  t.fake.putFile(t.gameDir / "Tilvora.prefs", "[Settings]\nMusic = 0\n");
   ASSERT_TRUE(t.start());
   EXPECT_EQ(t.game.paths.saveTo, t.game.paths.gameDir);
   EXPECT_EQ(t.game.settings.music, 0);
   EXPECT_EQ(t.game.settings.language, "en_GB");  // empty there: not taken from LANG
-  EXPECT_FALSE(fs::exists(t.userDir()));
+  EXPECT_FALSE(t.fake.exists(t.userDir()));
 }
 
 TEST(StartUp, OutOfRangeModeAndSizeFallBackInsteadOfEndingTheGame) {
@@ -236,7 +222,7 @@ TEST(Loop, WindowEventsFollowTheScreenMode) {
   EXPECT_EQ(t.fake.iconified, 1);
   t.fake.pendingEvents = {WindowEvent::Close};
   EXPECT_FALSE(t.frame());
-  EXPECT_TRUE(fs::exists(t.userDir() / "Tilvora.prefs"));
+  EXPECT_TRUE(t.fake.exists(t.userDir() / "Tilvora.prefs"));
 }
 
 TEST(Loop, FullScreenIgnoresWindowEventsButNotTheQuitRequest) {
@@ -248,13 +234,13 @@ TEST(Loop, FullScreenIgnoresWindowEventsButNotTheQuitRequest) {
   EXPECT_TRUE(t.fake.playing(0));
   t.fake.quitEvent = true;  // SIGTERM, SIGINT or a logout
   EXPECT_FALSE(t.frame());
-  EXPECT_TRUE(fs::exists(t.userDir() / "Tilvora.prefs"));
-  EXPECT_TRUE(fs::exists(t.userDir() / "Tilvora.scores"));
+  EXPECT_TRUE(t.fake.exists(t.userDir() / "Tilvora.prefs"));
+  EXPECT_TRUE(t.fake.exists(t.userDir() / "Tilvora.scores"));
 }
 
 TEST(Loop, NormalEndSavesSettingsThenProgressAndShutsDown) {
-  EnvLang lang("de_DE.UTF-8");
   TestGame t;
+  t.fake.environmentValues["LANG"] = "de_DE.UTF-8";
   ASSERT_TRUE(t.start());
   ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
   t.tapKey(Key::N);
@@ -262,10 +248,10 @@ TEST(Loop, NormalEndSavesSettingsThenProgressAndShutsDown) {
   EXPECT_TRUE(t.ended);
   EXPECT_FALSE(t.fatal);
   EXPECT_TRUE(t.fake.shutDown);
-  EXPECT_EQ(readFile(t.userDir() / "Tilvora.prefs"),
+  EXPECT_EQ(readFile(t, t.userDir() / "Tilvora.prefs"),
             "\xEF\xBB\xBF\n; Tilvora Preferences\n[Settings]\nLanguage = de_DE\nMusic = 1\n"
             "GameScreen = 0\nResolution = 1\nSounds = 0\nMusicVolume = 60\nCompleted = 0\n");
-  EXPECT_EQ(readFile(t.userDir() / "Tilvora.scores"), "1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
+  EXPECT_EQ(readFile(t, t.userDir() / "Tilvora.scores"), "1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
 }
 
 TEST(Loop, KeysActOnReleaseAndTheVolumeWhileHeld) {
@@ -294,12 +280,14 @@ TEST(Loop, KeysActOnReleaseAndTheVolumeWhileHeld) {
 TEST(Loop, F2WritesAScreenshotIntoSaveTo) {
   TestGame t;
   ASSERT_TRUE(t.start());
+  t.fake.date = {2026, 12, 14, 9, 5, 3};
   t.tapKey(Key::F2);
   int pictures = 0;
-  for (const auto& e : fs::directory_iterator(t.userDir()))
-    if (e.path().extension() == ".bmp") {
+  for (const std::string& name : t.fake.namesIn(t.userDir()))
+    if (name.ends_with(".bmp")) {
       ++pictures;
-      EXPECT_EQ(fs::file_size(e.path()), 54u + 1920u * 1080u * 4u);
+      EXPECT_EQ(name, "Tilvora 14-12-2026 09-05-03.bmp");
+      EXPECT_EQ(t.fake.pathInfo(t.userDir() / name).size, 54 + 1920 * 1080 * 4);
     }
   EXPECT_EQ(pictures, 1);
   EXPECT_NE(t.logText().find("Saving screenshot:\t\tOK\n"), std::string::npos);
@@ -318,7 +306,7 @@ TEST(Fatal, MissingDataPackEndsWithTheAssetReportAndSavesNothing) {
   const auto log = lines(t.logText());
   EXPECT_EQ(log.back(), "Load asset (font):\t\tFAILED");
   EXPECT_NE(std::find(log.begin(), log.end(), "InitSound:\t\tOK"), log.end());
-  EXPECT_FALSE(fs::exists(t.userDir() / "Tilvora.prefs"));
+  EXPECT_FALSE(t.fake.exists(t.userDir() / "Tilvora.prefs"));
   EXPECT_TRUE(t.fake.shutDown);
 }
 

@@ -1,16 +1,14 @@
 #include "assets/pack_reader.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "assets/pack_writer.h"
+#include "fake/fake_platform.h"
 
 namespace tilvora {
 namespace {
@@ -77,26 +75,21 @@ TEST(PackReader, RoundTripsBothSignaturesAtSeveralLevels) {
 }
 
 TEST(PackReader, ReadsFromAFileThroughASmallWindow) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tilvora-pack-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = pattern;
+  FakePlatform platform;
   // Large enough that its compressed data spans many refills of the read window.
   std::vector<PackInput> files = {{"first", text(2000000, 5)}, {"second", randomBytes(1000, 6)}};
   Bytes pack = buildPack(PackSignature::Short, files, 2);
-  auto path = (dir / "Test.data").string();
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
+  platform.putFile("/game/Test.data", std::string(pack.begin(), pack.end()));
 
-  auto reader = PackReader::open(path);
+  auto reader = PackReader::open(platform, "/game/Test.data");
   ASSERT_TRUE(reader.has_value());
   for (const PackInput& f : files) {
     Bytes buffer(f.data.size());
     ASSERT_EQ(reader->extract(f.name, buffer), f.data.size()) << f.name;
     EXPECT_EQ(buffer, f.data) << f.name;
   }
-  EXPECT_FALSE(PackReader::open((dir / "missing.data").string()).has_value());
-  EXPECT_FALSE(PackReader::open(dir.string()).has_value()) << "a directory is not a pack";
-  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(PackReader::open(platform, "/game/missing.data").has_value());
+  EXPECT_FALSE(PackReader::open(platform, "/game").has_value()) << "a directory is not a pack";
 }
 
 TEST(PackReader, BufferLimitsAndNames) {

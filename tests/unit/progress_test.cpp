@@ -3,19 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "fake/fake_platform.h"
+#include "game/stored_levels.h"
 
 namespace tilvora {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr LevelState L = LevelState::Locked;
-constexpr LevelState O = LevelState::Open;
-constexpr LevelState F = LevelState::Finished;
+constexpr StoredLevel L = StoredLevel::Locked;
+constexpr StoredLevel O = StoredLevel::Open;
+constexpr StoredLevel F = StoredLevel::Finished;
 
 std::string lines(const std::string& digits, const std::string& end) {
   std::string out;
@@ -24,12 +22,12 @@ std::string lines(const std::string& digits, const std::string& end) {
 }
 
 TEST(ProgressParse, FilesLoadAsWritten) {
-  const LevelStates twoFinished{F, F, O, L, L, L, L, L, L, L, L, L};
-  const LevelStates allFinished{F, F, F, F, F, F, F, F, F, F, F, F};
+  const StoredLevels twoFinished{F, F, O, L, L, L, L, L, L, L, L, L};
+  const StoredLevels allFinished{F, F, F, F, F, F, F, F, F, F, F, F};
   const struct {
     const char* name;
     std::string bytes;
-    LevelStates expected;
+    StoredLevels expected;
   } cases[] = {
       {"LF", lines("221000000000", "\n"), twoFinished},
       {"CRLF", lines("221000000000", "\r\n"), twoFinished},
@@ -39,7 +37,7 @@ TEST(ProgressParse, FilesLoadAsWritten) {
       {"extra lines ignored", lines("221000000000", "\n") + "2\n2\n", twoFinished},
       // Well-formed, so taken exactly: nothing is playable.
       {"level 1 locked on purpose", lines("000000000000", "\n"),
-       LevelStates{L, L, L, L, L, L, L, L, L, L, L, L}},
+       StoredLevels{L, L, L, L, L, L, L, L, L, L, L, L}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -48,22 +46,22 @@ TEST(ProgressParse, FilesLoadAsWritten) {
 }
 
 TEST(ProgressParse, DamagedLinesAreLockedAndLevelOneStaysPlayable) {
-  const LevelStates first = firstRunProgress();
+  const StoredLevels first = firstRunProgress();
   const struct {
     const char* name;
     std::string bytes;
-    LevelStates expected;
+    StoredLevels expected;
   } cases[] = {
       {"empty file", "", first},
-      {"short file", "2\n1\n", LevelStates{F, O, L, L, L, L, L, L, L, L, L, L}},
+      {"short file", "2\n1\n", StoredLevels{F, O, L, L, L, L, L, L, L, L, L, L}},
       {"garbage", "hello\nworld\n\x01\xff\n", first},
-      {"spaces around a digit", " 2\n2 \n1\n", LevelStates{O, L, O, L, L, L, L, L, L, L, L, L}},
+      {"spaces around a digit", " 2\n2 \n1\n", StoredLevels{O, L, O, L, L, L, L, L, L, L, L, L}},
       {"byte-order mark", "\xEF\xBB\xBF" + lines("222222222222", "\n"),
-       LevelStates{O, F, F, F, F, F, F, F, F, F, F, F}},
-      {"empty line in the middle", "2\n\n2\n", LevelStates{F, L, F, L, L, L, L, L, L, L, L, L}},
-      {"bad line, level 1 finished", "2\n9\n", LevelStates{F, L, L, L, L, L, L, L, L, L, L, L}},
+       StoredLevels{O, F, F, F, F, F, F, F, F, F, F, F}},
+      {"empty line in the middle", "2\n\n2\n", StoredLevels{F, L, F, L, L, L, L, L, L, L, L, L}},
+      {"bad line, level 1 finished", "2\n9\n", StoredLevels{F, L, L, L, L, L, L, L, L, L, L, L}},
       {"CR LF CR counts two line ends", "1\r\n\r2\n",
-       LevelStates{O, L, F, L, L, L, L, L, L, L, L, L}},
+       StoredLevels{O, L, F, L, L, L, L, L, L, L, L, L}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,63 +72,65 @@ TEST(ProgressParse, DamagedLinesAreLockedAndLevelOneStaysPlayable) {
 TEST(ProgressFormat, WritesTwelveDigitLines) {
   EXPECT_EQ(formatProgress(firstRunProgress()), lines("100000000000", "\n"));
   EXPECT_EQ(formatProgress({F, F, O, L, L, L, L, L, L, L, L, F}), lines("221000000002", "\n"));
-  LevelStates odd = firstRunProgress();
-  odd[5] = static_cast<LevelState>(7);  // never a state; still one valid digit
+  StoredLevels odd = firstRunProgress();
+  odd[5] = static_cast<StoredLevel>(7);  // never a state; still one valid digit
   EXPECT_EQ(formatProgress(odd).size(), 24u);
   EXPECT_EQ(parseProgress(formatProgress(odd))[5], L);
 }
 
+// The game's level states and the file's digits map one to one; anything else is saved locked.
+TEST(ProgressFormat, LevelStatesMapToTheirDigits) {
+  const struct {
+    LevelState state;
+    StoredLevel stored;
+  } pairs[] = {{LevelState::Locked, L}, {LevelState::Open, O}, {LevelState::Finished, F}};
+  for (const auto& p : pairs) {
+    EXPECT_EQ(storedLevelOf(p.state), p.stored);
+    EXPECT_EQ(levelStateOf(p.stored), p.state);
+  }
+  EXPECT_EQ(storedLevelOf(static_cast<LevelState>(0)), L);
+}
+
+// A save directory in the fake's memory.
 class ProgressFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "tilvora_progress_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  std::string dir() const { return root_.string() + "/"; }
+  void SetUp() override { platform_.putDirectory(dir()); }
+  std::string dir() const { return "/save/"; }
   std::string slurp() const {
-    std::ifstream in(dir() + "Tilvora.scores", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return platform_.fileText(dir() + "Tilvora.scores").value_or("(no file)");
   }
-  fs::path root_;
+  FakePlatform platform_;
 };
 
 TEST_F(ProgressFiles, MissingFileGivesTheFirstRunAndSavingWritesIt) {
-  LevelStates states{F, F, F, F, F, F, F, F, F, F, F, F};
-  EXPECT_FALSE(loadProgress(dir(), states));
+  StoredLevels states{F, F, F, F, F, F, F, F, F, F, F, F};
+  EXPECT_FALSE(loadProgress(platform_, dir(), states));
   EXPECT_EQ(states, firstRunProgress());
-  ASSERT_TRUE(saveProgress(dir(), states));
+  ASSERT_TRUE(saveProgress(platform_, dir(), states));
   EXPECT_EQ(slurp(), "1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
 }
 
 TEST_F(ProgressFiles, SaveAndLoadRoundTrip) {
-  const LevelStates states{F, F, F, O, L, L, L, L, L, L, L, L};
-  ASSERT_TRUE(saveProgress(dir(), states));
-  ASSERT_TRUE(saveProgress(dir(), states));  // rewriting an existing file
-  LevelStates back{};
-  ASSERT_TRUE(loadProgress(dir(), back));
+  const StoredLevels states{F, F, F, O, L, L, L, L, L, L, L, L};
+  ASSERT_TRUE(saveProgress(platform_, dir(), states));
+  ASSERT_TRUE(saveProgress(platform_, dir(), states));  // rewriting an existing file
+  StoredLevels back{};
+  ASSERT_TRUE(loadProgress(platform_, dir(), back));
   EXPECT_EQ(back, states);
-  EXPECT_EQ(std::distance(fs::directory_iterator(root_), {}), 1);
+  EXPECT_EQ(platform_.namesIn(dir()).size(), 1u);
 }
 
 TEST_F(ProgressFiles, UnreadableOrUnwritablePlacesFallBack) {
-  fs::create_directory(dir() + "Tilvora.scores");
-  LevelStates states{F, F, F, F, F, F, F, F, F, F, F, F};
-  EXPECT_FALSE(loadProgress(dir(), states));
+  platform_.putDirectory(dir() + "Tilvora.scores");
+  StoredLevels states{F, F, F, F, F, F, F, F, F, F, F, F};
+  EXPECT_FALSE(loadProgress(platform_, dir(), states));
   EXPECT_EQ(states, firstRunProgress());
-  EXPECT_FALSE(saveProgress(dir(), states));
-  EXPECT_FALSE(saveProgress(dir() + "missing/", states));
+  EXPECT_FALSE(saveProgress(platform_, dir(), states));
+  EXPECT_FALSE(saveProgress(platform_, dir() + "missing/", states));
 
-  fs::remove(dir() + "Tilvora.scores");
-  std::ofstream(dir() + "Tilvora.scores", std::ios::binary)
-      << std::string(ProgressFileLimit + 1, '2');
-  EXPECT_FALSE(loadProgress(dir(), states));
+  platform_.directories.erase(dir() + "Tilvora.scores");
+  platform_.putFile(dir() + "Tilvora.scores", std::string(ProgressFileLimit + 1, '2'));
+  EXPECT_FALSE(loadProgress(platform_, dir(), states));
   EXPECT_EQ(states, firstRunProgress());
 }
 

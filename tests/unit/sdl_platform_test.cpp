@@ -578,6 +578,24 @@ TEST(SdlSystemInfo, CpuNameFromCpuinfo) {
   for (const auto& [text, want] : cases) EXPECT_EQ(cpuNameFromCpuinfo(text), want) << text;
 }
 
+TEST(SdlDateTime, AMomentInTheLocalTimeZone) {
+  const char* saved = std::getenv("TZ");
+  const std::string keep = saved ? saved : "";
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  // 14 December 2026, 09:05:03 UTC
+  EXPECT_EQ(dateTimeOf(1797239103), (DateTime{2026, 12, 14, 9, 5, 3}));
+  ::setenv("TZ", "CET-1", 1);
+  ::tzset();
+  EXPECT_EQ(dateTimeOf(1797239103), (DateTime{2026, 12, 14, 10, 5, 3}));
+  if (saved) {
+    ::setenv("TZ", keep.c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
+}
+
 TEST(SdlSystemInfo, QueriesGiveSaneFigures) {
   SystemInfo info = querySystemInfo();
   EXPECT_FALSE(info.cpuName.empty());

@@ -2,52 +2,29 @@
 #include "store/settings.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "store/atomic_file.h"
+#include "fake/fake_platform.h"
 #include "store/ini.h"
 
 namespace tilvora {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A fresh directory per test, removed afterwards; dir() ends with "/" like SaveTo.
+// A save directory in the fake's memory; dir() ends with "/" like SaveTo. How the real disk
+// replaces files is pinned to the fake by the platform contract tests.
 class SettingsFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "tilvora_settings_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(root_, fs::perms::owner_all, ec);
-    fs::remove_all(root_, ec);
-  }
-  std::string dir() const { return root_.string() + "/"; }
+  void SetUp() override { platform_.putDirectory(dir()); }
+  std::string dir() const { return "/save/"; }
   std::string prefsPath() const { return dir() + SettingsFileName; }
-  void put(const std::string& bytes) const {
-    std::ofstream(prefsPath(), std::ios::binary) << bytes;
-  }
+  void put(const std::string& bytes) { platform_.putFile(prefsPath(), bytes); }
   std::string slurp(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return platform_.fileText(path).value_or("(no file)");
   }
-  std::size_t fileCount() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(root_), {}));
-  }
+  std::size_t fileCount() const { return platform_.namesIn(dir()).size(); }
 
-  fs::path root_;
+  FakePlatform platform_;
 };
 
 Settings loaded(const std::string& text) {
@@ -72,14 +49,14 @@ constexpr const char* DefaultFile =
 TEST_F(SettingsFiles, SavedFileIsByteExactAndReadsBack) {
   Settings s;
   s.language = "en_GB";
-  ASSERT_TRUE(saveSettings(s, dir()));
+  ASSERT_TRUE(saveSettings(platform_, s, dir()));
   EXPECT_EQ(slurp(prefsPath()), DefaultFile);
   EXPECT_EQ(fileCount(), 1u) << "no temporary file may be left behind";
 
   Settings changed{"fr_FR", 0, 2, 8, 0, 100, 1};
-  ASSERT_TRUE(saveSettings(changed, dir()));
+  ASSERT_TRUE(saveSettings(platform_, changed, dir()));
   Settings back;
-  ASSERT_TRUE(loadSettings(back, dir()));
+  ASSERT_TRUE(loadSettings(platform_, back, dir()));
   EXPECT_EQ(back.language, "fr_FR");
   EXPECT_EQ(back.music, 0);
   EXPECT_EQ(back.gameScreen, 2);
@@ -91,24 +68,24 @@ TEST_F(SettingsFiles, SavedFileIsByteExactAndReadsBack) {
 
 TEST_F(SettingsFiles, MissingOrOversizedFileChangesNothing) {
   Settings s{"de_DE", 0, 2, 3, 0, 10, 1};
-  EXPECT_FALSE(loadSettings(s, dir()));
+  EXPECT_FALSE(loadSettings(platform_, s, dir()));
   put(std::string(SettingsFileLimit + 1 - 20, ' ') + "\n[Settings]\nMusic=7\n");
-  EXPECT_FALSE(loadSettings(s, dir()));
+  EXPECT_FALSE(loadSettings(platform_, s, dir()));
   EXPECT_EQ(s.language, "de_DE");
   EXPECT_EQ(s.music, 0);
   EXPECT_EQ(s.musicVolume, 10);
 
   // A settings "file" that is a directory is no file at all.
-  fs::remove(prefsPath());
-  fs::create_directory(prefsPath());
-  EXPECT_FALSE(loadSettings(s, dir()));
+  platform_.files.erase(prefsPath());
+  platform_.putDirectory(prefsPath());
+  EXPECT_FALSE(loadSettings(platform_, s, dir()));
 }
 
 TEST_F(SettingsFiles, FileAtTheLimitIsRead) {
   const std::string body = "[Settings]\nMusic=0\n";
   put(body + std::string(SettingsFileLimit - body.size(), ';'));
   Settings s;
-  ASSERT_TRUE(loadSettings(s, dir()));
+  ASSERT_TRUE(loadSettings(platform_, s, dir()));
   EXPECT_EQ(s.music, 0);
 }
 
@@ -182,53 +159,40 @@ TEST_F(SettingsFiles, FailedSaveLeavesTheOldFileWhole) {
   put("old contents\n");
 
   // A write that fails half-way (disk full, file size limit) must not cut the old file.
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit tiny = old;
-  tiny.rlim_cur = 16;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  platform_.fileSizeLimit = 16;
   Settings s;
   s.language = "en_GB";
-  const bool saved = saveSettings(s, dir());
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previousHandler);
+  const bool saved = saveSettings(platform_, s, dir());
+  platform_.fileSizeLimit.reset();
   EXPECT_FALSE(saved);
   EXPECT_EQ(slurp(prefsPath()), "old contents\n");
   EXPECT_EQ(fileCount(), 1u) << "the temporary file must be removed";
 
+  // A rename that fails at the last step.
+  platform_.failRename = true;
+  EXPECT_FALSE(saveSettings(platform_, s, dir()));
+  platform_.failRename = false;
+  EXPECT_EQ(slurp(prefsPath()), "old contents\n");
+
   // A directory in the way of the rename.
-  fs::remove(prefsPath());
-  fs::create_directory(prefsPath());
-  EXPECT_FALSE(saveSettings(s, dir()));
-  EXPECT_TRUE(fs::is_directory(prefsPath()));
+  platform_.files.erase(prefsPath());
+  platform_.putDirectory(prefsPath());
+  EXPECT_FALSE(saveSettings(platform_, s, dir()));
+  EXPECT_TRUE(platform_.isDirectory(prefsPath()));
   EXPECT_EQ(fileCount(), 1u);
 
   // A directory that does not exist.
-  EXPECT_FALSE(saveSettings(s, dir() + "missing/"));
+  EXPECT_FALSE(saveSettings(platform_, s, dir() + "missing/"));
 }
 
 TEST_F(SettingsFiles, UnwritableDirectoryKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
   put("old contents\n");
-  fs::permissions(root_, fs::perms::owner_read | fs::perms::owner_exec);
+  platform_.setMode(dir(), 0500);
   Settings s;
-  EXPECT_FALSE(saveSettings(s, dir()));
-  fs::permissions(root_, fs::perms::owner_all);
+  EXPECT_FALSE(saveSettings(platform_, s, dir()));
+  platform_.setMode(dir(), 0700);
   EXPECT_EQ(slurp(prefsPath()), "old contents\n");
   EXPECT_EQ(fileCount(), 1u);
-}
-
-TEST_F(SettingsFiles, AtomicWriteWorksWithoutADirectoryPart) {
-  const fs::path cwd = fs::current_path();
-  fs::current_path(root_);
-  const bool written = writeFileAtomically("plain.txt", "abc");
-  fs::current_path(cwd);
-  ASSERT_TRUE(written);
-  EXPECT_EQ(slurp(dir() + "plain.txt"), "abc");
-  EXPECT_EQ(fs::status(dir() + "plain.txt").permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                fs::perms::others_read);
 }
 
 }  // namespace

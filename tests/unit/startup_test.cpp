@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <filesystem>
-
+// startup_test.cpp -- the directories of start-up, the directory walk and the log header texts.
 #include "core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "fake/fake_platform.h"
 
 namespace tilvora {
 namespace {
@@ -23,47 +22,46 @@ TEST(UserDir, FollowsTheHomeRules) {
 }
 
 TEST(UserDir, WithoutHomeUsesThePasswordDatabase) {
-  const char* saved = std::getenv("HOME");
-  std::string keep = saved ? saved : "";
-  ::unsetenv("HOME");
-  const std::string home = homeDirectory();
-  if (saved) ::setenv("HOME", keep.c_str(), 1);
-  ASSERT_FALSE(home.empty());
-  EXPECT_EQ(home.front(), '/') << "an absolute home, not a path relative to the working directory";
+  FakePlatform platform;
+  platform.passwordHomeDir = "/home/ann";
+  platform.environmentValues["HOME"] = "/srv/games";
+  EXPECT_EQ(homeDirectory(platform), "/srv/games");
+  platform.environmentValues.erase("HOME");
+  EXPECT_EQ(homeDirectory(platform), "/home/ann")
+      << "an absolute home, not a path relative to the working directory";
+  platform.passwordHomeDir.reset();
+  EXPECT_EQ(homeDirectory(platform), "");
 }
 
 TEST(EnsureDirectory, CreatesEveryMissingPartOwnerOnly) {
-  const auto base = std::filesystem::temp_directory_path() /
-                    ("tilvora-ensure-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(base);
-  std::filesystem::create_directories(base);
-  const std::string path = base.string() + "/a/b c/d";
-  ensureDirectory(path);
+  FakePlatform platform;
+  platform.putDirectory("/base", 0755);
+  const std::string path = "/base/a/b c/d";
+  ensureDirectory(platform, path);
   for (const char* part : {"/a", "/a/b c", "/a/b c/d"}) {
-    struct stat st{};
-    ASSERT_EQ(::stat((base.string() + part).c_str(), &st), 0) << part;
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(st.st_mode & 0777, 0700u) << part;
+    const PathInfo info = platform.pathInfo(std::string("/base") + part);
+    EXPECT_EQ(info.kind, PathKind::Directory) << part;
+    EXPECT_EQ(info.mode, 0700u) << part;
   }
-  ensureDirectory(path + "/");  // an existing path changes nothing
-  std::filesystem::remove_all(base);
+  EXPECT_EQ(platform.pathInfo("/base").mode, 0755u) << "an existing part is left alone";
+  const auto before = platform.directories;
+  ensureDirectory(platform, path + "/");  // an existing path changes nothing
+  EXPECT_EQ(platform.directories, before);
+}
+
+TEST(EnsureDirectory, UnwritableOrRelativePathsAreWalkedWithoutHarm) {
+  FakePlatform platform;
+  platform.putDirectory("/locked", 0500);
+  ensureDirectory(platform, "/locked/a/b");  // nothing reported, nothing made
+  EXPECT_FALSE(platform.exists("/locked/a"));
+  EXPECT_FALSE(platform.exists("/locked/a/b"));
+  ensureDirectory(platform, "relative/part");
+  EXPECT_TRUE(platform.isDirectory("/relative/part")) << "from the working directory";
 }
 
 TEST(LogHeader, DateAndOperatingSystemCode) {
-  std::tm t{};
-  t.tm_year = 2026 - 1900;
-  t.tm_mon = 11;
-  t.tm_mday = 14;
-  t.tm_hour = 11;
-  t.tm_min = 48;
-  t.tm_sec = 20;
-  EXPECT_EQ(formatLogDate(t), "2026-12-14--11-48-20");
-  t.tm_mon = 0;
-  t.tm_mday = 2;
-  t.tm_hour = 3;
-  t.tm_min = 4;
-  t.tm_sec = 5;
-  EXPECT_EQ(formatLogDate(t), "2026-01-02--03-04-05");
+  EXPECT_EQ(formatLogDate({2026, 12, 14, 11, 48, 20}), "2026-12-14--11-48-20");
+  EXPECT_EQ(formatLogDate({2026, 1, 2, 3, 4, 5}), "2026-01-02--03-04-05");
 
   EXPECT_EQ(operatingSystemCode("2.4.37"), 1100);
   EXPECT_EQ(operatingSystemCode("2.6.32-5"), 1200);

@@ -187,10 +187,8 @@ TEST_F(MenuTest, QuitYesEndsTheGameAndSavesTheSettings) {
   EXPECT_FALSE(t.frame());
   EXPECT_TRUE(t.ended);
   EXPECT_FALSE(t.fatal);
-  std::ifstream prefs(t.userDir() / "Tilvora.prefs");
-  std::stringstream text;
-  text << prefs.rdbuf();
-  EXPECT_NE(text.str().find("Music = 0"), std::string::npos) << text.str();
+  const std::string text = t.fake.fileText(t.userDir() / "Tilvora.prefs").value_or("");
+  EXPECT_NE(text.find("Music = 0"), std::string::npos) << text;
 }
 
 TEST_F(MenuTest, DialogButtonsLeadToTheirChoices) {

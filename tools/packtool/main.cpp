@@ -111,7 +111,8 @@ int create(const std::vector<std::string>& args) {
 }
 
 int list(const std::string& packPath) {
-  auto pack = tilvora::PackReader::open(packPath);
+  std::vector<std::uint8_t> bytes;
+  auto pack = readFile(packPath, bytes) ? tilvora::PackReader::fromBytes(bytes) : std::nullopt;
   if (!pack) {
     std::cerr << "packtool: not a pack: " << packPath << "\n";
     return 1;
@@ -124,7 +125,8 @@ int list(const std::string& packPath) {
 }
 
 int extract(const std::string& packPath, const std::string& name, const std::string& outPath) {
-  auto pack = tilvora::PackReader::open(packPath);
+  std::vector<std::uint8_t> bytes;
+  auto pack = readFile(packPath, bytes) ? tilvora::PackReader::fromBytes(bytes) : std::nullopt;
   if (!pack) {
     std::cerr << "packtool: not a pack: " << packPath << "\n";
     return 1;

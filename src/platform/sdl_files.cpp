@@ -1,0 +1,224 @@
+// sdl_files.cpp -- the SDL platform's files on POSIX: capped whole-file reads, writes that
+// replace a file by renaming a finished sibling over it, directories, the log file, files read at
+// offsets for the data pack, and ZIP archives read from disk.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+
+#include "platform/sdl_platform.h"
+#include "platform/zip_reader.h"
+
+namespace tilvora {
+
+namespace {
+
+// Closes a descriptor when it leaves scope.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now and reports whether the close succeeded (a failed close can mean lost data).
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Makes the rename itself survive a power cut; a failure here does not undo the new file.
+void syncDirectory(const std::string& dir) {
+  FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() >= 0) ::fsync(fd.get());
+}
+
+bool fits(i64 offset, i64 length, i64 size) {
+  return offset >= 0 && length >= 0 && offset <= size && length <= size - offset;
+}
+
+// Reads with pread, so only what is asked for is ever in memory.
+class PosixRandomAccessFile : public RandomAccessFile {
+ public:
+  PosixRandomAccessFile(int fd, i64 size) : fd_(fd), size_(size) {}
+  i64 size() const override { return size_; }
+  bool readAt(i64 offset, std::span<std::uint8_t> out) override {
+    if (!fits(offset, static_cast<i64>(out.size()), size_)) return false;
+    std::size_t done = 0;
+    while (done < out.size()) {
+      const ssize_t n = ::pread(fd_.get(), out.data() + done, out.size() - done,
+                                static_cast<off_t>(offset + static_cast<i64>(done)));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;  // an error, or the file shrank under us
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+ private:
+  FileDescriptor fd_;
+  i64 size_;
+};
+
+class StdioLineFile : public LineFile {
+ public:
+  explicit StdioLineFile(std::FILE* file) : file_(file) {}
+  bool writeLine(std::string_view text) override {
+    if (std::ferror(file_.get())) return false;
+    std::fwrite(text.data(), 1, text.size(), file_.get());
+    std::fputc('\n', file_.get());
+    // Flushed line by line so that the log survives a crash or a kill.
+    std::fflush(file_.get());
+    return true;
+  }
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> file_;
+};
+
+}  // namespace
+
+FileBytes SdlPlatform::readFile(const std::string& path, std::size_t maxBytes) {
+  // Non-blocking, so that a named pipe in the way cannot stop the game.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) {
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    return {missing ? ReadFailure::Missing : ReadFailure::Unreadable, {}};
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return {ReadFailure::Unreadable, {}};
+  if (!S_ISREG(info.st_mode)) return {ReadFailure::NotAFile, {}};
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) return {ReadFailure::TooLarge, {}};
+
+  // Read up to one byte past the limit, so a file that grew since fstat is still caught.
+  FileBytes result;
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return {ReadFailure::Unreadable, {}};
+    }
+    if (n == 0) break;
+    result.bytes.append(buffer.data(), static_cast<std::size_t>(n));
+    if (result.bytes.size() > maxBytes) return {ReadFailure::TooLarge, {}};
+  }
+  return result;
+}
+
+bool SdlPlatform::writeFileAtomically(const std::string& path, std::string_view bytes) {
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) return false;
+  const std::string dir = directoryOf(path);
+
+  // A hidden, uniquely named sibling: the rename stays inside one file system.
+  std::string tempPath = (dir == "/" ? std::string("/") : dir + "/") + "." + name + ".XXXXXX";
+  FileDescriptor fd(::mkstemp(tempPath.data()));
+  if (fd.get() < 0) return false;
+
+  // Ordinary permissions for a user data file, not mkstemp's owner-only 0600.
+  const bool written = ::fchmod(fd.get(), 0644) == 0 && writeAll(fd.get(), bytes) &&
+                       ::fsync(fd.get()) == 0 && fd.close() &&
+                       ::rename(tempPath.c_str(), path.c_str()) == 0;
+  if (!written) {
+    ::unlink(tempPath.c_str());
+    return false;
+  }
+  syncDirectory(dir);
+  return true;
+}
+
+bool SdlPlatform::createDirectory(const std::string& path) {
+  return ::mkdir(path.c_str(), 0700) == 0;
+}
+
+PathInfo SdlPlatform::pathInfo(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  PathInfo info;
+  if (S_ISREG(st.st_mode)) {
+    info.kind = PathKind::File;
+  } else if (S_ISDIR(st.st_mode)) {
+    info.kind = PathKind::Directory;
+  } else {
+    info.kind = PathKind::Other;
+  }
+  info.mode = static_cast<unsigned>(st.st_mode) & 0777u;
+  info.size = static_cast<i64>(st.st_size);
+  return info;
+}
+
+std::optional<std::vector<std::string>> SdlPlatform::listDirectory(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  if (ec) return std::nullopt;
+  return names;
+}
+
+std::unique_ptr<RandomAccessFile> SdlPlatform::openRandomAccess(const std::string& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  return std::make_unique<PosixRandomAccessFile>(fd.release(), static_cast<i64>(st.st_size));
+}
+
+std::unique_ptr<LineFile> SdlPlatform::createLineFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return nullptr;
+  return std::make_unique<StdioLineFile>(file);
+}
+
+std::unique_ptr<ArchiveReader> SdlPlatform::openArchiveFile(const std::string& path) {
+  FileBytes file = readFile(path, std::numeric_limits<std::size_t>::max());
+  if (!file) return nullptr;
+  return openZip(std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end()));
+}
+
+std::unique_ptr<ArchiveReader> SdlPlatform::openArchiveBytes(std::span<const std::uint8_t> bytes) {
+  return openZip(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+}  // namespace tilvora

@@ -1,0 +1,606 @@
+// platform_contract_test.cpp -- one set of expectations run against the fake platform and the SDL
+// platform, so that the fake the whole-game tests stand on cannot drift from the real one: files,
+// directories, the log file, reading at offsets, archives, the environment, the clock, the date,
+// the seed, and what of the screen, sprites, text and sounds runs without a real display.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fake/fake_platform.h"
+#include "platform/sdl_platform.h"
+#include "unit/zip_builder.h"
+
+namespace tilvora {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr std::size_t Unlimited = std::numeric_limits<std::size_t>::max();
+
+// A name no one else sets, for the environment cases.
+constexpr const char* OwnVariable = "TILVORA_CONTRACT_VALUE";
+
+Bytes readDisk(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A PNG of one colour, written by SDL_image into memory.
+Bytes solidPng(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
+  Bytes out(static_cast<std::size_t>(w * h * 4 + 4096));
+  SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+  IMG_SavePNG_RW(s, rw, 0);
+  out.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(s);
+  return out;
+}
+
+// What differs between the two platforms under test: how a test sets the scene around them.
+// Everything a case checks goes through the Platform interface itself.
+class FakeSide {
+ public:
+  static constexpr const char* Name = "Fake";
+  FakeSide() { fake_.putDirectory(scratch()); }
+  Platform& platform() { return fake_; }
+  std::string scratch() const { return "/scratch/"; }
+  void putFile(const std::string& path, std::string_view bytes) { fake_.putFile(path, bytes); }
+  void putDirectory(const std::string& path) { fake_.putDirectory(path, 0755); }
+  void setMode(const std::string& path, unsigned mode) { fake_.setMode(path, mode); }
+  void enterDirectory(const std::string& dir) { fake_.workingDirectory = dir; }
+  void setVariable(const char* name, const char* value) {
+    if (value) {
+      fake_.environmentValues[name] = value;
+    } else {
+      fake_.environmentValues.erase(name);
+    }
+  }
+  void limitFileSize(std::size_t bytes) { fake_.fileSizeLimit = bytes; }
+  void unlimitFileSize() { fake_.fileSizeLimit.reset(); }
+  // Permission bits stop the owner (on a real disk they do not stop root).
+  bool permissionsHold() const { return true; }
+
+ private:
+  FakePlatform fake_;
+};
+
+class SdlSide {
+ public:
+  static constexpr const char* Name = "Sdl";
+  SdlSide() {
+    // Kept when already set, so that the same cases run under Xvfb with the X11 driver.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string pattern = testing::TempDir() + "tilvora_contract_XXXXXX";
+    if (::mkdtemp(pattern.data())) root_ = pattern;
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd)) cwd_ = cwd;
+  }
+  ~SdlSide() {
+    unlimitFileSize();
+    if (!cwd_.empty() && ::chdir(cwd_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << cwd_;
+    ::unsetenv(OwnVariable);
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ec);
+    }
+    std::filesystem::remove_all(root_, ec);
+  }
+  SdlSide(const SdlSide&) = delete;
+  SdlSide& operator=(const SdlSide&) = delete;
+
+  Platform& platform() { return sdl_; }
+  std::string scratch() const { return root_ + "/"; }
+  void putFile(const std::string& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  void putDirectory(const std::string& path) { ::mkdir(path.c_str(), 0755); }
+  void setMode(const std::string& path, unsigned mode) { ::chmod(path.c_str(), mode); }
+  void enterDirectory(const std::string& dir) {
+    if (::chdir(dir.c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir;
+  }
+  void setVariable(const char* name, const char* value) {
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  void limitFileSize(std::size_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved_;
+    tiny.rlim_cur = bytes;
+    limited_ = ::setrlimit(RLIMIT_FSIZE, &tiny) == 0;
+  }
+  void unlimitFileSize() {
+    if (!limited_) return;
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+    limited_ = false;
+  }
+  bool permissionsHold() const { return ::geteuid() != 0; }
+
+ private:
+  SdlPlatform sdl_;
+  std::string root_;
+  std::string cwd_;
+  rlimit saved_{};
+  void (*previousHandler_)(int) = SIG_DFL;
+  bool limited_ = false;
+};
+
+template <typename Side>
+class PlatformContract : public testing::Test {
+ protected:
+  Platform& p() { return side.platform(); }
+  std::string at(const std::string& name) const { return side.scratch() + name; }
+  std::vector<std::string> listed(const std::string& dir) {
+    std::vector<std::string> names = p().listDirectory(dir).value_or(std::vector<std::string>{});
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string contents(const std::string& path) {
+    FileBytes file = p().readFile(path, Unlimited);
+    return file ? file.bytes : "(unreadable)";
+  }
+
+  Side side;
+};
+
+struct SideNames {
+  template <typename Side>
+  static std::string GetName(int) {
+    return Side::Name;
+  }
+};
+
+using Sides = testing::Types<FakeSide, SdlSide>;
+TYPED_TEST_SUITE(PlatformContract, Sides, SideNames);
+
+// --- files ---
+
+TYPED_TEST(PlatformContract, WholeFileReadsAreCappedAndSayWhyTheyFail) {
+  Platform& p = this->p();
+  this->side.putFile(this->at("five"), "hello");
+  this->side.putFile(this->at("empty"), "");
+  this->side.putDirectory(this->at("dir"));
+  const struct {
+    std::string path;
+    std::size_t cap;
+    ReadFailure failure;
+  } cases[] = {
+      {this->at("five"), 5, ReadFailure::None},
+      {this->at("five"), 4, ReadFailure::TooLarge},
+      {this->at("empty"), 0, ReadFailure::None},
+      {this->at("missing"), 100, ReadFailure::Missing},
+      {this->at("missing/five"), 100, ReadFailure::Missing},
+      {this->at("five/"), 100, ReadFailure::Missing},
+      {this->at("dir"), 100, ReadFailure::NotAFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " capped at " + std::to_string(c.cap));
+    const FileBytes file = p.readFile(c.path, c.cap);
+    EXPECT_EQ(file.failure, c.failure);
+    EXPECT_EQ(static_cast<bool>(file), c.failure == ReadFailure::None);
+  }
+  EXPECT_EQ(p.readFile(this->at("five"), 5).bytes, "hello");
+  EXPECT_TRUE(p.readFile(this->at("five"), 4).bytes.empty());
+}
+
+TYPED_TEST(PlatformContract, AtomicWritesCreateAndReplaceLeavingNothingElse) {
+  Platform& p = this->p();
+  const std::string path = this->at("Tilvora.prefs");
+  ASSERT_TRUE(p.writeFileAtomically(path, "first\n"));
+  EXPECT_EQ(this->contents(path), "first\n");
+  ASSERT_TRUE(p.writeFileAtomically(path, "second, longer\n"));
+  EXPECT_EQ(this->contents(path), "second, longer\n");
+  ASSERT_TRUE(p.writeFileAtomically(path, ""));
+  EXPECT_EQ(this->contents(path), "");
+  EXPECT_EQ(this->listed(this->side.scratch()), std::vector<std::string>{"Tilvora.prefs"})
+      << "no temporary file may be left behind";
+  const PathInfo info = p.pathInfo(path);
+  EXPECT_EQ(info.kind, PathKind::File);
+  EXPECT_EQ(info.mode, 0644u) << "an ordinary user data file";
+}
+
+TYPED_TEST(PlatformContract, FailedAtomicWritesLeaveTheOldFileWhole) {
+  Platform& p = this->p();
+  const std::string path = this->at("Tilvora.scores");
+  this->side.putFile(path, "old contents\n");
+
+  // A write that fails half-way (disk full, file size limit).
+  this->side.limitFileSize(16);
+  const bool cut = p.writeFileAtomically(path, std::string(100, '2'));
+  this->side.unlimitFileSize();
+  EXPECT_FALSE(cut);
+  EXPECT_EQ(this->contents(path), "old contents\n");
+  EXPECT_EQ(this->listed(this->side.scratch()).size(), 1u) << "the temporary file is removed";
+
+  // A directory in the way, a directory that does not exist, a name without a file part.
+  this->side.putDirectory(this->at("in the way"));
+  EXPECT_FALSE(p.writeFileAtomically(this->at("in the way"), "x"));
+  EXPECT_EQ(p.pathInfo(this->at("in the way")).kind, PathKind::Directory);
+  EXPECT_FALSE(p.writeFileAtomically(this->at("missing/file"), "x"));
+  EXPECT_FALSE(p.writeFileAtomically(this->side.scratch(), "x"));
+  EXPECT_EQ(this->listed(this->side.scratch()),
+            (std::vector<std::string>{"Tilvora.scores", "in the way"}));
+}
+
+TYPED_TEST(PlatformContract, RelativePathsStartInTheWorkingDirectory) {
+  Platform& p = this->p();
+  this->side.enterDirectory(this->side.scratch());
+  ASSERT_TRUE(p.writeFileAtomically("plain.txt", "abc"));
+  EXPECT_EQ(this->contents(this->at("plain.txt")), "abc");
+  EXPECT_EQ(this->contents("plain.txt"), "abc");
+  EXPECT_EQ(p.pathInfo(this->at("plain.txt")).mode, 0644u);
+  EXPECT_TRUE(p.createDirectory("sub"));
+  EXPECT_EQ(p.pathInfo(this->at("sub")).kind, PathKind::Directory);
+}
+
+TYPED_TEST(PlatformContract, DirectoriesAreMadeOneAtATimeForTheOwnerOnly) {
+  Platform& p = this->p();
+  EXPECT_TRUE(p.createDirectory(this->at("a")));
+  EXPECT_TRUE(p.createDirectory(this->at("a/b c/")));
+  for (const char* dir : {"a", "a/b c"}) {
+    const PathInfo info = p.pathInfo(this->at(dir));
+    EXPECT_EQ(info.kind, PathKind::Directory) << dir;
+    EXPECT_EQ(info.mode, 0700u) << dir;
+  }
+  EXPECT_FALSE(p.createDirectory(this->at("a"))) << "it exists";
+  EXPECT_FALSE(p.createDirectory(this->at("x/y"))) << "its parent is missing";
+  this->side.putFile(this->at("file"), "f");
+  EXPECT_FALSE(p.createDirectory(this->at("file"))) << "a file has the name";
+}
+
+// An unwritable save directory and an unreadable file, as an ordinary player meets them.
+TYPED_TEST(PlatformContract, PermissionBitsStopTheOwner) {
+  if (!this->side.permissionsHold()) GTEST_SKIP() << "permission bits do not stop root";
+  Platform& p = this->p();
+  const std::string path = this->at("Tilvora.prefs");
+  this->side.putFile(path, "old contents\n");
+  this->side.putDirectory(this->at("dir"));
+  this->side.setMode(path, 0200);
+  EXPECT_EQ(p.readFile(path, 100).failure, ReadFailure::Unreadable);
+  EXPECT_EQ(p.pathInfo(path).mode, 0200u);
+  this->side.setMode(path, 0644);
+
+  this->side.setMode(this->side.scratch(), 0500);
+  EXPECT_FALSE(p.writeFileAtomically(path, "new"));
+  EXPECT_FALSE(p.writeFileAtomically(this->at("other"), "new"));
+  EXPECT_FALSE(p.createDirectory(this->at("sub")));
+  EXPECT_EQ(p.createLineFile(this->at("Log.log")), nullptr);
+  this->side.setMode(this->side.scratch(), 0700);
+  EXPECT_EQ(this->contents(path), "old contents\n");
+  EXPECT_EQ(this->listed(this->side.scratch()), (std::vector<std::string>{"Tilvora.prefs", "dir"}));
+
+  this->side.setMode(this->at("dir"), 0300);
+  EXPECT_FALSE(p.listDirectory(this->at("dir")).has_value());
+}
+
+TYPED_TEST(PlatformContract, PathInfoAndListingTellFilesFromDirectories) {
+  Platform& p = this->p();
+  this->side.putFile(this->at("b.language"), "12345");
+  this->side.putFile(this->at("a.flag"), "");
+  this->side.putDirectory(this->at("c.language"));
+
+  const PathInfo file = p.pathInfo(this->at("b.language"));
+  EXPECT_EQ(file.kind, PathKind::File);
+  EXPECT_EQ(file.size, 5);
+  EXPECT_EQ(p.pathInfo(this->at("c.language")).kind, PathKind::Directory);
+  EXPECT_EQ(p.pathInfo(this->side.scratch()).kind, PathKind::Directory);
+  EXPECT_EQ(p.pathInfo(this->at("missing")).kind, PathKind::Missing);
+  EXPECT_EQ(p.pathInfo(this->at("b.language/")).kind, PathKind::Missing);
+
+  EXPECT_EQ(this->listed(this->side.scratch()),
+            (std::vector<std::string>{"a.flag", "b.language", "c.language"}));
+  EXPECT_EQ(this->listed(this->at("c.language")), std::vector<std::string>{});
+  EXPECT_FALSE(p.listDirectory(this->at("missing")).has_value());
+  EXPECT_FALSE(p.listDirectory(this->at("b.language")).has_value());
+}
+
+TYPED_TEST(PlatformContract, RandomAccessReadsOnlyInsideTheFile) {
+  Platform& p = this->p();
+  this->side.putFile(this->at("pack"), "0123456789");
+  this->side.putDirectory(this->at("dir"));
+  std::unique_ptr<RandomAccessFile> file = p.openRandomAccess(this->at("pack"));
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->size(), 10);
+  Bytes out(4);
+  ASSERT_TRUE(file->readAt(3, out));
+  EXPECT_EQ(out, (Bytes{'3', '4', '5', '6'}));
+  ASSERT_TRUE(file->readAt(6, out));
+  EXPECT_EQ(out, (Bytes{'6', '7', '8', '9'}));
+  EXPECT_FALSE(file->readAt(7, out)) << "past the end";
+  EXPECT_FALSE(file->readAt(-1, out));
+  EXPECT_TRUE(file->readAt(10, std::span<std::uint8_t>()));
+  EXPECT_EQ(p.openRandomAccess(this->at("missing")), nullptr);
+  EXPECT_EQ(p.openRandomAccess(this->at("dir")), nullptr);
+}
+
+TYPED_TEST(PlatformContract, LineFilesAreCreatedAnewAndFlushedLineByLine) {
+  Platform& p = this->p();
+  const std::string path = this->at("Log 2026-12-14--11-48-20.log");
+  this->side.putFile(path, "an older run\n");
+  {
+    std::unique_ptr<LineFile> log = p.createLineFile(path);
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(this->contents(path), "") << "an existing file is emptied at once";
+    EXPECT_TRUE(log->writeLine("Tilvora"));
+    EXPECT_TRUE(log->writeLine(""));
+    EXPECT_TRUE(log->writeLine("TileSize: \t\t138"));
+    EXPECT_EQ(this->contents(path), "Tilvora\n\nTileSize: \t\t138\n") << "before the close";
+  }
+  EXPECT_EQ(this->contents(path), "Tilvora\n\nTileSize: \t\t138\n");
+  this->side.putDirectory(this->at("dir"));
+  EXPECT_EQ(p.createLineFile(this->at("dir")), nullptr);
+  EXPECT_EQ(p.createLineFile(this->at("missing/log")), nullptr);
+}
+
+TYPED_TEST(PlatformContract, ALineFileThatCannotGrowKeepsWhatFittedAndGoesBad) {
+  Platform& p = this->p();
+  const std::string path = this->at("full.log");
+  std::unique_ptr<LineFile> log = p.createLineFile(path);
+  ASSERT_NE(log, nullptr);
+  this->side.limitFileSize(16);
+  const bool first = log->writeLine("0123456789");
+  const bool second = log->writeLine("abcdefghij");  // goes bad half-way
+  const bool third = log->writeLine("x");
+  this->side.unlimitFileSize();
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(second) << "the failure shows at the next line";
+  EXPECT_FALSE(third);
+  EXPECT_FALSE(log->writeLine("y")) << "and stays";
+  EXPECT_EQ(this->contents(path), "0123456789\nabcde");
+}
+
+// --- archives ---
+
+TYPED_TEST(PlatformContract, ZipArchivesReadFromBytesOrFromAFile) {
+  Platform& p = this->p();
+  const Bytes zip =
+      test::buildZip({{"en_GB.language", "[LANGUAGE FILE]\ntLangFileNAME = English\n"},
+                      {"flags/", "", true},
+                      {"en_GB.flag", std::string(300, 'f')}});
+  this->side.putFile(this->at("Tilvora.languages"), std::string(zip.begin(), zip.end()));
+  this->side.putFile(this->at("not.zip"), "hello");
+  this->side.putDirectory(this->at("dir"));
+
+  std::unique_ptr<ArchiveReader> fromBytes = p.openArchiveBytes(zip);
+  std::unique_ptr<ArchiveReader> fromFile = p.openArchiveFile(this->at("Tilvora.languages"));
+  for (ArchiveReader* archive : {fromBytes.get(), fromFile.get()}) {
+    ASSERT_NE(archive, nullptr);
+    std::optional<ArchiveEntry> language = archive->next();
+    ASSERT_TRUE(language.has_value());
+    EXPECT_EQ(language->name, "en_GB.language");
+    EXPECT_FALSE(language->isDirectory);
+    const auto text = archive->readData(1000);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(std::string(text->begin(), text->end()),
+              "[LANGUAGE FILE]\ntLangFileNAME = English\n");
+    std::optional<ArchiveEntry> folder = archive->next();
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_TRUE(folder->isDirectory);
+    std::optional<ArchiveEntry> flag = archive->next();
+    ASSERT_TRUE(flag.has_value());
+    EXPECT_EQ(flag->size, 300);
+    EXPECT_FALSE(archive->readData(299).has_value()) << "larger than the cap";
+    EXPECT_FALSE(archive->next().has_value());
+  }
+  EXPECT_EQ(p.openArchiveBytes(Bytes{'h', 'e', 'l', 'l', 'o'}), nullptr);
+  EXPECT_EQ(p.openArchiveBytes(Bytes{}), nullptr);
+  EXPECT_EQ(p.openArchiveBytes(Bytes(zip.begin(), zip.begin() + 10)), nullptr);
+  EXPECT_EQ(p.openArchiveFile(this->at("not.zip")), nullptr);
+  EXPECT_EQ(p.openArchiveFile(this->at("missing")), nullptr);
+  EXPECT_EQ(p.openArchiveFile(this->at("dir")), nullptr);
+}
+
+// --- environment, clock, date and seed ---
+
+TYPED_TEST(PlatformContract, EnvironmentValuesAndTheHomeOfTheUser) {
+  Platform& p = this->p();
+  this->side.setVariable(OwnVariable, "en_GB.UTF-8");
+  EXPECT_EQ(p.environment(OwnVariable), "en_GB.UTF-8");
+  this->side.setVariable(OwnVariable, "");
+  EXPECT_EQ(p.environment(OwnVariable), "") << "set but empty is not unset";
+  this->side.setVariable(OwnVariable, nullptr);
+  EXPECT_EQ(p.environment(OwnVariable), std::nullopt);
+
+  const std::optional<std::string> home = p.passwordHome();
+  ASSERT_TRUE(home.has_value());
+  ASSERT_FALSE(home->empty());
+  EXPECT_EQ(home->front(), '/') << "an absolute home, not one relative to the working directory";
+  const std::string exe = p.executablePath();
+  ASSERT_FALSE(exe.empty());
+  EXPECT_EQ(exe.front(), '/');
+  EXPECT_NE(exe.back(), '/');
+}
+
+TYPED_TEST(PlatformContract, TheClockNeverRunsBackAndSleepsMoveItOn) {
+  Platform& p = this->p();
+  std::uint64_t last = p.ticksMs();
+  for (int i = 0; i < 100; ++i) {
+    const std::uint64_t now = p.ticksMs();
+    EXPECT_GE(now, last);
+    last = now;
+  }
+  p.sleepMs(20);
+  EXPECT_GE(p.ticksMs(), last + 20);
+  p.sleepMs(0);
+  p.sleepMs(-5);  // nothing to wait for
+  EXPECT_GE(p.ticksMs(), last + 20);
+}
+
+TYPED_TEST(PlatformContract, TheDateIsACalendarDate) {
+  const DateTime d = this->p().localDateTime();
+  EXPECT_GE(d.year, 2000);
+  EXPECT_GE(d.month, 1);
+  EXPECT_LE(d.month, 12);
+  EXPECT_GE(d.day, 1);
+  EXPECT_LE(d.day, 31);
+  EXPECT_GE(d.hour, 0);
+  EXPECT_LE(d.hour, 23);
+  EXPECT_GE(d.minute, 0);
+  EXPECT_LE(d.minute, 59);
+  EXPECT_GE(d.second, 0);
+  EXPECT_LE(d.second, 60);  // a leap second
+}
+
+TYPED_TEST(PlatformContract, EverySeedDiffers) {
+  Platform& p = this->p();
+  const RandomSeed first = p.randomSeed();
+  const RandomSeed second = p.randomSeed();
+  EXPECT_NE(first, second);
+  EXPECT_NE(first, RandomSeed{});
+}
+
+// --- what of the screen, sprites, text and sounds runs without a real display ---
+
+TYPED_TEST(PlatformContract, SystemQueriesGiveSaneFigures) {
+  Platform& p = this->p();
+  const SystemInfo info = p.systemInfo();
+  EXPECT_FALSE(info.cpuName.empty());
+  EXPECT_GE(info.cpusConfigured, 1);
+  EXPECT_GE(info.cpusOnline, 1);
+  EXPECT_GE(info.memoryTotal, info.memoryFree);
+  EXPECT_GE(info.memoryFree, 0);
+  const std::vector<Monitor> screens = p.monitors();
+  ASSERT_FALSE(screens.empty());
+  EXPECT_LE(screens[0].x, 0) << "the first monitor holds the desktop origin";
+  EXPECT_LE(screens[0].y, 0);
+  EXPECT_GT(screens[0].x + screens[0].w, 0);
+  EXPECT_GT(screens[0].y + screens[0].h, 0);
+}
+
+TYPED_TEST(PlatformContract, ScreensOpenCloseAndAreGrabbedWhole) {
+  Platform& p = this->p();
+  ASSERT_TRUE(p.initSprites());
+  EXPECT_TRUE(p.initKeyboard());
+  EXPECT_TRUE(p.initMouse());
+  EXPECT_FALSE(p.screenOpen());
+  EXPECT_FALSE(p.grabScreen().has_value()) << "no screen, no picture";
+  for (const auto& [w, h] : {std::pair<i64, i64>{0, 200}, {320, -1}, {20000, 200}})
+    EXPECT_FALSE(p.openScreen(ScreenMode::Windowed, w, h, "Tilvora")) << w << " x " << h;
+  EXPECT_FALSE(p.openScreen(static_cast<ScreenMode>(7), 320, 200, "Tilvora"));
+  EXPECT_FALSE(p.screenOpen());
+
+  for (ScreenMode mode : {ScreenMode::Windowed, ScreenMode::Borderless}) {
+    ASSERT_TRUE(p.openScreen(mode, 320, 200, "Tilvora"));
+    EXPECT_TRUE(p.screenOpen());
+    const std::optional<Pixels> shot = p.grabScreen();
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(shot->width, 320);
+    EXPECT_EQ(shot->height, 200);
+    EXPECT_EQ(shot->rgba.size(), 320u * 200u * 4u);
+  }
+  p.closeScreen();
+  EXPECT_FALSE(p.screenOpen());
+  EXPECT_FALSE(p.grabScreen().has_value());
+}
+
+TYPED_TEST(PlatformContract, SpritesAndImagesKeepTheirOwnSizes) {
+  Platform& p = this->p();
+  ASSERT_TRUE(p.initSprites());
+  ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, 320, 200, "Tilvora"));
+  const Bytes png = solidPng(5, 4);
+
+  ASSERT_TRUE(p.createSprite(10, 40, 30));
+  EXPECT_TRUE(p.spriteExists(10));
+  p.zoomSprite(10, 80, 60);
+  p.clipSprite(10, {0, 0, 20, 30});
+  EXPECT_EQ(p.spriteSize(10), (Size{40, 30})) << "zoom and clip leave its own pixels";
+  ASSERT_TRUE(p.copySprite(11, 10));
+  EXPECT_EQ(p.spriteSize(11), (Size{40, 30}));
+  EXPECT_FALSE(p.copySprite(12, 999));
+  EXPECT_FALSE(p.spriteExists(12));
+  p.freeSprite(10);
+  EXPECT_FALSE(p.spriteExists(10));
+  EXPECT_EQ(p.spriteSize(10), (Size{0, 0}));
+
+  ASSERT_TRUE(p.loadSprite(20, png, true));
+  EXPECT_EQ(p.spriteSize(20), (Size{5, 4}));
+  ASSERT_TRUE(p.loadSprite(21, png, false));
+  const Bytes garbage = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
+  EXPECT_FALSE(p.loadSprite(22, garbage, true));
+  EXPECT_FALSE(p.spriteExists(22));
+  EXPECT_FALSE(p.loadSprite(23, Bytes{}, true));
+
+  ASSERT_TRUE(p.decodeImage(1, png));
+  EXPECT_EQ(p.imageSize(1), (Size{5, 4}));
+  p.resizeImage(1, 10, 8);
+  EXPECT_EQ(p.imageSize(1), (Size{10, 8}));
+  p.freeImage(1);
+  EXPECT_EQ(p.imageSize(1), (Size{0, 0}));
+  EXPECT_FALSE(p.decodeImage(2, garbage));
+  EXPECT_EQ(p.imageSize(2), (Size{0, 0}));
+
+  p.closeScreen();
+  EXPECT_FALSE(p.spriteExists(11)) << "sprites belong to the screen they were made for";
+  EXPECT_FALSE(p.spriteExists(20));
+}
+
+TYPED_TEST(PlatformContract, TextIsMeasuredAndDrawnToTheRightOfWhereItStarts) {
+  const auto fontFile =
+      std::filesystem::path(TILVORA_SOURCE_DIR) / "data/font/titan-one-latin-400-normal.woff2";
+  if (!std::filesystem::exists(fontFile)) GTEST_SKIP() << "no game font at " << fontFile;
+  Platform& p = this->p();
+  ASSERT_TRUE(p.initSprites());
+  ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, 320, 200, "Tilvora"));
+  EXPECT_FALSE(p.installFont({}));
+  ASSERT_TRUE(p.installFont(readDisk(fontFile)));
+  ASSERT_TRUE(p.createFont(0, 30));
+  const Size word = p.measureText(0, "Tilvora");
+  const Size longer = p.measureText(0, "Tilvora Tilvora");
+  EXPECT_GT(word.w, 0);
+  EXPECT_GT(word.h, 0);
+  EXPECT_GT(longer.w, word.w);
+  EXPECT_EQ(longer.h, word.h);
+  EXPECT_EQ(p.measureText(0, "").w, 0);
+  ASSERT_TRUE(p.createSprite(30, 300, 60));
+  EXPECT_EQ(p.drawText(30, 0, 12, 5, "Tilvora", rgb(255, 255, 255), rgb(0, 0, 0), TextMode::Blend),
+            12 + word.w);
+  EXPECT_EQ(p.drawText(30, 0, 12, 5, "", rgb(255, 255, 255), rgb(0, 0, 0), TextMode::Opaque), 12);
+}
+
+TYPED_TEST(PlatformContract, SoundChannelsPlayPauseResumeAndStop) {
+  const auto oggFile =
+      std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets/ui_menu_popup_02.ogg";
+  if (!std::filesystem::exists(oggFile)) GTEST_SKIP() << "no generated sound at " << oggFile;
+  const Bytes ogg = readDisk(oggFile);
+  Platform& p = this->p();
+  ASSERT_TRUE(p.initSound());
+  ASSERT_TRUE(p.loadSound(6, ogg));
+  EXPECT_FALSE(p.loadSound(7, Bytes{'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd'}));
+  EXPECT_FALSE(p.loadSound(7, Bytes{}));
+  EXPECT_EQ(p.soundStatus(6, 0), SoundStatus::Stopped) << "loaded, not yet played";
+
+  const int channel = p.playSound(6, true, 60);
+  ASSERT_GE(channel, 1);
+  EXPECT_EQ(p.soundStatus(6, channel), SoundStatus::Playing);
+  EXPECT_EQ(p.soundStatus(6, 0), SoundStatus::Playing) << "channel 0: the first that plays it";
+  p.pauseSound(6, channel);
+  EXPECT_EQ(p.soundStatus(6, channel), SoundStatus::Paused);
+  p.resumeSound(6, 0);
+  EXPECT_EQ(p.soundStatus(6, channel), SoundStatus::Playing);
+  p.stopSound(6, 0);
+  EXPECT_EQ(p.soundStatus(6, channel), SoundStatus::Stopped);
+  EXPECT_EQ(p.soundStatus(5, 0), SoundStatus::Stopped) << "a slot never loaded";
+}
+
+}  // namespace
+}  // namespace tilvora
