@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "store/ini.h"
+#include "base/ini.h"
 
 namespace tilvora {
 

@@ -1,7 +1,7 @@
 // settings.cpp -- reading and writing the Tilvora.prefs settings file.
 #include "store/settings.h"
 
-#include "store/ini.h"
+#include "base/ini.h"
 
 namespace tilvora {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/ini.h"
+#include "base/ini.h"
 #include "store/progress.h"
 #include "store/settings.h"
 

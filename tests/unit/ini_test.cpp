@@ -1,5 +1,5 @@
 // ini_test.cpp -- the INI reader and writer on literal bytes.
-#include "store/ini.h"
+#include "base/ini.h"
 
 #include <gtest/gtest.h>
 

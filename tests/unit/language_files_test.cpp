@@ -17,7 +17,7 @@
 #include "i18n/formatted_text.h"
 #include "i18n/language_pack.h"
 #include "platform/sdl_platform.h"
-#include "store/ini.h"
+#include "base/ini.h"
 
 namespace tilvora {
 namespace {

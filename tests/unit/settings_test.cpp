@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fake/fake_platform.h"
-#include "store/ini.h"
+#include "base/ini.h"
 
 namespace tilvora {
 namespace {

@@ -1,5 +1,5 @@
 // ini.cpp -- parsing, lookup and writing of INI files.
-#include "store/ini.h"
+#include "base/ini.h"
 
 #include <algorithm>
 #include <limits>
