@@ -7,6 +7,7 @@
 #include "assets/asset_buffer.h"
 #include "assets/fonts.h"
 #include "assets/pack_reader.h"
+#include "core/data_dirs.h"
 #include "core/fatal.h"
 #include "core/game.h"
 
@@ -157,7 +158,7 @@ void loadTileFaces(Game& game, PackReader& pack) {
 }  // namespace
 
 void loadSpriteAssets(Game& game) {
-  auto pack = PackReader::open(game.gameDir + DataPackName);
+  auto pack = PackReader::open(packFolder(game.gameDir, game.dataDir) + DataPackName);
   if (!pack) assetFailed(game, "");
   const int aspect = game.layout.aspectRatio;
   loadBackground(game, *pack, {"bgs", 2, false}, splashPictureName(aspect),

@@ -4,6 +4,7 @@
 
 #include "assets/asset_buffer.h"
 #include "assets/pack_reader.h"
+#include "core/data_dirs.h"
 #include "core/fatal.h"
 #include "core/game.h"
 
@@ -14,7 +15,7 @@ constexpr const char* FontEntry = "TitanOne-Regular.ttf";
 }
 
 void installGameFont(Game& game) {
-  auto pack = PackReader::open(game.gameDir + DataPackName);
+  auto pack = PackReader::open(packFolder(game.gameDir, game.dataDir) + DataPackName);
   if (!pack) assetFailed(game, "font");
   AssetBuffer buffer(SoundBufferSize);
   if (!buffer) assetFailed(game, "font");

@@ -3,6 +3,7 @@
 #include "assets/asset_buffer.h"
 #include "assets/audio.h"
 #include "assets/pack_reader.h"
+#include "core/data_dirs.h"
 #include "core/fatal.h"
 #include "core/game.h"
 
@@ -24,7 +25,7 @@ void loadSounds(Game& game) {
       {4, "music_kids_play_loop_02.ogg"},
       {6, "ui_menu_popup_02.ogg"},
   };
-  auto pack = PackReader::open(game.gameDir + DataPackName);
+  auto pack = PackReader::open(packFolder(game.gameDir, game.dataDir) + DataPackName);
   if (!pack) assetFailed(game, "music and sfx");
   // Every entry is read first and the sounds are decoded together (on every core the platform
   // has); the log lines and the first failure come out exactly as one sound after the other.

@@ -59,6 +59,7 @@ struct Game {
 
   // start-up and paths
   std::string gameDir;
+  std::string dataDir;  // where the packs are read; empty means gameDir
   std::string userDir;
   std::string saveTo;
   std::string logDate;

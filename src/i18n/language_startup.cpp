@@ -1,5 +1,6 @@
 #include "i18n/language_startup.h"
 
+#include "core/data_dirs.h"
 #include "core/game.h"
 #include "i18n/language_pack.h"
 
@@ -7,7 +8,9 @@ namespace tilvora {
 
 namespace {
 
-std::string packPath(const Game& game) { return game.gameDir + LanguagePackName; }
+std::string packPath(const Game& game) {
+  return packFolder(game.gameDir, game.dataDir) + LanguagePackName;
+}
 
 void loadAndLog(Game& game) {
   const std::string& id = game.settings.language;

@@ -10,8 +10,9 @@ struct Game;
 
 inline constexpr const char* FallbackLanguage = "en_GB";
 
-// Scans gameDir + "Tilvora.languages", logs the available languages, falls back to "en_GB" when
-// the settings name no language of the pack, loads the language and notes its list position.
+// Scans "Tilvora.languages" in the data folder (dataDir, else gameDir), logs the available
+// languages, falls back to "en_GB" when the settings name no language of the pack, loads the
+// language and notes its list position.
 void startLanguages(Game& game);
 
 // Makes id the current language and loads it, logging "Load language (id):". Returns true when
