@@ -1,16 +1,85 @@
-// main.cpp -- wires the SDL platform to the game and runs it.
+// main.cpp -- wires the SDL platform to the game and runs it; answers --help and --version
+// without opening a window.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "base/product.h"
+#include "core/data_dirs.h"
 #include "core/fatal.h"
+#include "core/install_paths.h"
 #include "core/loop.h"
 #include "core/startup.h"
 #include "platform/sdl_platform.h"
 
+namespace {
+
+std::string usage(tilvora::Platform& platform, const std::string& gameDir) {
+  std::string text =
+      "Usage: tilvora [/LOG]\n"
+      "       tilvora --help | --version\n"
+      "\n"
+      "Tilvora, a pairs game: turn the tiles over two at a time and find the matching pictures\n"
+      "before the time bar runs out.\n"
+      "\n"
+      "Arguments (only the first one counts):\n"
+      "  /LOG        write a log file of this run\n"
+      "  --help      print this help and exit\n"
+      "  --version   print the version and exit\n"
+      "  Any other argument is ignored.\n"
+      "\n"
+      "Environment:\n"
+      "  HOME                       the per-user folder lies below it\n"
+      "  LANG                       the language of the first start (en_GB, de_DE, fr_FR, ...)\n"
+      "  TILVORA_RENDERER           opengl or software forces that renderer\n"
+      "  TILVORA_QUIT_AFTER_FRAMES  end the game normally after that many frames\n"
+      "  SDL_AUDIODRIVER            SDL's audio driver; dummy runs without a sound device\n"
+      "\n"
+      "Files:\n"
+      "  Tilvora.data, Tilvora.languages\n"
+      "      the data pack and the language pack, taken from the first of these folders\n"
+      "      that holds either of them:\n";
+  for (const std::string& dir : tilvora::dataDirCandidates(gameDir, tilvora::ConfiguredDataDir))
+    text += "        " + dir + "\n";
+  text +=
+      "  Tilvora.prefs, Tilvora.scores, Log <date>.log, Tilvora <date>.bmp\n"
+      "      the settings, the progress, log files and screenshots, in\n"
+      "        " +
+      tilvora::userDirFor(tilvora::homeDirectory(platform)) +
+      "\n"
+      "      or beside the game when a Tilvora.prefs is there.\n"
+      "\n"
+      "Exit status: 0 after a normal end, 1 after an error report.\n";
+  return text;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Nothing of SDL starts before start-up asks for it.
   tilvora::SdlPlatform platform;
+  const std::string gameDir = tilvora::directoryOf(platform.executablePath());
+  // Only the first argument is ever looked at; these two answer without opening a window.
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  if (first == "--help") {
+    std::fputs(usage(platform, gameDir).c_str(), stdout);
+    return 0;
+  }
+  if (first == "--version") {
+    std::printf("%s %s\n", tilvora::ProductName, tilvora::ProductVersion);
+    return 0;
+  }
+
   tilvora::Game game(platform);
-  game.paths.gameDir = tilvora::directoryOf(platform.executablePath());
+  game.paths.gameDir = gameDir;
+  // A folder holds the game's data when either pack is there; both are then read from it, so a
+  // damaged install reports its own missing pack instead of borrowing one from another install.
+  game.paths.dataDir =
+      tilvora::findDataDir(gameDir, tilvora::ConfiguredDataDir, [&](const std::string& dir) {
+        return tilvora::pathExists(platform, dir + tilvora::DataPackName) ||
+               tilvora::pathExists(platform, dir + tilvora::LanguagePackName);
+      });
   for (int i = 1; i < argc; ++i) game.paths.args.emplace_back(argv[i]);
   // TILVORA_QUIT_AFTER_FRAMES ends the game normally after that many frames (start-up and frame
   // measurements, smoke runs).

@@ -9,10 +9,14 @@ namespace tilvora {
 
 struct Paths {
   std::string gameDir;  // the executable's directory, ending with "/"
+  std::string dataDir;  // where the packs are read; empty means gameDir
   std::string userDir;  // the player's folder for this game, ending with "/"
   std::string saveTo;   // gameDir or userDir: where settings, progress, logs and screenshots go
   std::string logDate;  // the start time as the log file names it
   std::vector<std::string> args;
+
+  // The folder the data pack and the language pack are opened in.
+  [[nodiscard]] const std::string& packDir() const { return dataDir.empty() ? gameDir : dataDir; }
 };
 
 }  // namespace tilvora

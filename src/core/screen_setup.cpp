@@ -76,7 +76,7 @@ void prepareOpenedScreen(Game& game, bool readProgress) {
   const auto failure =
       loadSpriteAssets(game.platform, game.log, pictureLayoutFor(game.layout),
                        game.sprites.autoSlots, game.sprites.tileFaces,
-                       game.paths.gameDir + DataPackName);
+                       game.paths.packDir() + DataPackName);
   if (failure) assetFailed(game, *failure);
   buildAllScreens(game);
   game.log.line("TileSize: ", std::to_string(game.layout.tileSize));

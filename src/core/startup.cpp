@@ -110,12 +110,12 @@ void startUp(Game& game) {
   switchLogOn(game);
   writeRestOfInitialSettings(game);
   startLanguages(game.platform, game.languages, game.log, game.settings.language,
-                 game.paths.gameDir + LanguagePackName);
+                 game.paths.packDir() + LanguagePackName);
 
   startSubsystems(game);
   chooseScreenSize(game.layout, game.platform, game.log, game.settings.gameScreen,
                    game.settings.resolution, true);
-  const std::string packPath = game.paths.gameDir + DataPackName;
+  const std::string packPath = game.paths.packDir() + DataPackName;
   if (auto failure = installGameFont(game.platform, game.log, packPath))
     assetFailed(game, *failure);
   if (auto failure = loadSounds(game.platform, game.log, packPath)) assetFailed(game, *failure);

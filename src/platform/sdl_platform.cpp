@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/sdl_window_icon.h"
+
 namespace tilvora {
 
 namespace {
@@ -39,6 +41,14 @@ int renderDriverIndex(std::string_view name) {
     if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name) return i;
   }
   return -1;
+}
+
+// Task bars and window switchers show the game's own icon instead of a generic one.
+void setWindowIcon(SDL_Window* window) {
+  const std::span<const std::uint8_t> png = windowIconPng();
+  SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+  sdl::SurfacePtr icon(rw ? IMG_Load_RW(rw, 1) : nullptr);
+  if (icon) SDL_SetWindowIcon(window, icon.get());
 }
 
 bool containsOrigin(const SDL_Rect& r) {
@@ -223,6 +233,7 @@ bool SdlPlatform::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& t
                                  static_cast<int>(place.y), static_cast<int>(w),
                                  static_cast<int>(h), flags));
   if (!window_) return false;
+  setWindowIcon(window_.get());
 
   if (mode == ScreenMode::Fullscreen) {
     SDL_DisplayMode wanted{SDL_PIXELFORMAT_RGB888, static_cast<int>(w), static_cast<int>(h), 0,

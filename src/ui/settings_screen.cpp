@@ -140,7 +140,7 @@ void applySettings(Game& game) {
 
   // A re-open builds every screen anyway; otherwise the new texts need the screens built again.
   if (switchLanguage(game.platform, game.languages, game.log, game.settings.language,
-                     game.paths.gameDir + LanguagePackName, pending.language) &&
+                     game.paths.packDir() + LanguagePackName, pending.language) &&
       !reopen)
     rebuildForLanguage(game);
 

@@ -13,7 +13,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/sdl_window_icon.h"
 
 namespace tilvora {
 namespace {
@@ -522,6 +525,28 @@ TEST(SdlPlatformWithoutScreen, NothingOpenMeansNothingDone) {
 }
 
 // --- choices and queries without SDL ---
+
+// The icon built into the SDL layer is the whole 64-pixel picture of a tile pair: clear corners
+// around an opaque middle (a cut-off or wrongly embedded file would not decode like this).
+TEST(SdlWindowIcon, IsTheSixtyFourPixelTilePairOnAClearGround) {
+  const std::span<const std::uint8_t> png = windowIconPng();
+  SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+  ASSERT_NE(rw, nullptr);
+  sdl::SurfacePtr decoded(IMG_Load_RW(rw, 1));
+  ASSERT_TRUE(decoded) << IMG_GetError();
+  sdl::SurfacePtr icon(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->w, 64);
+  EXPECT_EQ(icon->h, 64);
+  const auto alphaAt = [&icon](int x, int y) {
+    return static_cast<const std::uint8_t*>(icon->pixels)[y * icon->pitch + x * 4 + 3];
+  };
+  for (const auto& [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}}) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    EXPECT_EQ(alphaAt(x, y), 0);
+  }
+  EXPECT_EQ(alphaAt(32, 32), 255);
+}
 
 TEST(SdlRendererChoice, EnvironmentAndGlRendererNames) {
   EXPECT_EQ(rendererChoiceFromEnv(nullptr), RendererChoice::Auto);

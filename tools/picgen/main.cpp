@@ -1,5 +1,6 @@
 // Build-time picture generator: draws every picture the asset manifest names into one directory.
 // Usage: picgen <output directory> <game font file>
+//        picgen --icons <output directory>   (the game's icon, kept apart from the data pack)
 
 #include <cstdio>
 #include <exception>
@@ -13,6 +14,7 @@
 
 #include "assets/manifest.h"
 #include "canvas.h"
+#include "icon.h"
 #include "scenes.h"
 #include "tiles.h"
 #include "widgets.h"
@@ -101,8 +103,13 @@ std::vector<Entry> allEntries(const GameFont& font) {
 }
 
 int run(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icons") {
+    writeIcons(argv[2]);
+    return 0;
+  }
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s <output directory> <game font file>\n", argv[0]);
+    std::fprintf(stderr, "       %s --icons <output directory>\n", argv[0]);
     return 2;
   }
   const std::filesystem::path outDir = argv[1];

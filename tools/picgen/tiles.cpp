@@ -276,8 +276,11 @@ void spiral(cairo_t* cr, const Colour& colour) {
 
 }  // namespace
 
-void drawTileFace(Canvas& canvas, int face) {
-  cairo_t* cr = canvas.cr();
+void drawTileFace(Canvas& canvas, int face) { paintTileFace(canvas.cr(), face); }
+
+void drawTileBack(Canvas& canvas) { paintTileBack(canvas.cr()); }
+
+void paintTileFace(cairo_t* cr, int face) {
   const Face f = faceFor(face);
   tileBody(cr, rgb(255, 253, 248), rgb(244, 236, 222), rgb(200, 178, 146));
   if (f.path) {
@@ -288,8 +291,7 @@ void drawTileFace(Canvas& canvas, int face) {
   if (f.details) f.details(cr, f.colour);
 }
 
-void drawTileBack(Canvas& canvas) {
-  cairo_t* cr = canvas.cr();
+void paintTileBack(cairo_t* cr) {
   tileBody(cr, shade(palette::titleTeal, 1.12), shade(palette::titleTeal, 0.86), palette::cream);
   cairo_save(cr);
   roundedRect(cr, 22, 22, 206, 206, 28);

@@ -12,4 +12,9 @@ inline constexpr int faceCount = 20;
 void drawTileFace(Canvas& canvas, int face);
 void drawTileBack(Canvas& canvas);
 
+// The same two pictures painted into any cairo context (the icon's too), in the tile's own
+// 256 x 256 units.
+void paintTileFace(cairo_t* cr, int face);
+void paintTileBack(cairo_t* cr);
+
 }  // namespace tilvora::picgen
