@@ -44,8 +44,8 @@ struct LevelButton {
 struct LevelSelect {
   // Record 0 is the back button; records 1..12 are the level spots.
   std::array<LevelButton, 13> records{};
-  int backPicture =
-      slot::LevelSelectBackIdle;  // the back button's face: idle, or hovered while the pointer is over it
+  int backPicture = slot::LevelSelectBackIdle;  // the back button's face: idle, or hovered while
+                                                // the pointer is over it
   bool arrowVisible = false;
   std::int64_t arrowX = 0;
   std::int64_t arrowY = 0;

@@ -20,7 +20,8 @@ void startLanguages(Platform& platform, Languages& languages, Log& log, std::str
 // Makes id the current language and loads it, logging "Load language (id):". Returns true when
 // the language changed (the screens must be built again, whether the load worked or not); false
 // when id already is the current language and nothing was done.
-[[nodiscard]] bool switchLanguage(Platform& platform, Languages& languages, Log& log, std::string& language,
-                                  const std::string& packPath, const std::string& id);
+[[nodiscard]] bool switchLanguage(Platform& platform, Languages& languages, Log& log,
+                                  std::string& language, const std::string& packPath,
+                                  const std::string& id);
 
 }  // namespace tilvora

@@ -64,9 +64,9 @@ Decoded decodeOgg(std::span<const std::uint8_t> bytes) {
     Uint32 done = 0;
     int section = 0;
     while (samples && done < length) {
-      const long n = ov_read(&file, reinterpret_cast<char*>(samples + done),
-                             static_cast<int>(std::min<Uint32>(length - done, 1 << 16)), 0, 2, 1,
-                             &section);
+      const long n =
+          ov_read(&file, reinterpret_cast<char*>(samples + done),
+                  static_cast<int>(std::min<Uint32>(length - done, 1 << 16)), 0, 2, 1, &section);
       if (n <= 0) break;
       done += static_cast<Uint32>(n);
     }
@@ -94,10 +94,12 @@ std::vector<bool> SdlPlatform::loadSounds(std::span<const SoundRequest> requests
   std::vector<Decoded> decoded(requests.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < requests.size(); i = next++) decoded[i] = decodeOgg(requests[i].ogg);
+    for (std::size_t i = next++; i < requests.size(); i = next++)
+      decoded[i] = decodeOgg(requests[i].ogg);
   };
   const unsigned helpers = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()),
-                                              static_cast<unsigned>(requests.size())) - 1;
+                                              static_cast<unsigned>(requests.size())) -
+                           1;
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
   work();

@@ -75,14 +75,15 @@ void buildInGameMenu(Game& game) {
 }
 
 void buildLevelFinished(Game& game) {
-  buildResult(game,
-              {slot::LevelFinishedPanel,
-               "tLevelFinishedTITLE",
-               "tLevelFinishedTEXT",
-               FinishedFont,
-               {{"tLevelFinishedNEXT", slot::LevelFinishedNextIdle, slot::LevelFinishedNextHover, 495},
-                {"tLevelFinishedMENU", slot::LevelFinishedMenuIdle, slot::LevelFinishedMenuHover, 680}}},
-              game.menus.finishedPanel, game.menus.levelFinished);
+  buildResult(
+      game,
+      {slot::LevelFinishedPanel,
+       "tLevelFinishedTITLE",
+       "tLevelFinishedTEXT",
+       FinishedFont,
+       {{"tLevelFinishedNEXT", slot::LevelFinishedNextIdle, slot::LevelFinishedNextHover, 495},
+        {"tLevelFinishedMENU", slot::LevelFinishedMenuIdle, slot::LevelFinishedMenuHover, 680}}},
+      game.menus.finishedPanel, game.menus.levelFinished);
 }
 
 void buildLevelFailed(Game& game) {

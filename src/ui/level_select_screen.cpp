@@ -48,8 +48,8 @@ void levelSelectStep(Game& game) { bounceArrow(game.levelSelect); }
 void levelSelectInput(Game& game, bool click) {
   LevelSelect& ls = game.levelSelect;
   const Pointer& pointer = game.pointer;
-  ls.backPicture =
-      overBackButton(ls, pointer.x, pointer.y) ? slot::LevelSelectBackHover : slot::LevelSelectBackIdle;
+  ls.backPicture = overBackButton(ls, pointer.x, pointer.y) ? slot::LevelSelectBackHover
+                                                            : slot::LevelSelectBackIdle;
   if (!click) return;
   const int hit = recordUnderPointer(ls, pointer.x, pointer.y);
   if (hit == 0) {

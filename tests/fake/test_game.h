@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/game.h"
 #include "fake/fake_platform.h"
+#include "ui/game.h"
 
 namespace tilvora {
 

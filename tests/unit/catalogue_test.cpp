@@ -124,9 +124,7 @@ class AssetLoad : public ::testing::Test {
     for (const char* name : SoundEntries) files_[name] = ogg(name);
   }
 
-  void TearDown() override {
-    log_.close();
-  }
+  void TearDown() override { log_.close(); }
 
   void writePack(PackSignature signature = PackSignature::Long) {
     std::vector<PackInput> inputs;

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "base/ini.h"
 #include "i18n/formatted_text.h"
 #include "i18n/language_pack.h"
 #include "platform/sdl_platform.h"
-#include "base/ini.h"
 
 namespace tilvora {
 namespace {

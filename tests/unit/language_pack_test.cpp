@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/game.h"
 #include "fake/fake_platform.h"
 #include "i18n/language_startup.h"
+#include "ui/game.h"
 #include "unit/zip_builder.h"
 
 namespace tilvora {
@@ -384,7 +384,8 @@ class LanguageStartup : public ::testing::Test {
     startLanguages(platform, game.languages, game.log, game.settings.language, packPath());
   }
   bool switchTo(const std::string& id) {
-    return switchLanguage(platform, game.languages, game.log, game.settings.language, packPath(), id);
+    return switchLanguage(platform, game.languages, game.log, game.settings.language, packPath(),
+                          id);
   }
   std::string packPath() const { return game.paths.gameDir + "Tilvora.languages"; }
 

@@ -1,10 +1,11 @@
 // layout_test.cpp -- aspect classes, layout values and per-class pictures.
-#include "core/screen_setup.h"
 #include "display/layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "core/screen_setup.h"
 
 namespace tilvora {
 namespace {

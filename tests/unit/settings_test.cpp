@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "fake/fake_platform.h"
 #include "base/ini.h"
+#include "fake/fake_platform.h"
 
 namespace tilvora {
 namespace {

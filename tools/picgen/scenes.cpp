@@ -270,7 +270,8 @@ void drawLevelMap(Canvas& canvas) {
   const auto& spots = tilvora::LevelDesignPoints;
   std::vector<Point> centres;
   for (const auto& s : spots)
-    centres.push_back({static_cast<double>(s.x) / 2 + 40, (3072 - static_cast<double>(s.y)) / 2 + 34});
+    centres.push_back(
+        {static_cast<double>(s.x) / 2 + 40, (3072 - static_cast<double>(s.y)) / 2 + 34});
 
   // The back button lives over the top-right corner: nothing may be drawn there.
   const auto inCornerZone = [w](double x, double y) { return x > w - 230 && y < 700; };
