@@ -39,11 +39,11 @@ class BlzInput {
 
 // Decodes one block into exactly out.size() bytes. False when the input ends early, a value is
 // absurd or a match reaches before the start of the output; nothing outside `out` is touched.
-bool blzDecodeBlock(BlzInput& in, std::span<std::uint8_t> out);
+[[nodiscard]] bool blzDecodeBlock(BlzInput& in, std::span<std::uint8_t> out);
 
 // One block from memory; returns the number of compressed bytes the block took.
-std::optional<std::size_t> blzDecompress(std::span<const std::uint8_t> in,
-                                         std::span<std::uint8_t> out);
+[[nodiscard]] std::optional<std::size_t> blzDecompress(std::span<const std::uint8_t> in,
+                                                       std::span<std::uint8_t> out);
 
 // The largest a block of n bytes can grow to (all literals plus tag words).
 constexpr std::size_t blzWorstCase(std::size_t n) { return n + n / 8 + 64; }

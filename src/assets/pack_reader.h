@@ -80,14 +80,17 @@ class PackReader {
 
   // Unpacks the first entry of that name into buffer; the number of bytes written, or nothing
   // when there is no such entry, it does not fit or its data is damaged.
-  std::optional<std::size_t> extract(std::string_view name, std::span<std::uint8_t> buffer);
-  std::optional<std::size_t> extract(const PackEntry& entry, std::span<std::uint8_t> buffer);
+  [[nodiscard]] std::optional<std::size_t> extract(std::string_view name,
+                                                   std::span<std::uint8_t> buffer);
+  [[nodiscard]] std::optional<std::size_t> extract(const PackEntry& entry,
+                                                   std::span<std::uint8_t> buffer);
 
  private:
   PackReader(std::unique_ptr<ByteSource> source, PackSignature signature)
       : source_(std::move(source)), signature_(signature) {}
   void readIndex();
-  std::optional<std::size_t> extractCompressed(const PackEntry& entry, std::span<std::uint8_t> out);
+  [[nodiscard]] std::optional<std::size_t> extractCompressed(const PackEntry& entry,
+                                                             std::span<std::uint8_t> out);
 
   std::unique_ptr<ByteSource> source_;
   PackSignature signature_;

@@ -54,17 +54,9 @@ bool saveSettings(Platform& platform, const Settings& settings, const std::strin
   return platform.writeFileAtomically(dir + SettingsFileName, settingsFileBytes(settings));
 }
 
-std::vector<SettingsFix> normaliseSettings(Settings& settings) {
-  std::vector<SettingsFix> fixes;
-  if (settings.resolution < 0 || settings.resolution > 8) {
-    fixes.push_back({"Resolution", settings.resolution, 1});
-    settings.resolution = 1;
-  }
-  if (settings.gameScreen < 0 || settings.gameScreen > 2) {
-    fixes.push_back({"GameScreen", settings.gameScreen, 0});
-    settings.gameScreen = 0;
-  }
-  return fixes;
+void normaliseSettings(Settings& settings) {
+  if (settings.resolution < 0 || settings.resolution > 8) settings.resolution = 1;
+  if (settings.gameScreen < 0 || settings.gameScreen > 2) settings.gameScreen = 0;
 }
 
 }  // namespace tilvora

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -46,15 +45,9 @@ void readSettings(Settings& settings, IniFile& file);
 // The exact bytes saveSettings puts on disk.
 std::string settingsFileBytes(const Settings& settings);
 
-// One value that normaliseSettings had to replace, for the start-up log.
-struct SettingsFix {
-  const char* key;
-  std::int64_t found;
-  std::int64_t used;
-};
-
 // A hand-edited file can hold a window size or screen mode the game has no entry for: Resolution
-// outside 0..8 becomes 1, GameScreen outside 0..2 becomes 0. Returns what was replaced.
-std::vector<SettingsFix> normaliseSettings(Settings& settings);
+// outside 0..8 becomes 1, GameScreen outside 0..2 becomes 0. The log has no line for it: the
+// header shows the values the game then uses.
+void normaliseSettings(Settings& settings);
 
 }  // namespace tilvora

@@ -130,28 +130,22 @@ TEST(SettingsRead, Latin1LanguageBecomesUtf8) {
   EXPECT_EQ(loaded("[Settings]\nLanguage = \xE9t\xE9  \n").language, "\xC3\xA9t\xC3\xA9");
 }
 
-TEST(SettingsNormalise, OutOfRangeValuesAreReplacedAndReported) {
+TEST(SettingsNormalise, OutOfRangeValuesAreReplaced) {
   const struct {
     std::int64_t resolution, gameScreen;
     std::int64_t wantResolution, wantGameScreen;
-    std::size_t fixes;
   } cases[] = {
-      {0, 0, 0, 0, 0},  {8, 2, 8, 2, 0},  {9, 1, 1, 1, 1},
-      {-1, 3, 1, 0, 2}, {4, -1, 4, 0, 1}, {INT32_MAX, INT32_MIN, 1, 0, 2},
+      {0, 0, 0, 0},  {8, 2, 8, 2},  {9, 1, 1, 1},
+      {-1, 3, 1, 0}, {4, -1, 4, 0}, {INT32_MAX, INT32_MIN, 1, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.resolution << " " << c.gameScreen);
     Settings s;
     s.resolution = c.resolution;
     s.gameScreen = c.gameScreen;
-    const std::vector<SettingsFix> fixes = normaliseSettings(s);
+    normaliseSettings(s);
     EXPECT_EQ(s.resolution, c.wantResolution);
     EXPECT_EQ(s.gameScreen, c.wantGameScreen);
-    ASSERT_EQ(fixes.size(), c.fixes);
-    for (const SettingsFix& f : fixes) {
-      EXPECT_EQ(f.used, std::string(f.key) == "Resolution" ? 1 : 0);
-      EXPECT_EQ(f.found, std::string(f.key) == "Resolution" ? c.resolution : c.gameScreen);
-    }
   }
 }
 
