@@ -149,6 +149,9 @@ void globalInput(Game& game) {
 void enterLoop(Game& game) {
   // Every screen is created hidden, so that nothing half-built is seen; it shows up now.
   game.platform.showWindow();
+  // Full screen has no right button to take the pointer back with: a pointer let go in a window
+  // is captured again when the game comes back in full screen.
+  if (!windowedMode(game)) game.pointer.released = false;
   game.platform.capturePointer(!game.pointer.released);
   ScreenFlow& flow = game.screen;
   if (!flow.reopened) {
