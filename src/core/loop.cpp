@@ -35,15 +35,15 @@ void handleWindowEvents(Game& game) {
         game.platform.present();
         break;
       case WindowEvent::Minimised:
-        if (game.settings.gameScreen == 1) game.audio.pauseMusic(game.play.musicSlot);
+        if (game.settings.gameScreen == 1) game.audio.pauseMusic();
         break;
       case WindowEvent::Restored:
       case WindowEvent::Activated:
-        game.audio.resumeMusic(game.play.musicSlot);
+        game.audio.resumeMusic();
         break;
       case WindowEvent::Deactivated:
         if (game.settings.gameScreen != 2) break;
-        game.audio.pauseMusic(game.play.musicSlot);
+        game.audio.pauseMusic();
         if (game.screen.skipNextIconify)
           game.screen.skipNextIconify = false;
         else
@@ -58,9 +58,9 @@ void handleWindowEvents(Game& game) {
   if (game.platform.quitRequested()) game.screen.quitRequested = true;
 }
 
+// Losing the focus pauses the music as minimising does, whatever the screen shows.
 void inactiveFrame(Game& game) {
-  const int slot = trackSlot(game, currentRow(game).pausedInactive);
-  if (game.audio.trackPlaying(slot)) game.audio.pauseTrack(slot);
+  game.audio.pauseMusic();
   game.platform.capturePointer(false);
   game.pointer.lostToInactive = true;
   game.platform.sleepMs(100);
