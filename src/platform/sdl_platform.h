@@ -115,6 +115,7 @@ class SdlPlatform : public Platform {
   bool decodeImage(ImageId id, std::span<const std::uint8_t> png) override;
   Size imageSize(ImageId id) override;
   void resizeImage(ImageId id, i64 w, i64 h) override;
+  void extendImageDown(ImageId id, i64 h) override;
   void freeImage(ImageId id) override;
 
   bool loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) override;

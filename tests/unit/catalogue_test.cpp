@@ -269,8 +269,10 @@ TEST_F(AssetLoad, FourByThreeCatalogueFromAShortHeaderPack) {
   ASSERT_EQ(layout_.aspectRatio, Ratio4x3);
   ASSERT_EQ(loadPictures(), std::nullopt);
   EXPECT_EQ(logLines(), expectedPictureLog("AspectRatio:  4:3"));
-  // 3840 x 2160 scaled to 1366 wide: nearest(1366 x 2160 / 3840) = nearest(768.375).
-  EXPECT_EQ(sprite(2).size, (Size{1366, 768}));
+  // 3840 x 2160 scaled to 1366 wide: nearest(1366 x 2160 / 3840) = nearest(768.375); its bottom
+  // row is carried down to the screen's bottom edge.
+  EXPECT_EQ(platform_.imageDraws[0].image, (Size{1366, 1024}));
+  EXPECT_EQ(sprite(2).size, (Size{1366, 1024}));
   // 1024 x 768 scaled to 1366 wide: 1024.5 rounds to the even 1024.
   EXPECT_EQ(sprite(7).size, (Size{1366, 1024}));
   // (1366 div 100) x 25 = 325 wide; nearest(13.66 x 25 x 417 / 1000) = nearest(142.4).

@@ -544,6 +544,12 @@ TYPED_TEST(PlatformContract, SpritesAndImagesKeepTheirOwnSizes) {
   EXPECT_EQ(p.imageSize(1), (Size{5, 4}));
   p.resizeImage(1, 10, 8);
   EXPECT_EQ(p.imageSize(1), (Size{10, 8}));
+  p.extendImageDown(1, 12);
+  EXPECT_EQ(p.imageSize(1), (Size{10, 12})) << "the bottom row carried down";
+  p.extendImageDown(1, 5);
+  EXPECT_EQ(p.imageSize(1), (Size{10, 12})) << "never cut shorter";
+  p.extendImageDown(99, 12);
+  EXPECT_EQ(p.imageSize(99), (Size{0, 0}));
   p.freeImage(1);
   EXPECT_EQ(p.imageSize(1), (Size{0, 0}));
   EXPECT_FALSE(p.decodeImage(2, garbage));

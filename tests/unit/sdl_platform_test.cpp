@@ -292,6 +292,27 @@ TEST_F(SdlPlatformTest, ImagesResizeBilinearAndDrawIntoSprites) {
   EXPECT_EQ(p.imageSize(2), (Size{}));
 }
 
+TEST_F(SdlPlatformTest, AnImageExtendedDownRepeatsItsBottomRow) {
+  const Rgba red{220, 0, 0, 255}, green{0, 200, 0, 255}, grey{90, 90, 90, 255},
+      white{250, 250, 250, 255};
+  ASSERT_TRUE(p.decodeImage(3, pngOf(2, 2, {red, green, grey, white})));
+  p.extendImageDown(3, 6);
+  ASSERT_EQ(p.imageSize(3), (Size{2, 6}));
+  p.extendImageDown(3, 4);
+  EXPECT_EQ(p.imageSize(3), (Size{2, 6})) << "an image is never cut shorter";
+  ASSERT_TRUE(p.copySprite(15, Back));
+  p.drawImageIntoSprite(15, 3, 0, 0);
+  p.drawSprite(15, 0, 0, DrawMode::Opaque);
+  expectNear(rgbAt(0, 0), red);
+  expectNear(rgbAt(1, 0), green);
+  for (int y = 1; y < 6; ++y) {
+    SCOPED_TRACE("row " + std::to_string(y));
+    expectNear(rgbAt(0, y), grey);
+    expectNear(rgbAt(1, y), white);
+  }
+  expectNear(rgbAt(0, 6), {0, 0, 255});
+}
+
 TEST_F(SdlPlatformTest, CloseScreenDropsEverySprite) {
   ASSERT_TRUE(p.loadSprite(14, solidPng(2, 2, {1, 2, 3, 255}), true));
   p.closeScreen();
