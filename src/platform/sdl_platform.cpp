@@ -269,6 +269,9 @@ bool SdlPlatform::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& t
 }
 
 void SdlPlatform::closeScreen() {
+  // A button held down while its window closes is let go over no window of ours, and SDL never
+  // hears of it: until SDL sees such a button up itself, the mouse is asked directly.
+  if (window_) unsureButtons_ = SDL_GetMouseState(nullptr, nullptr);
   // Textures belong to their renderer: they go first.
   sprites_.clear();
   renderer_.reset();
@@ -392,6 +395,11 @@ InputSnapshot SdlPlatform::readInput() {
     in.motionY = dy;
   }
   Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+  unsureButtons_ &= buttons;  // seen up by SDL: its own state holds again
+  if (unsureButtons_ != 0) {
+    const Uint32 now = SDL_GetGlobalMouseState(nullptr, nullptr);
+    buttons = (buttons & ~unsureButtons_) | (now & unsureButtons_);
+  }
   in.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
   in.rightDown = (buttons & SDL_BUTTON_RMASK) != 0;
   const Uint8* keys = SDL_GetKeyboardState(nullptr);

@@ -212,6 +212,8 @@ class SdlPlatform : public Platform {
   std::deque<WindowEvent> events_;
   bool quit_ = false;
   bool pointerCaptured_ = false;
+  // Buttons SDL held down when the last window closed: their release may have been lost with it.
+  Uint32 unsureButtons_ = 0;
 };
 
 }  // namespace tilvora
