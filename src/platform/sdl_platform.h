@@ -169,6 +169,7 @@ class SdlPlatform : public Platform {
 
  private:
   std::vector<Monitor> displayList();  // the displays, without starting anything
+  bool startVideo();                   // SDL's video and events, once
   static constexpr int MixChannels = 32;
 
   // sprites
