@@ -594,6 +594,7 @@ TYPED_TEST(PlatformContract, SoundChannelsPlayPauseResumeAndStop) {
   EXPECT_FALSE(p.loadSound(7, Bytes{'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd'}));
   EXPECT_FALSE(p.loadSound(7, Bytes{}));
   EXPECT_EQ(p.soundStatus(6, 0), SoundStatus::Stopped) << "loaded, not yet played";
+  EXPECT_TRUE(p.loadSounds({}).empty()) << "nothing asked, nothing decoded";
 
   const int channel = p.playSound(6, true, 60);
   ASSERT_GE(channel, 1);
