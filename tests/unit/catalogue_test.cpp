@@ -435,6 +435,7 @@ TEST(AssetReport, AMissingEntryEndsTheGameWithItsName) {
   };
   const Case cases[] = {
       {"TitanOne-Regular.ttf", "font"},
+      {"music0.ogg", "music0.ogg"},  // the first sound: nothing at all is left to decode
       {"beep_funny_scanning_targeting_02.ogg", "beep_funny_scanning_targeting_02.ogg"},
       {"bgs_16x9.png", "bgs_16x9.png"},
       {"levelselect_arrow.png", "levelselect_arrow.png"},
