@@ -84,6 +84,13 @@ struct Loader {
       platform.createSprite(bg.slot, w, h);
       platform.drawImageIntoSprite(bg.slot, BackgroundImage, 0, h - image.h);
     } else {
+      // Hanging from the top edge. On a screen taller than the picture the rows below it would
+      // be drawn by nothing at all, so the picture's bottom row is carried down to the bottom
+      // edge and every frame still covers the whole screen.
+      if (image.h < h) {
+        platform.extendImageDown(BackgroundImage, h);
+        image = platform.imageSize(BackgroundImage);
+      }
       platform.createSprite(bg.slot, w, image.h);
       platform.drawImageIntoSprite(bg.slot, BackgroundImage, 0, 0);
     }

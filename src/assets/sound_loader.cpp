@@ -26,9 +26,11 @@ std::optional<std::string> loadSounds(Platform& platform, Log& log, const std::s
     }
     requests.push_back({s.slot, buffer.first(*size)});
   }
-  const std::vector<bool> decoded = platform.loadSounds(requests);
+  // An unreadable first sound leaves nothing to decode.
+  std::vector<bool> decoded;
+  if (!requests.empty()) decoded = platform.loadSounds(requests);
   for (std::size_t i = 0; i < requests.size(); ++i) {
-    if (!decoded[i]) return manifest::Sounds[i].name;
+    if (i >= decoded.size() || !decoded[i]) return manifest::Sounds[i].name;
     log.asset(manifest::Sounds[i].name, true);
   }
   if (unreadable) return unreadable->name;

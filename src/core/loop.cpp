@@ -35,15 +35,15 @@ void handleWindowEvents(Game& game) {
         game.platform.present();
         break;
       case WindowEvent::Minimised:
-        if (game.settings.gameScreen == 1) game.audio.pauseMusic(game.play.musicSlot);
+        if (game.settings.gameScreen == 1) game.audio.pauseMusic();
         break;
       case WindowEvent::Restored:
       case WindowEvent::Activated:
-        game.audio.resumeMusic(game.play.musicSlot);
+        game.audio.resumeMusic();
         break;
       case WindowEvent::Deactivated:
         if (game.settings.gameScreen != 2) break;
-        game.audio.pauseMusic(game.play.musicSlot);
+        game.audio.pauseMusic();
         if (game.screen.skipNextIconify)
           game.screen.skipNextIconify = false;
         else
@@ -58,9 +58,9 @@ void handleWindowEvents(Game& game) {
   if (game.platform.quitRequested()) game.screen.quitRequested = true;
 }
 
+// Losing the focus pauses the music as minimising does, whatever the screen shows.
 void inactiveFrame(Game& game) {
-  const int slot = trackSlot(game, currentRow(game).pausedInactive);
-  if (game.audio.trackPlaying(slot)) game.audio.pauseTrack(slot);
+  game.audio.pauseMusic();
   game.platform.capturePointer(false);
   game.pointer.lostToInactive = true;
   game.platform.sleepMs(100);
@@ -149,6 +149,9 @@ void globalInput(Game& game) {
 void enterLoop(Game& game) {
   // Every screen is created hidden, so that nothing half-built is seen; it shows up now.
   game.platform.showWindow();
+  // Full screen has no right button to take the pointer back with: a pointer let go in a window
+  // is captured again when the game comes back in full screen.
+  if (!windowedMode(game)) game.pointer.released = false;
   game.platform.capturePointer(!game.pointer.released);
   ScreenFlow& flow = game.screen;
   if (!flow.reopened) {

@@ -4,6 +4,7 @@ namespace tilvora {
 
 void Audio::startTrack(int slot) {
   channel_ = platform_.playSound(slot, true, static_cast<int>(settings_.musicVolume));
+  track_ = slot;
 }
 
 void Audio::stopTrack(int slot) { platform_.stopSound(slot, channel_); }
@@ -17,20 +18,15 @@ bool Audio::trackPlaying(int slot) const {
   return platform_.soundStatus(slot, channel_) == SoundStatus::Playing;
 }
 
-bool Audio::trackPaused(int slot) const {
-  return platform_.soundStatus(slot, channel_) == SoundStatus::Paused;
+// A channel plays one slot at a time, so the track last started is the only one that can be
+// playing or paused on MusicChannel.
+void Audio::pauseMusic() {
+  if (track_ >= 0 && trackPlaying(track_)) platform_.pauseSound(track_, channel_);
 }
 
-void Audio::pauseTrack(int slot) { platform_.pauseSound(slot, channel_); }
-
-void Audio::pauseMusic(int levelTrack) {
-  for (int slot : {static_cast<int>(MenuMusic), levelTrack})
-    if (trackPlaying(slot)) pauseTrack(slot);
-}
-
-void Audio::resumeMusic(int levelTrack) {
-  for (int slot : {static_cast<int>(MenuMusic), levelTrack})
-    if (trackPaused(slot)) platform_.resumeSound(slot, channel_);
+void Audio::resumeMusic() {
+  if (track_ >= 0 && platform_.soundStatus(track_, channel_) == SoundStatus::Paused)
+    platform_.resumeSound(track_, channel_);
 }
 
 void Audio::applyVolume() { platform_.setVolumeAll(static_cast<int>(settings_.musicVolume)); }

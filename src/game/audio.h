@@ -16,12 +16,11 @@ class Audio {
   void stopTrack(int slot);   // stops the slot on MusicChannel
   void playEffect(int slot);  // once, when Sounds is on
   [[nodiscard]] bool trackPlaying(int slot) const;  // the slot plays on MusicChannel
-  [[nodiscard]] bool trackPaused(int slot) const;
-  void pauseTrack(int slot);  // pauses the slot on MusicChannel
 
-  // Pause slot 0 and the level track on MusicChannel where they play; resume the ones paused.
-  void pauseMusic(int levelTrack);
-  void resumeMusic(int levelTrack);
+  // While the window is away: pause whatever track plays on MusicChannel, and resume it when
+  // the window is back. Effects are left alone.
+  void pauseMusic();
+  void resumeMusic();
 
   void applyVolume();  // every sound to MusicVolume, clamped to 0..100
   [[nodiscard]] int channel() const { return channel_; }
@@ -30,6 +29,7 @@ class Audio {
   Platform& platform_;
   const Settings& settings_;
   int channel_ = 0;  // MusicChannel
+  int track_ = -1;   // the slot last started on MusicChannel
 };
 
 }  // namespace tilvora

@@ -35,7 +35,12 @@ void layoutLevelButtons(LevelSelect& select, const Layout& l) {
 
 void aimArrow(LevelSelect& ls, const Progress& progress, std::int64_t arrowHeight) {
   const int level = progress.firstOpenLevel();
-  if (level == 0) return;
+  if (level == 0) {
+    // Nothing left to point at: an arrow from an earlier visit (or an earlier screen size) would
+    // stand over a finished level.
+    ls.arrowVisible = false;
+    return;
+  }
   const LevelButton& b = ls.records[static_cast<std::size_t>(level)];
   ls.arrowX = b.left;
   ls.arrowTop = b.top - arrowHeight;

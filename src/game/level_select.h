@@ -57,7 +57,8 @@ struct LevelSelect {
 
 // Positions of the thirteen records for the current layout (after every opening).
 void layoutLevelButtons(LevelSelect& select, const Layout& layout);
-// The arrow starts its bounce above the first open level; with none open it stays as it was.
+// The arrow starts its bounce above the first open level, placed from the records' current
+// positions; with none open it is hidden.
 void aimArrow(LevelSelect& select, const Progress& progress, std::int64_t arrowHeight);
 // One frame of the bounce; each end holds the arrow for one frame.
 void bounceArrow(LevelSelect& select);

@@ -199,6 +199,9 @@ class Platform {
   virtual bool decodeImage(ImageId id, std::span<const std::uint8_t> png) = 0;
   virtual Size imageSize(ImageId id) = 0;
   virtual void resizeImage(ImageId id, i64 w, i64 h) = 0;  // bilinear
+  // Makes the image h rows tall by repeating its bottom row below it; nothing when it is at least
+  // that tall already.
+  virtual void extendImageDown(ImageId id, i64 h) = 0;
   virtual void freeImage(ImageId id) = 0;
 
   // --- sprites ---

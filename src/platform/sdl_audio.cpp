@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "platform/sdl_platform.h"
@@ -83,6 +84,7 @@ Decoded decodeOgg(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 std::vector<bool> SdlPlatform::loadSounds(std::span<const SoundRequest> requests) {
+  if (requests.empty()) return {};
   int rate = 0, channels = 0;
   Uint16 format = 0;
   if (!audioOpen_ || !Mix_QuerySpec(&rate, &format, &channels) || rate != 44100 ||
@@ -97,11 +99,18 @@ std::vector<bool> SdlPlatform::loadSounds(std::span<const SoundRequest> requests
     for (std::size_t i = next++; i < requests.size(); i = next++)
       decoded[i] = decodeOgg(requests[i].ogg);
   };
-  const unsigned helpers = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()),
-                                              static_cast<unsigned>(requests.size())) -
-                           1;
+  // This thread decodes too: the helpers make up the rest of the cores, never more threads
+  // than there are streams.
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t helpers = std::min(cores, requests.size()) - 1;
   std::vector<std::thread> threads;
-  for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+  for (std::size_t t = 0; t < helpers; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones running share the work
+    }
+  }
   work();
   for (std::thread& t : threads) t.join();
 

@@ -93,11 +93,16 @@ std::string SdlPlatform::rendererName() const { return renderer_ ? rendererName_
 
 // --- subsystems ---
 
+bool SdlPlatform::startVideo() {
+  if (!videoUp_) videoUp_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  return videoUp_;
+}
+
+// Video may already be up for the monitor query of the log header; the PNG decoder is started
+// here all the same, so that the answer is the same with and without a log.
 bool SdlPlatform::initSprites() {
-  if (videoUp_) return true;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-  videoUp_ = true;
-  imagesUp_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+  if (!startVideo()) return false;
+  if (!imagesUp_) imagesUp_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
   return imagesUp_;
 }
 
@@ -166,9 +171,9 @@ void SdlPlatform::sleepMs(int ms) {
 }
 
 std::vector<Monitor> SdlPlatform::monitors() {
-  // The log header counts the monitors before the sprite layer is reported started: bring the
-  // video subsystem up for it (starting it again later is a no-op).
-  if (!videoUp_) initSprites();
+  // The log header counts the monitors before the sprite layer is reported started: only the
+  // video subsystem comes up for it, and the sprite layer's start still reports for itself.
+  startVideo();
   return displayList();
 }
 
@@ -269,6 +274,9 @@ bool SdlPlatform::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& t
 }
 
 void SdlPlatform::closeScreen() {
+  // A button held down while its window closes is let go over no window of ours, and SDL never
+  // hears of it: until SDL sees such a button up itself, the mouse is asked directly.
+  if (window_) unsureButtons_ = SDL_GetMouseState(nullptr, nullptr);
   // Textures belong to their renderer: they go first.
   sprites_.clear();
   renderer_.reset();
@@ -392,6 +400,11 @@ InputSnapshot SdlPlatform::readInput() {
     in.motionY = dy;
   }
   Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+  unsureButtons_ &= buttons;  // seen up by SDL: its own state holds again
+  if (unsureButtons_ != 0) {
+    const Uint32 now = SDL_GetGlobalMouseState(nullptr, nullptr);
+    buttons = (buttons & ~unsureButtons_) | (now & unsureButtons_);
+  }
   in.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
   in.rightDown = (buttons & SDL_BUTTON_RMASK) != 0;
   const Uint8* keys = SDL_GetKeyboardState(nullptr);

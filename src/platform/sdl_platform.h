@@ -115,6 +115,7 @@ class SdlPlatform : public Platform {
   bool decodeImage(ImageId id, std::span<const std::uint8_t> png) override;
   Size imageSize(ImageId id) override;
   void resizeImage(ImageId id, i64 w, i64 h) override;
+  void extendImageDown(ImageId id, i64 h) override;
   void freeImage(ImageId id) override;
 
   bool loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) override;
@@ -168,6 +169,7 @@ class SdlPlatform : public Platform {
 
  private:
   std::vector<Monitor> displayList();  // the displays, without starting anything
+  bool startVideo();                   // SDL's video and events, once
   static constexpr int MixChannels = 32;
 
   // sprites
@@ -211,6 +213,8 @@ class SdlPlatform : public Platform {
   std::deque<WindowEvent> events_;
   bool quit_ = false;
   bool pointerCaptured_ = false;
+  // Buttons SDL held down when the last window closed: their release may have been lost with it.
+  Uint32 unsureButtons_ = 0;
 };
 
 }  // namespace tilvora

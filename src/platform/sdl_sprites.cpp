@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -80,6 +81,27 @@ void SdlPlatform::resizeImage(ImageId id, i64 w, i64 h) {
       0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888));
   if (!resized || SDL_SoftStretchLinear(src, nullptr, resized.get(), nullptr) != 0) return;
   it->second = std::move(resized);
+}
+
+void SdlPlatform::extendImageDown(ImageId id, i64 h) {
+  auto it = images_.find(id);
+  if (it == images_.end() || !fitsInt(h)) return;
+  SDL_Surface* src = it->second.get();
+  if (src->h <= 0 || src->h >= h) return;
+  sdl::SurfacePtr tall(
+      SDL_CreateRGBSurfaceWithFormat(0, src->w, static_cast<int>(h), 32, src->format->format));
+  if (!tall || SDL_LockSurface(tall.get()) != 0) return;
+  if (SDL_LockSurface(src) != 0) {
+    SDL_UnlockSurface(tall.get());
+    return;
+  }
+  const auto rowBytes = static_cast<std::size_t>(src->w) * 4;
+  auto rowOf = [](SDL_Surface* s, int y) { return static_cast<Uint8*>(s->pixels) + y * s->pitch; };
+  for (int y = 0; y < tall->h; ++y)
+    std::memcpy(rowOf(tall.get(), y), rowOf(src, std::min(y, src->h - 1)), rowBytes);
+  SDL_UnlockSurface(src);
+  SDL_UnlockSurface(tall.get());
+  it->second = std::move(tall);
 }
 
 void SdlPlatform::freeImage(ImageId id) { images_.erase(id); }

@@ -30,8 +30,7 @@ struct ScreenRow {
   SpriteId panelSlot = 0;
   Panel Menus::*panel = nullptr;
   DrawMode buttonMode = DrawMode::Opaque;
-  StateTrack music = StateTrack::Menu;            // what M switches on and off
-  StateTrack pausedInactive = StateTrack::Level;  // what a frame without the focus pauses
+  StateTrack music = StateTrack::Menu;  // what M switches on and off
   bool pointerShown = true;
   bool soundKeys = true;  // M and N act (the settings screen has rows of its own for them)
 };

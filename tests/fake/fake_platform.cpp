@@ -329,6 +329,12 @@ Size FakePlatform::imageSize(ImageId id) {
   return it == images.end() ? Size{} : it->second;
 }
 
+void FakePlatform::extendImageDown(ImageId id, i64 h) {
+  auto it = images.find(id);
+  if (it != images.end() && it->second.h > 0 && it->second.h < h && h <= i64{1} << 24)
+    it->second.h = h;
+}
+
 bool FakePlatform::loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) {
   auto s = pngSize(png);
   if (!s) return false;

@@ -170,6 +170,7 @@ class FakePlatform : public Platform {
   bool decodeImage(ImageId id, std::span<const std::uint8_t> png) override;
   Size imageSize(ImageId id) override;
   void resizeImage(ImageId id, i64 w, i64 h) override { images[id] = {w, h}; }
+  void extendImageDown(ImageId id, i64 h) override;
   void freeImage(ImageId id) override { images.erase(id); }
 
   bool loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) override;

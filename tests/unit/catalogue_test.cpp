@@ -269,8 +269,10 @@ TEST_F(AssetLoad, FourByThreeCatalogueFromAShortHeaderPack) {
   ASSERT_EQ(layout_.aspectRatio, Ratio4x3);
   ASSERT_EQ(loadPictures(), std::nullopt);
   EXPECT_EQ(logLines(), expectedPictureLog("AspectRatio:  4:3"));
-  // 3840 x 2160 scaled to 1366 wide: nearest(1366 x 2160 / 3840) = nearest(768.375).
-  EXPECT_EQ(sprite(2).size, (Size{1366, 768}));
+  // 3840 x 2160 scaled to 1366 wide: nearest(1366 x 2160 / 3840) = nearest(768.375); its bottom
+  // row is carried down to the screen's bottom edge.
+  EXPECT_EQ(platform_.imageDraws[0].image, (Size{1366, 1024}));
+  EXPECT_EQ(sprite(2).size, (Size{1366, 1024}));
   // 1024 x 768 scaled to 1366 wide: 1024.5 rounds to the even 1024.
   EXPECT_EQ(sprite(7).size, (Size{1366, 1024}));
   // (1366 div 100) x 25 = 325 wide; nearest(13.66 x 25 x 417 / 1000) = nearest(142.4).
@@ -433,6 +435,7 @@ TEST(AssetReport, AMissingEntryEndsTheGameWithItsName) {
   };
   const Case cases[] = {
       {"TitanOne-Regular.ttf", "font"},
+      {"music0.ogg", "music0.ogg"},  // the first sound: nothing at all is left to decode
       {"beep_funny_scanning_targeting_02.ogg", "beep_funny_scanning_targeting_02.ogg"},
       {"bgs_16x9.png", "bgs_16x9.png"},
       {"levelselect_arrow.png", "levelselect_arrow.png"},

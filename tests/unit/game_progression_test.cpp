@@ -145,6 +145,68 @@ TEST(LevelSelect, WithEveryLevelFinishedNoArrowShows) {
   EXPECT_EQ(t.fake.drawsOf(Finished).size(), 12u);
 }
 
+// Entering the level select places the arrow from the level spots as they are now, or hides it
+// when no level is open: after the last open level was finished with Completed already 1 (no
+// completion dialog), and after a re-open of the screen in another size.
+TEST(LevelSelect, TheArrowIsPlacedAnewOrHiddenOnEveryEntry) {
+  struct Case {
+    const char* states;
+    bool finishLastOpen;
+    bool reopen;
+    int arrowOver;  // 0: no arrow
+  };
+  const Case cases[] = {
+      {"222222222221", true, false, 0},
+      {"222222222221", true, true, 0},
+      {"221000000000", false, true, 3},
+      {"221000000000", true, false, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.states) + (c.finishLastOpen ? ", finished" : "") +
+                 (c.reopen ? ", re-opened" : ""));
+    TestGame t;
+    toMainMenu(t);
+    setStates(t, c.states);
+    t.game.settings.completed = 1;
+    auto press = [&t](const auto& b) { t.clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2); };
+    press(t.game.menus.mainMenu[1]);
+    ASSERT_EQ(t.game.screen.state, ScreenState::LevelSelect);
+    t.frame();
+    ASSERT_EQ(t.fake.drawsOf(79).size(), 1u) << "an arrow over the first open level";
+    if (c.finishLastOpen) {
+      const int level = t.game.progress.firstOpenLevel();
+      press(record(t, level));
+      ASSERT_EQ(t.game.screen.state, ScreenState::Dealing);
+      t.game.progress.finishLevel(level);
+      t.game.screen.state = ScreenState::LevelFinished;
+      choose(t, 0);
+    } else {
+      t.tapKey(Key::Escape);
+    }
+    ASSERT_EQ(t.game.screen.state, ScreenState::MainMenu);
+    if (c.reopen) {
+      press(t.game.menus.mainMenu[2]);
+      press(t.game.menus.settings[4]);  // windowed, 1280 x 720
+      press(t.game.menus.settings[6]);
+      ASSERT_EQ(t.fake.openSize, (Size{1280, 720}));
+      ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+    }
+    press(t.game.menus.mainMenu[1]);
+    ASSERT_EQ(t.game.screen.state, ScreenState::LevelSelect);
+    t.frame();
+    const auto arrows = t.fake.drawsOf(79);
+    if (c.arrowOver == 0) {
+      EXPECT_TRUE(arrows.empty());
+      EXPECT_FALSE(t.game.levelSelect.arrowVisible);
+      continue;
+    }
+    ASSERT_EQ(arrows.size(), 1u);
+    const LevelButton& spot = record(t, c.arrowOver);
+    EXPECT_EQ(arrows[0].x, spot.left);
+    EXPECT_EQ(t.game.levelSelect.arrowTop, spot.top - t.game.layout.levelButtonHeight);
+  }
+}
+
 TEST(LevelSelect, TheBackButtonLightsInsideItsEdgesAndLeadsToTheMainMenu) {
   TestGame t;
   toMainMenu(t);

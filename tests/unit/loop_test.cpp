@@ -3,7 +3,11 @@
 
 #include <sstream>
 
+#include "assets/audio.h"
 #include "fake/test_game.h"
+#include "ui/dialogs.h"
+#include "ui/play_screen.h"
+#include "ui/screen_table.h"
 
 namespace tilvora {
 namespace {
@@ -206,6 +210,90 @@ TEST(Loop, InactiveWindowDrawsNothingPausesAndReleasesThePointer) {
   EXPECT_FALSE(t.fake.draws.empty());
 }
 
+// Whatever plays on the music channel is what a window that loses the focus or is minimised
+// pauses, and what comes back with the focus; nothing else is touched.
+TEST(Loop, AWindowAwayPausesTheTrackThatPlaysAndBringsItBack) {
+  struct Scene {
+    const char* name;
+    void (*reach)(TestGame&);
+    int track;
+  };
+  // Level 4 plays its track in slot 1.
+  static constexpr auto paused = [](TestGame& t) {
+    t.game.audio.stopTrack(MenuMusic);
+    setUpLevel(t.game, 4, true);
+    ASSERT_TRUE(t.runUntil(ScreenState::Playing));
+    pauseGame(t.game, false);
+  };
+  const Scene scenes[] = {
+      {"in-game menu", [](TestGame& t) { paused(t); }, 1},
+      {"in-game quit",
+       [](TestGame& t) {
+         paused(t);
+         inGameMenuAction(t.game, 3);
+       },
+       1},
+      {"main menu after a level",
+       [](TestGame& t) {
+         paused(t);
+         inGameMenuAction(t.game, 3);
+         inGameQuitAction(t.game, 1);
+       },
+       MenuMusic},
+      {"level finished",
+       [](TestGame& t) {
+         paused(t);
+         t.game.audio.stopTrack(1);
+         t.game.audio.startTrack(ResultMusic);
+         enterScreen(t.game, ScreenState::LevelFinished);
+       },
+       ResultMusic},
+  };
+  struct Away {
+    const char* name;
+    int gameScreen;
+    void (*leave)(TestGame&);
+  };
+  const Away ways[] = {
+      {"focus lost in a window", 1, [](TestGame& t) { t.fake.active = false; }},
+      {"window minimised", 1, [](TestGame& t) { t.fake.pendingEvents = {WindowEvent::Minimised}; }},
+      {"borderless focus lost", 2,
+       [](TestGame& t) {
+         t.fake.pendingEvents = {WindowEvent::Deactivated};
+         t.fake.active = false;
+       }},
+  };
+  for (const Scene& scene : scenes) {
+    for (const Away& away : ways) {
+      SCOPED_TRACE(std::string(scene.name) + ", " + away.name);
+      TestGameOptions o;
+      o.settingsFile = "[Settings]\nGameScreen = " + std::to_string(away.gameScreen) + "\n";
+      TestGame t(o);
+      ASSERT_TRUE(t.start());
+      ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+      scene.reach(t);
+      t.frame();
+      const int channel = t.game.audio.channel();
+      ASSERT_EQ(t.fake.soundStatus(scene.track, channel), SoundStatus::Playing);
+      const std::size_t before = t.fake.soundEvents.size();
+
+      away.leave(t);
+      t.frames(3);
+      EXPECT_EQ(t.fake.soundStatus(scene.track, channel), SoundStatus::Paused);
+      std::vector<int> pausedSlots;
+      for (std::size_t i = before; i < t.fake.soundEvents.size(); ++i)
+        if (t.fake.soundEvents[i].kind == SoundEvent::Pause)
+          pausedSlots.push_back(t.fake.soundEvents[i].slot);
+      EXPECT_EQ(pausedSlots, std::vector<int>{scene.track});
+
+      t.fake.active = true;
+      t.fake.pendingEvents = {WindowEvent::Activated};
+      t.frame();
+      EXPECT_EQ(t.fake.soundStatus(scene.track, channel), SoundStatus::Playing);
+    }
+  }
+}
+
 TEST(Loop, WindowEventsFollowTheScreenMode) {
   TestGameOptions o;
   o.settingsFile = "[Settings]\nGameScreen = 2\n";
@@ -327,6 +415,39 @@ TEST(Fatal, SubsystemAndScreenFailures) {
     ASSERT_EQ(t.fake.messageBoxes.size(), 1u);
     EXPECT_EQ(t.fake.messageBoxes[0].second, t.game.text("tErrorSCREEN"));
     EXPECT_EQ(lines(t.logText()).back(), "Opening screen (Fullscreen):\t\tFAILED");
+  }
+}
+
+// The splash and the play screen start with their background at the top edge, drawn opaque over
+// the whole screen; on screens taller than the picture its bottom row reaches down to the bottom
+// edge, so nothing of an earlier frame (or of the pointer) stays below it.
+TEST(Layout, TopAlignedBackgroundsCoverTallScreensToTheBottom) {
+  const Size sizes[] = {{1280, 768},  {1024, 600},  {1600, 1024}, {1360, 768},
+                        {1920, 1080}, {1366, 1024}, {1280, 1024}};
+  for (const Size screen : sizes) {
+    SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h));
+    TestGameOptions o;
+    o.monitorWidth = screen.w;
+    o.monitorHeight = screen.h;
+    TestGame t(o);
+    ASSERT_TRUE(t.start());
+    t.frame();
+    ASSERT_EQ(t.game.screen.state, ScreenState::Splash);
+    const auto covers = [&](SpriteId background) {
+      ASSERT_FALSE(t.fake.draws.empty());
+      const DrawCall& first = t.fake.draws.front();
+      EXPECT_EQ(first.sprite, background);
+      EXPECT_EQ(first.x, 0);
+      EXPECT_EQ(first.y, 0);
+      EXPECT_EQ(first.mode, DrawMode::Opaque);
+      EXPECT_EQ(first.zoom.w, screen.w);
+      EXPECT_GE(first.zoom.h, screen.h);
+    };
+    covers(slot::Splash);
+    ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+    setUpLevel(t.game, 1, true);
+    ASSERT_TRUE(t.runUntil(ScreenState::Playing));
+    covers(slot::PlayBackground);
   }
 }
 

@@ -544,6 +544,12 @@ TYPED_TEST(PlatformContract, SpritesAndImagesKeepTheirOwnSizes) {
   EXPECT_EQ(p.imageSize(1), (Size{5, 4}));
   p.resizeImage(1, 10, 8);
   EXPECT_EQ(p.imageSize(1), (Size{10, 8}));
+  p.extendImageDown(1, 12);
+  EXPECT_EQ(p.imageSize(1), (Size{10, 12})) << "the bottom row carried down";
+  p.extendImageDown(1, 5);
+  EXPECT_EQ(p.imageSize(1), (Size{10, 12})) << "never cut shorter";
+  p.extendImageDown(99, 12);
+  EXPECT_EQ(p.imageSize(99), (Size{0, 0}));
   p.freeImage(1);
   EXPECT_EQ(p.imageSize(1), (Size{0, 0}));
   EXPECT_FALSE(p.decodeImage(2, garbage));
@@ -588,6 +594,7 @@ TYPED_TEST(PlatformContract, SoundChannelsPlayPauseResumeAndStop) {
   EXPECT_FALSE(p.loadSound(7, Bytes{'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd'}));
   EXPECT_FALSE(p.loadSound(7, Bytes{}));
   EXPECT_EQ(p.soundStatus(6, 0), SoundStatus::Stopped) << "loaded, not yet played";
+  EXPECT_TRUE(p.loadSounds({}).empty()) << "nothing asked, nothing decoded";
 
   const int channel = p.playSound(6, true, 60);
   ASSERT_GE(channel, 1);

@@ -16,6 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "assets/audio.h"
+#include "assets/manifest.h"
+#include "base/log.h"
 #include "platform/sdl_window_icon.h"
 
 namespace tilvora {
@@ -290,6 +293,27 @@ TEST_F(SdlPlatformTest, ImagesResizeBilinearAndDrawIntoSprites) {
   expectNear(rgbAt(8, 0), {0, 0, 255});
   p.freeImage(2);
   EXPECT_EQ(p.imageSize(2), (Size{}));
+}
+
+TEST_F(SdlPlatformTest, AnImageExtendedDownRepeatsItsBottomRow) {
+  const Rgba red{220, 0, 0, 255}, green{0, 200, 0, 255}, grey{90, 90, 90, 255},
+      white{250, 250, 250, 255};
+  ASSERT_TRUE(p.decodeImage(3, pngOf(2, 2, {red, green, grey, white})));
+  p.extendImageDown(3, 6);
+  ASSERT_EQ(p.imageSize(3), (Size{2, 6}));
+  p.extendImageDown(3, 4);
+  EXPECT_EQ(p.imageSize(3), (Size{2, 6})) << "an image is never cut shorter";
+  ASSERT_TRUE(p.copySprite(15, Back));
+  p.drawImageIntoSprite(15, 3, 0, 0);
+  p.drawSprite(15, 0, 0, DrawMode::Opaque);
+  expectNear(rgbAt(0, 0), red);
+  expectNear(rgbAt(1, 0), green);
+  for (int y = 1; y < 6; ++y) {
+    SCOPED_TRACE("row " + std::to_string(y));
+    expectNear(rgbAt(0, y), grey);
+    expectNear(rgbAt(1, y), white);
+  }
+  expectNear(rgbAt(0, 6), {0, 0, 255});
 }
 
 TEST_F(SdlPlatformTest, CloseScreenDropsEverySprite) {
@@ -636,6 +660,61 @@ TEST(SdlSystemInfo, QueriesGiveSaneFigures) {
 }  // namespace tilvora
 
 namespace tilvora {
+
+// A pack that lacks one sound, or holds one too big to read, names that sound whichever it is:
+// the sounds before it are decoded and logged, nothing after it is tried.
+TEST_F(SdlSoundTest, AnUnreadableSoundIsNamedFirstOrLast) {
+  const auto dir = std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets";
+  if (!std::filesystem::exists(dir / "ui_menu_popup_02.ogg")) GTEST_SKIP() << "no generated sounds";
+  const Bytes click = readFile(dir / "ui_menu_popup_02.ogg");  // short: it stands for every sound
+  const auto work = std::filesystem::path(testing::TempDir()) / "tilvora_sound_packs";
+  std::filesystem::create_directories(work);
+  const std::string packPath = (work / "Tilvora.data").string();
+  // A "2zlp" pack of every sound but `left`; `oversized` claims 16 MiB unpacked instead.
+  auto writePack = [&](const char* left, const char* oversized) {
+    std::string bytes = "2zlp";
+    auto put = [&bytes](std::uint64_t v, int n) {
+      for (int i = 0; i < n; ++i) bytes += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    for (const manifest::Sound& s : manifest::Sounds) {
+      const std::string_view name = s.name;
+      if (left && name == left) continue;
+      put(oversized && name == oversized ? std::uint64_t{16} << 20 : click.size(), 8);
+      put(click.size(), 8);
+      put(name.size(), 2);
+      bytes += name;
+      bytes.append(click.begin(), click.end());
+    }
+    std::ofstream(packPath, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  struct Case {
+    const char* missing;
+    const char* oversized;
+  };
+  std::vector<Case> cases;
+  for (const manifest::Sound& s : manifest::Sounds) cases.push_back({s.name, nullptr});
+  cases.push_back({nullptr, manifest::Sounds[0].name});
+  for (const Case& c : cases) {
+    const std::string bad = c.missing ? c.missing : c.oversized;
+    SCOPED_TRACE(bad + (c.missing ? " missing" : " of 16 MiB"));
+    writePack(c.missing, c.oversized);
+    Log log;
+    const std::string logPath = (work / "sounds.log").string();
+    ASSERT_TRUE(log.open(p, logPath));
+    EXPECT_EQ(loadSounds(p, log, packPath), bad);
+    log.close();
+    std::vector<std::string> logged;
+    std::ifstream in(logPath);
+    for (std::string line; std::getline(in, line);) logged.push_back(line);
+    std::vector<std::string> before;
+    for (const manifest::Sound& s : manifest::Sounds) {
+      if (s.name == bad) break;
+      before.push_back(std::string("Load asset (") + s.name + "):\t\tOK");
+    }
+    EXPECT_EQ(logged, before);
+  }
+  std::filesystem::remove_all(work);
+}
 
 TEST_F(SdlSoundTest, SoundsDecodedTogetherMatchOneByOneAndFailInPlace) {
   const auto dir = std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets";

@@ -249,6 +249,49 @@ TEST_F(SettingsTest, ALanguageChangeWithAModeChangeIsBuiltOnceByTheReopen) {
       1);
 }
 
+// A pointer let go with the right button in a window: full screen has no right button to take
+// it back with, so a re-open in full screen captures it again; another window keeps the choice.
+TEST(SettingsReopen, FullScreenTakesBackAPointerLetGoInAWindow) {
+  struct Case {
+    int from;
+    int modeClicks;  // windowed -> borderless -> full screen
+    bool releasedAfter;
+  };
+  for (const Case c : {Case{1, 2, false}, Case{2, 1, false}, Case{1, 1, true}}) {
+    SCOPED_TRACE("GameScreen " + std::to_string(c.from) + ", " + std::to_string(c.modeClicks) +
+                 " clicks of the mode row");
+    TestGameOptions o;
+    o.settingsFile = "[Settings]\nGameScreen = " + std::to_string(c.from) + "\n";
+    TestGame t(o);
+    ASSERT_TRUE(t.start());
+    ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+    auto press = [&t](const Button& b) {
+      t.clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    };
+    press(t.game.menus.mainMenu[2]);
+    for (int i = 0; i < c.modeClicks; ++i) press(t.game.menus.settings[ModeRow]);
+    const Button& ok = t.game.menus.settings[OkButton];
+    t.pointTo((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+    t.frame();
+    t.fake.input.rightDown = true;  // the player lets the pointer go over OK
+    t.frame();
+    t.fake.input.rightDown = false;
+    ASSERT_TRUE(t.game.pointer.released);
+    ASSERT_FALSE(t.fake.pointerCaptured);
+    t.setLeft(true);
+    t.frame();
+    t.setLeft(false);
+    ASSERT_EQ(t.game.screen.state, ScreenState::SplashSlide) << "the screen was re-opened";
+
+    EXPECT_EQ(t.game.pointer.released, c.releasedAfter);
+    EXPECT_EQ(t.fake.pointerCaptured, !c.releasedAfter);
+    ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+    if (c.releasedAfter) continue;
+    press(t.game.menus.mainMenu[3]);  // the pointer follows the mouse onto HELP
+    EXPECT_EQ(t.game.screen.state, ScreenState::Help);
+  }
+}
+
 TEST(SettingsFile, OddMusicValuesCountAsOnAndCanBeSwitchedOff) {
   TestGameOptions options;
   options.settingsFile = "[Settings]\nMusic = 5\nSounds = 7\n";

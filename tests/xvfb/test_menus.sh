@@ -2,6 +2,7 @@
 # The menus in a real window: from the main menu through settings (music off, next language,
 # OK), help, credits and the quit dialog's YES, with the real pointer; then the settings file
 # holds the changes and a screenshot of every screen shows its panel where the layout puts it.
+# Then the first click after each change of screen mode acts.
 set -euo pipefail
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 # Held input has to outlast a few frames even on a busy machine.
@@ -135,4 +136,32 @@ prefs=$(find "$HOME" -name Tilvora.prefs -type f | head -n 1)
 grep -qx 'Music = 0' "$prefs" || fail "music is not off in $prefs: $(cat "$prefs")"
 grep -qx "Language = $language" "$prefs" || fail "language $language not in $prefs: $(cat "$prefs")"
 grep -qx 'Sounds = 1' "$prefs" || fail "sound effects changed in $prefs"
-echo "menus: settings, help, credits and quit work in a real window"
+
+# After OK re-opens the screen in another mode, the very first click on the main menu acts: the
+# OK click's release went to the closed window, and a pointer let go in a window (right button)
+# is taken back by full screen.
+while read -r from clicks let_go; do
+  printf '[Settings]\nGameScreen = %s\nResolution = 1\n' "$from" >"$prefs"
+  start_game
+  wait_for_game_window 20 >/dev/null
+  wait_for_panel "reopen-$from-main" "$MAIN_BEIGE" "$MAIN_TEAL"
+  press "$MAIN_2"
+  wait_for_panel "reopen-$from-settings" "$SET_BEIGE" "$SET_TEAL"
+  for ((i = 0; i < clicks; i++)); do press "$SET_ROW4"; done
+  pointer_to $SET_OK
+  if ((let_go)); then click 3; fi
+  click
+  wait_for_panel "reopen-$from-$clicks-main" "$MAIN_BEIGE" "$MAIN_TEAL"
+  sleep 1  # the menu shows under the sliding splash first, and takes clicks once the slide ends
+  press "$MAIN_3"
+  wait_for_panel "reopen-$from-$clicks-help" "$INFO_BEIGE" "$INFO_TEAL"
+  kill -TERM "$GAME_PID"
+  status=$(wait_for_exit 30)
+  [[ "$status" == 0 ]] || fail "the game ended with status $status after a re-open"
+  grep -q "^GameScreen = $(((from + clicks) % 3))" "$prefs" || fail "mode not saved: $(cat "$prefs")"
+done <<'CASES'
+0 1 0
+0 2 0
+1 2 1
+CASES
+echo "menus: settings, help, credits and quit work in a real window; clicks act after a re-open"
