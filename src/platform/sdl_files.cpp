@@ -238,7 +238,7 @@ bool SdlPlatform::writeFileAtomically(const std::string& path, std::string_view 
     if (S_ISDIR(old.st_mode)) return false;
     if (S_ISREG(old.st_mode)) {
       if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
-      keptMode = old.st_mode & 07777;
+      keptMode = old.st_mode & 0777;
     }
   }
 

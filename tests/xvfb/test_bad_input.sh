@@ -155,8 +155,10 @@ new_case() {
   NOTES=()
 }
 
-# as_nobody: the case runs as an ordinary user, for whom permission bits hold.
+# as_nobody: the case runs as an ordinary user, for whom permission bits hold: as nobody when the
+# tests run as root, else as the user running them.
 as_nobody() {
+  ((EUID == 0)) || return 0
   AS_NOBODY=1
   # Not the links to the game's files: they share the pristine copies' owner.
   chown -R nobody: "$CASE_HOME" "$CASE_DIR/runtime"
@@ -412,7 +414,7 @@ for mode in 000 444; do
     expect "$f keeps mode $mode" mode_is "$(octal "$mode")" "$USERDIR/$f"
   done
   [[ $mode == 000 ]] && expect "the log says so" kept_with_log_line
-  done_case "mode $mode (as nobody)"
+  done_case "mode $mode (as an ordinary user)"
 done
 
 # --- homes ---
@@ -435,14 +437,17 @@ expect "no home made" no_file "$CASE_DIR/missing"
 expect "it says it saves nothing" grep -q 'saves nothing' "$TEST_TMP/game.out"
 done_case "HOME does not exist"
 
-new_case
-as_nobody
-CASE_HOME=""
-play /LOG
-expect "the game runs" status_is 0
-expect "nothing made in the working folder" test "$(ls -A "$CASE_GAME" | wc -l)" -eq 3
-expect "it says it saves nothing" grep -q 'saves nothing' "$TEST_TMP/game.out"
-done_case "HOME empty (as nobody, no home)"
+# Only nobody has no home of its own to fall back on.
+if ((EUID == 0)); then
+  new_case
+  as_nobody
+  CASE_HOME=""
+  play /LOG
+  expect "the game runs" status_is 0
+  expect "nothing made in the working folder" test "$(ls -A "$CASE_GAME" | wc -l)" -eq 3
+  expect "it says it saves nothing" grep -q 'saves nothing' "$TEST_TMP/game.out"
+  done_case "HOME empty (as nobody, no home)"
+fi
 
 # --- files the game writes: the log never follows a planted link; new files take the umask and
 # replaced ones keep their mode; leftovers of killed saves go at the next start ---
