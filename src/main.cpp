@@ -86,8 +86,11 @@ int main(int argc, char** argv) {
   if (const auto frames = platform.environment("TILVORA_QUIT_AFTER_FRAMES"))
     game.clock.quitAfterFrames = std::atoll(frames->c_str());
   try {
-    tilvora::startUp(game);
-    tilvora::runGame(game);
+    tilvora::guardMemory(game, [&game] { tilvora::startUp(game); });
+    // Without a home folder there is no log to say it in.
+    if (!game.paths.saving)
+      std::fputs("Tilvora: no home folder (HOME), so this run saves nothing.\n", stderr);
+    tilvora::guardMemory(game, [&game] { tilvora::runGame(game); });
   } catch (const tilvora::FatalExit&) {
     // A fatal report has been shown and nothing was saved: the run failed.
     return 1;

@@ -15,6 +15,14 @@ struct Paths {
   std::string logDate;  // the start time as the log file names it
   std::vector<std::string> args;
 
+  // False when the player has no home folder and no settings beside the game: the run then
+  // writes nothing (no settings, progress, log or screenshots).
+  bool saving = true;
+  // The settings or progress file in saveTo is there but could not be read: the end of the game
+  // leaves it as it is.
+  bool keepSettingsFile = false;
+  bool keepProgressFile = false;
+
   // The folder the data pack and the language pack are opened in.
   [[nodiscard]] const std::string& packDir() const { return dataDir.empty() ? gameDir : dataDir; }
 };

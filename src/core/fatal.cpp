@@ -1,6 +1,7 @@
 #include "core/fatal.h"
 
 #include <cstdio>
+#include <new>
 
 #include "base/product.h"
 
@@ -46,6 +47,20 @@ void screenFailed(Game& game) {
   reportAndEnd(game, game.text("tErrorSCREEN"));
 }
 
+void memoryFailed(Game& game) {
+  game.log.line("Memory:", "FAILED");
+  if (game.platform.screenOpen()) game.platform.closeScreen();
+  reportAndEnd(game, game.text("tErrorSUBSYSTEM") + "  : Memory");
+}
+
+void guardMemory(Game& game, const std::function<void()>& part) {
+  try {
+    part();
+  } catch (const std::bad_alloc&) {
+    memoryFailed(game);
+  }
+}
+
 std::string screenshotBmp(const Pixels& pixels) {
   const auto rowSize = static_cast<std::uint32_t>(pixels.width * 4);
   const auto imageSize = rowSize * static_cast<std::uint32_t>(pixels.height);
@@ -87,7 +102,7 @@ std::string screenshotFileName(const std::string& saveTo, const DateTime& when) 
 }
 
 void takeScreenshot(Game& game) {
-  auto pixels = game.platform.grabScreen();
+  auto pixels = game.paths.saving ? game.platform.grabScreen() : std::nullopt;
   if (!pixels) {
     game.log.line("Saving screenshot:", "FAILED");
     return;

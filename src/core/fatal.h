@@ -1,6 +1,7 @@
 // fatal.h -- the three fatal reports, the F2 screenshot and the end of the program.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@ struct FatalExit : std::runtime_error {
 [[noreturn]] void subsystemFailed(Game& game, std::string_view suffix);
 // The screen cannot be opened (its FAILED line is already logged).
 [[noreturn]] void screenFailed(Game& game);
+// An allocation failed: logs "Memory:" FAILED, closes the screen, shows the subsystem message with
+// "  : Memory" and ends the program without saving.
+[[noreturn]] void memoryFailed(Game& game);
+// Runs part of the game (start-up, the loop, a frame); a std::bad_alloc out of it becomes the
+// report of memoryFailed instead of an abort.
+void guardMemory(Game& game, const std::function<void()>& part);
 
 void takeScreenshot(Game& game);
 // The 32-bit bottom-up BMP of a frame, each pixel blended over white by its alpha.

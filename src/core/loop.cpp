@@ -203,8 +203,21 @@ void runGame(Game& game) {
 }
 
 void endNormally(Game& game) {
-  saveSettings(game.platform, game.settings, game.paths.saveTo);
-  saveProgress(game.platform, game.paths.saveTo, storedLevelsOf(game.progress));
+  const Paths& paths = game.paths;
+  // A file that was there but could not be read is the player's, not ours to replace.
+  auto keep = [&game, &paths](const char* name) {
+    game.log.line("Not saved (file unreadable):", paths.saveTo + name);
+  };
+  if (paths.saving) {
+    if (paths.keepSettingsFile)
+      keep(SettingsFileName);
+    else
+      saveSettings(game.platform, game.settings, paths.saveTo);
+    if (paths.keepProgressFile)
+      keep(ProgressFileName);
+    else
+      saveProgress(game.platform, paths.saveTo, storedLevelsOf(game.progress));
+  }
   endProgram(game);
 }
 

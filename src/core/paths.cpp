@@ -17,16 +17,54 @@ std::string directoryOf(const std::string& path) {
 }
 
 std::string homeDirectory(Platform& platform) {
-  if (std::optional<std::string> home = platform.environment("HOME")) return *home;
+  // An empty HOME names no folder at all: it counts as unset.
+  if (std::optional<std::string> home = platform.environment("HOME"); home && !home->empty())
+    return *home;
   // Without HOME the player's home comes from the password database rather than from whatever
   // directory the game happens to be started in.
   return platform.passwordHome().value_or("");
 }
 
-std::string userDirFor(const std::string& home) {
+namespace {
+
+// The home with the "/" that the game's folder names follow.
+std::string homeBase(const std::string& home) {
   std::string base = home;
   if (base.size() > 1 && base.back() != '/') base += '/';
-  return base + "." + StudioDirectory + "/";
+  return base;
+}
+
+}  // namespace
+
+std::string userDirFor(const std::string& home) {
+  return homeBase(home) + "." + StudioDirectory + "/";
+}
+
+bool makeUserDir(Platform& platform, const std::string& home) {
+  if (home.empty() || platform.pathInfo(home).kind != PathKind::Directory) return false;
+  // The studio's folder, then the game's inside it: nothing above the home is ever made.
+  const std::string folders = std::string(".") + StudioDirectory + "/";
+  std::string path = homeBase(home);
+  for (std::size_t start = 0, slash; (slash = folders.find('/', start)) != std::string::npos;
+       start = slash + 1) {
+    path += folders.substr(start, slash + 1 - start);
+    if (!pathExists(platform, path)) platform.createDirectory(path);
+  }
+  return true;
+}
+
+void removeLeftoverTemporaries(Platform& platform, const std::string& dir,
+                               const std::vector<std::string>& targets) {
+  const std::optional<std::vector<std::string>> names = platform.listDirectory(dir);
+  if (!names) return;
+  for (const std::string& name : *names) {
+    for (const std::string& target : targets) {
+      if (isTemporaryNameOf(name, target)) {
+        platform.removeFile(dir + name);
+        break;
+      }
+    }
+  }
 }
 
 void ensureDirectory(Platform& platform, std::string path) {

@@ -69,8 +69,10 @@ void prepareOpenedScreen(Game& game, bool readProgress) {
   game.log.line("AspectRatio:", std::to_string(game.layout.aspectRatio));
   layoutLevelButtons(game.levelSelect, game.layout);
   if (readProgress) {
-    StoredLevels stored{};
-    loadProgress(game.platform, game.paths.saveTo, stored);
+    StoredLevels stored = firstRunProgress();
+    Paths& paths = game.paths;
+    if (paths.saving)
+      paths.keepProgressFile = loadProgress(game.platform, paths.saveTo, stored).mustBeKept();
     setLevelStates(game.progress, stored);
   }
   const auto failure = loadSpriteAssets(game.platform, game.log, pictureLayoutFor(game.layout),

@@ -7,21 +7,32 @@
 #include "core/screen_setup.h"
 #include "display/screen.h"
 #include "i18n/language_startup.h"
+#include "store/progress.h"
 
 namespace tilvora {
 
 namespace {
 
-void readSettings(Game& game) {
+void readSettings(Game& game, const std::string& home) {
   Platform& platform = game.platform;
   Paths& paths = game.paths;
   paths.saveTo = paths.gameDir;
   if (loadSettings(platform, game.settings, paths.gameDir)) return;
-  if (!pathExists(platform, paths.userDir)) ensureDirectory(platform, paths.userDir);
-  loadSettings(platform, game.settings, paths.userDir);
+  // Without a home folder nothing is read or made anywhere else (not below the working
+  // directory, not a home created from nothing) and nothing is saved.
+  paths.saving = makeUserDir(platform, home);
+  if (paths.saving)
+    paths.keepSettingsFile = loadSettings(platform, game.settings, paths.userDir).mustBeKept();
   paths.saveTo = paths.userDir;
   if (game.settings.language.empty()) game.settings.language = defaultLanguageId(platform);
   if (game.settings.language.empty()) game.settings.language = "en_GB";
+}
+
+// A save cut short by a kill leaves its temporary file behind; the next start clears them.
+void clearLeftovers(Game& game) {
+  if (game.paths.saving)
+    removeLeftoverTemporaries(game.platform, game.paths.saveTo,
+                              {SettingsFileName, ProgressFileName});
 }
 
 void writeHeaderUpToLanguage(Game& game) {
@@ -65,7 +76,7 @@ void switchLogOn(Game& game) {
   Paths& paths = game.paths;
   if (paths.args.empty()) return;
   paths.logDate = formatLogDate(game.platform.localDateTime());
-  if (paths.args.front() != "/LOG") return;
+  if (paths.args.front() != "/LOG" || !paths.saving) return;
   if (!game.log.open(game.platform, paths.saveTo + "Log " + paths.logDate + ".log")) return;
   game.log.writeLogLine(ProductName);
   writeHeaderUpToLanguage(game);
@@ -101,8 +112,10 @@ void startSubsystems(Game& game) {
 
 void startUp(Game& game) {
   game.reopenScreen = [&game] { reopenGameScreen(game); };
-  game.paths.userDir = userDirFor(homeDirectory(game.platform));
-  readSettings(game);
+  const std::string home = homeDirectory(game.platform);
+  game.paths.userDir = userDirFor(home);
+  readSettings(game, home);
+  clearLeftovers(game);
   // A hand-edited mode or window size outside the lists falls back to full screen and 1280x720
   // instead of ending the game with a screen error.
   normaliseSettings(game.settings);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "ui/game.h"
@@ -14,8 +15,15 @@ std::string directoryOf(const std::string& path);
 // home + ".brackwyn game studio/Tilvora/"; a home longer than one character gets a "/" when it
 // lacks one. `home` is HOME, or the password database's home directory when HOME is unset.
 std::string userDirFor(const std::string& home);
-// HOME, else the password database's entry, else "".
+// HOME when it is not empty, else the password database's entry, else "".
 std::string homeDirectory(Platform& platform);
+// Makes the game's own folders (".brackwyn game studio/Tilvora/") inside home where they are
+// missing; false, making nothing, when home is empty or is no existing folder.
+bool makeUserDir(Platform& platform, const std::string& home);
+// Removes the temporary files that interrupted atomic writes of these files (plain names) left in
+// dir, which ends with "/"; no other name is touched.
+void removeLeftoverTemporaries(Platform& platform, const std::string& dir,
+                               const std::vector<std::string>& targets);
 
 // A file or directory of that name exists.
 bool pathExists(Platform& platform, const std::string& path);

@@ -18,10 +18,11 @@ bool endsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-// A name that stays inside the pack: no folders, no way up.
+// A name that stays inside the pack: no folders, no way up, no absurd length.
 bool plainName(std::string_view name) {
-  return !name.empty() && name.find('/') == std::string_view::npos &&
-         name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+  return !name.empty() && name.size() <= MaxEntryNameBytes &&
+         name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
 }
 
 bool isPng(std::span<const std::uint8_t> bytes) {
@@ -61,6 +62,10 @@ void addLanguage(Languages& languages, const std::string& id, std::string_view b
     info.langId = file.readText("tLangFileLANGID", "");
     info.software = file.readText("tLangFileSOFTWARE", "");
   }
+  if (languages.map.size() >= MaxListedLanguages && !languages.map.find(info.name)) {
+    ++languages.leftOut;
+    return;
+  }
   languages.map[info.name] = std::move(info);
 }
 
@@ -88,11 +93,13 @@ bool scanDirectory(Platform& platform, Languages& languages, const std::string& 
   if (!names) return false;
   std::vector<std::string> files;
   for (std::string& name : *names) {
-    if (endsWith(name, LanguageExtension) && name.size() > LanguageExtension.size())
+    if (endsWith(name, LanguageExtension) && name.size() > LanguageExtension.size() &&
+        name.size() <= MaxEntryNameBytes)
       files.push_back(std::move(name));
   }
   // Directory order is whatever the file system gives; sorting makes "last read wins" repeatable.
   std::sort(files.begin(), files.end());
+  if (files.size() > MaxScannedEntries) files.resize(MaxScannedEntries);
   for (const std::string& name : files) {
     auto bytes = readFileCapped(platform, inDirectory(dir, name), MaxLanguageFileBytes);
     if (!bytes) continue;
@@ -112,7 +119,10 @@ bool scanDirectory(Platform& platform, Languages& languages, const std::string& 
 void scanLanguageArchive(Languages& languages, ArchiveReader& reader) {
   std::set<std::string> seen;
   std::map<std::string, std::vector<std::uint8_t>> flags;
-  while (auto entry = reader.next()) {
+  std::size_t scanned = 0;
+  while (scanned++ < MaxScannedEntries) {
+    const std::optional<ArchiveEntry> entry = reader.next();
+    if (!entry) break;
     if (entry->isDirectory || !plainName(entry->name)) continue;
     // The first entry of a name decides, even when it turns out unreadable.
     if (!seen.insert(entry->name).second) continue;
@@ -120,6 +130,8 @@ void scanLanguageArchive(Languages& languages, ArchiveReader& reader) {
         endsWith(entry->name, LanguageExtension) && entry->name.size() > LanguageExtension.size();
     bool flag = endsWith(entry->name, FlagExtension);
     if (!language && !flag) continue;
+    // Flags are never shown: no more are kept than languages can be listed.
+    if (flag && flags.size() >= MaxListedLanguages) continue;
     std::size_t cap = language ? MaxLanguageFileBytes : MaxFlagBytes;
     if (entry->size > static_cast<std::int64_t>(cap)) continue;
     auto data = reader.readData(cap);
@@ -183,7 +195,9 @@ bool loadLanguage(Platform& platform, Languages& languages, const std::string& p
   std::unique_ptr<ArchiveReader> archive = platform.openArchiveFile(path);
   if (!archive) return false;
   ArchiveReader& reader = *archive;
-  while (auto entry = reader.next()) {
+  for (std::size_t scanned = 0; scanned < MaxScannedEntries; ++scanned) {
+    const std::optional<ArchiveEntry> entry = reader.next();
+    if (!entry) break;
     if (entry->name != entryName) continue;
     // Only the first entry of the name counts, as in the scan.
     if (entry->isDirectory || entry->size > static_cast<std::int64_t>(MaxLanguageFileBytes))

@@ -34,6 +34,7 @@ struct Languages {
   HashMap<LanguageInfo> map;  // keyed by display name
   std::vector<LanguageListEntry> list;
   TextTable texts;
+  std::size_t leftOut = 0;  // language files not listed because the list was full
 };
 
 inline constexpr std::string_view LanguageGroup = "LANGUAGE FILE";
@@ -42,13 +43,20 @@ inline constexpr std::string_view FlagExtension = ".flag";
 // A language file or a flag larger than these is not read: no honest one comes near.
 inline constexpr std::size_t MaxLanguageFileBytes = 1u << 20;
 inline constexpr std::size_t MaxFlagBytes = 16000;
+// Far beyond any real pack: a pack with more languages lists the first ones found (a language
+// whose name is listed already still replaces it), and with more entries or files only this many
+// are looked at. Longer names are no language's.
+inline constexpr std::size_t MaxListedLanguages = 256;
+inline constexpr std::size_t MaxScannedEntries = 16384;
+inline constexpr std::size_t MaxEntryNameBytes = 255;
 
 // LANG up to its first "."; empty when unset.
 std::string defaultLanguageId(Platform& platform);
 
 // Fills the map from the pack (a ZIP file) or the directory at path and rebuilds the list; false
 // when path is neither a readable ZIP archive nor a directory. Inside a pack only plain entry
-// names count (no "/" or ".."), and the first of two entries with the same name wins.
+// names count (no "/" or ".."), and the first of two entries with the same name wins. Entries
+// larger than the limits above are skipped without being read.
 bool scanLanguages(Platform& platform, Languages& languages, const std::string& path);
 // The same for a pack already in memory.
 bool scanLanguagePack(Platform& platform, Languages& languages, std::span<const std::uint8_t> pack);

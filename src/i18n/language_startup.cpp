@@ -20,6 +20,7 @@ void startLanguages(Platform& platform, Languages& languages, Log& log, std::str
   log.writeLogLine("[AVAILABLE LANGUAGES]");
   languages.map.forEach(
       [&](const std::string& name, const LanguageInfo&) { log.line("Language:", name); });
+  if (languages.leftOut > 0) log.line("Languages left out:", std::to_string(languages.leftOut));
   log.writeLogLine("");
   log.writeLogLine("[STARTING GAME]");
 

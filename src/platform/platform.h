@@ -125,8 +125,28 @@ enum class ReadFailure { None, Missing, NotAFile, Unreadable, TooLarge };
 struct FileBytes {
   ReadFailure failure = ReadFailure::None;
   std::string bytes;  // empty unless the read succeeded
+  bool cut = false;   // more bytes follow those read (a read of the file's start only)
   explicit operator bool() const { return failure == ReadFailure::None; }
 };
+
+// An atomic write's temporary file beside its target: "." + the target's name + "." + this many
+// letters and digits. Only an interrupted write leaves one behind.
+inline constexpr std::size_t TemporarySuffixLength = 6;
+
+// True when name is exactly the name of a temporary file of an atomic write of target (both
+// plain names without a folder).
+[[nodiscard]] inline bool isTemporaryNameOf(std::string_view name, std::string_view target) {
+  if (target.empty() || name.size() != target.size() + 2 + TemporarySuffixLength) return false;
+  if (name.front() != '.' || name.substr(1, target.size()) != target ||
+      name[target.size() + 1] != '.')
+    return false;
+  for (char c : name.substr(target.size() + 2)) {
+    const bool letterOrDigit =
+        (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!letterOrDigit) return false;
+  }
+  return true;
+}
 
 // Reading at any offset of a file that stays open, so a large file is never loaded whole.
 class RandomAccessFile {
@@ -189,7 +209,7 @@ class Platform {
   virtual void iconifyWindow() = 0;
   virtual bool screenActive() = 0;  // the drawing surface has the keyboard focus
   virtual std::optional<WindowEvent> pollWindowEvent() = 0;
-  // True once SDL's quit request (SIGINT, SIGTERM, logout) has arrived; read every frame.
+  // True once a quit request (SIGINT, SIGTERM, SIGHUP, logout) has arrived; read every frame.
   virtual bool quitRequested() = 0;
   virtual void present() = 0;                      // show the frame drawn so far
   virtual std::optional<Pixels> grabScreen() = 0;  // the frame drawn so far, before presenting
@@ -256,10 +276,19 @@ class Platform {
   // --- files (paths as the game builds them; a relative path is from the working directory) ---
   // The whole file when it is a regular file of at most maxBytes; else why not.
   [[nodiscard]] virtual FileBytes readFile(const std::string& path, std::size_t maxBytes) = 0;
-  // Writes a new temporary file beside path (mode 0644), flushes it and renames it over path. On
-  // any failure the temporary file is gone, the old file is as it was and the result is false.
+  // The first maxBytes bytes of a regular file (all of it when it is smaller), `cut` set when
+  // more follow; else why not (never TooLarge).
+  [[nodiscard]] virtual FileBytes readFileStart(const std::string& path, std::size_t maxBytes) = 0;
+  // Writes a new temporary file beside path (see isTemporaryNameOf; created exclusively, never
+  // through a symbolic link), flushes it and renames it over path. A new file gets 0666 less the
+  // process's umask; a regular file it replaces passes its permission bits on, and one the player
+  // may not write is not replaced. On any failure the temporary file is gone, the old file is as
+  // it was and the result is false.
   [[nodiscard]] virtual bool writeFileAtomically(const std::string& path,
                                                  std::string_view bytes) = 0;
+  // Removes a file's name (a symbolic link itself, never what it points to); false for a
+  // directory, a missing name or one that cannot be removed.
+  virtual bool removeFile(const std::string& path) = 0;
   // One directory (mode 0700) whose parent exists; false when it exists or cannot be made.
   virtual bool createDirectory(const std::string& path) = 0;
   // What is at path, symbolic links followed.
@@ -271,11 +300,14 @@ class Platform {
   // A regular file opened for reading at offsets; nothing when it is missing or not a file.
   [[nodiscard]] virtual std::unique_ptr<RandomAccessFile> openRandomAccess(
       const std::string& path) = 0;
-  // Creates the file anew (an existing one is emptied) for writing lines; nothing on failure.
+  // Creates the file anew (an existing one is emptied and keeps its permission bits; a new one
+  // gets 0666 less the umask) for writing lines. Never follows a symbolic link: nothing when the
+  // name is one, is anything but a regular file, or on any other failure.
   [[nodiscard]] virtual std::unique_ptr<LineFile> createLineFile(const std::string& path) = 0;
 
   // --- archives ---
-  // A ZIP archive from a file of this platform's file system, or from bytes (copied).
+  // A ZIP archive from a file of this platform's file system, read through the file as entries
+  // are asked for (never loaded whole), or from bytes (copied).
   [[nodiscard]] virtual std::unique_ptr<ArchiveReader> openArchiveFile(const std::string& path) = 0;
   [[nodiscard]] virtual std::unique_ptr<ArchiveReader> openArchiveBytes(
       std::span<const std::uint8_t> bytes) = 0;

@@ -1,14 +1,18 @@
-// sdl_files.cpp -- the SDL platform's files on POSIX: capped whole-file reads, writes that
-// replace a file by renaming a finished sibling over it, directories, the log file, files read at
-// offsets for the data pack, and ZIP archives read from disk.
+// sdl_files.cpp -- the SDL platform's files on POSIX: capped whole-file reads and reads of a
+// file's start, writes that replace a file by renaming a finished sibling over it, directories,
+// the log file, files read at offsets for the data pack, and ZIP archives read through the file.
+// Files the game creates get 0666 less the umask; nothing it writes follows a symbolic link.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <random>
 
 #include "platform/sdl_platform.h"
 #include "platform/zip_reader.h"
@@ -23,6 +27,14 @@ class FileDescriptor {
   explicit FileDescriptor(int fd) : fd_(fd) {}
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = other.release();
+    }
+    return *this;
+  }
   ~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -114,18 +126,68 @@ class StdioLineFile : public LineFile {
   std::unique_ptr<std::FILE, Closer> file_;
 };
 
+// A regular file opened for reading, or why not. Non-blocking, so that a named pipe in the way
+// cannot stop the game.
+ReadFailure openForReading(const std::string& path, FileDescriptor& fd, struct stat& info) {
+  fd = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) {
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    return missing ? ReadFailure::Missing : ReadFailure::Unreadable;
+  }
+  if (::fstat(fd.get(), &info) != 0) return ReadFailure::Unreadable;
+  if (!S_ISREG(info.st_mode)) return ReadFailure::NotAFile;
+  return ReadFailure::None;
+}
+
+// Up to `want` bytes into out; false on a read error.
+bool readUpTo(int fd, std::string& out, std::size_t want) {
+  std::vector<char> buffer(64 * 1024);
+  while (out.size() < want) {
+    const std::size_t ask = std::min(buffer.size(), want - out.size());
+    const ssize_t n = ::read(fd, buffer.data(), ask);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Six letters and digits, as in the temporary names of atomic writes.
+std::string temporarySuffix(std::mt19937& random) {
+  static constexpr char letters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+  std::string suffix;
+  for (std::size_t i = 0; i < TemporarySuffixLength; ++i) suffix += letters[pick(random)];
+  return suffix;
+}
+
+// A new temporary file of the name pattern beside the target, created exclusively (never through
+// a symbolic link) with 0666 less the umask; its path is put into tempPath.
+FileDescriptor createTemporary(const std::string& dir, const std::string& name,
+                               std::string& tempPath) {
+  std::random_device entropy;
+  std::mt19937 random(entropy());
+  const std::string prefix = (dir == "/" ? std::string("/") : dir + "/") + "." + name + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempPath = prefix + temporarySuffix(random);
+    FileDescriptor fd(
+        ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (fd.get() >= 0 || errno != EEXIST) return fd;
+  }
+  return FileDescriptor(-1);
+}
+
 }  // namespace
 
 FileBytes SdlPlatform::readFile(const std::string& path, std::size_t maxBytes) {
-  // Non-blocking, so that a named pipe in the way cannot stop the game.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) {
-    const bool missing = errno == ENOENT || errno == ENOTDIR;
-    return {missing ? ReadFailure::Missing : ReadFailure::Unreadable, {}};
-  }
+  FileDescriptor fd(-1);
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return {ReadFailure::Unreadable, {}};
-  if (!S_ISREG(info.st_mode)) return {ReadFailure::NotAFile, {}};
+  if (const ReadFailure failure = openForReading(path, fd, info); failure != ReadFailure::None)
+    return {failure, {}};
   if (static_cast<unsigned long long>(info.st_size) > maxBytes) return {ReadFailure::TooLarge, {}};
 
   // Read up to one byte past the limit, so a file that grew since fstat is still caught.
@@ -144,20 +206,49 @@ FileBytes SdlPlatform::readFile(const std::string& path, std::size_t maxBytes) {
   return result;
 }
 
+FileBytes SdlPlatform::readFileStart(const std::string& path, std::size_t maxBytes) {
+  FileDescriptor fd(-1);
+  struct stat info {};
+  if (const ReadFailure failure = openForReading(path, fd, info); failure != ReadFailure::None)
+    return {failure, {}};
+  // One byte past the limit tells whether more follow, even when the file grew since fstat.
+  FileBytes result;
+  const std::size_t want =
+      maxBytes == std::numeric_limits<std::size_t>::max() ? maxBytes : maxBytes + 1;
+  if (!readUpTo(fd.get(), result.bytes, want)) return {ReadFailure::Unreadable, {}};
+  if (result.bytes.size() > maxBytes) {
+    result.bytes.resize(maxBytes);
+    result.cut = true;
+  }
+  return result;
+}
+
 bool SdlPlatform::writeFileAtomically(const std::string& path, std::string_view bytes) {
   const std::size_t slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty()) return false;
   const std::string dir = directoryOf(path);
 
+  // A regular file in the way keeps its permission bits, and one the player may not write (made
+  // read-only on purpose) is not replaced behind their back. A symbolic link is replaced itself,
+  // never written through; a directory cannot be replaced at all.
+  std::optional<mode_t> keptMode;
+  struct stat old {};
+  if (::lstat(path.c_str(), &old) == 0) {
+    if (S_ISDIR(old.st_mode)) return false;
+    if (S_ISREG(old.st_mode)) {
+      if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
+      keptMode = old.st_mode & 0777;
+    }
+  }
+
   // A hidden, uniquely named sibling: the rename stays inside one file system.
-  std::string tempPath = (dir == "/" ? std::string("/") : dir + "/") + "." + name + ".XXXXXX";
-  FileDescriptor fd(::mkstemp(tempPath.data()));
+  std::string tempPath;
+  FileDescriptor fd = createTemporary(dir, name, tempPath);
   if (fd.get() < 0) return false;
 
-  // Ordinary permissions for a user data file, not mkstemp's owner-only 0600.
-  const bool written = ::fchmod(fd.get(), 0644) == 0 && writeAll(fd.get(), bytes) &&
-                       ::fsync(fd.get()) == 0 && fd.close() &&
+  const bool written = (!keptMode || ::fchmod(fd.get(), *keptMode) == 0) &&
+                       writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close() &&
                        ::rename(tempPath.c_str(), path.c_str()) == 0;
   if (!written) {
     ::unlink(tempPath.c_str());
@@ -166,6 +257,8 @@ bool SdlPlatform::writeFileAtomically(const std::string& path, std::string_view 
   syncDirectory(dir);
   return true;
 }
+
+bool SdlPlatform::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool SdlPlatform::createDirectory(const std::string& path) {
   return ::mkdir(path.c_str(), 0700) == 0;
@@ -198,23 +291,31 @@ std::optional<std::vector<std::string>> SdlPlatform::listDirectory(const std::st
 }
 
 std::unique_ptr<RandomAccessFile> SdlPlatform::openRandomAccess(const std::string& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return nullptr;
+  FileDescriptor fd(-1);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  if (openForReading(path, fd, st) != ReadFailure::None) return nullptr;
   return std::make_unique<PosixRandomAccessFile>(fd.release(), static_cast<i64>(st.st_size));
 }
 
 std::unique_ptr<LineFile> SdlPlatform::createLineFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  // Not truncated at the open: only a regular file that is no symbolic link is emptied.
+  // Non-blocking, so that a named pipe in the way cannot stop the game.
+  FileDescriptor fd(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666));
+  if (fd.get() < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd.get(), 0) != 0)
+    return nullptr;
+  std::FILE* file = ::fdopen(fd.get(), "wb");
   if (!file) return nullptr;
+  fd.release();
   return std::make_unique<StdioLineFile>(file);
 }
 
 std::unique_ptr<ArchiveReader> SdlPlatform::openArchiveFile(const std::string& path) {
-  FileBytes file = readFile(path, std::numeric_limits<std::size_t>::max());
+  std::unique_ptr<RandomAccessFile> file = openRandomAccess(path);
   if (!file) return nullptr;
-  return openZip(std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end()));
+  return openZipFile(std::move(file));
 }
 
 std::unique_ptr<ArchiveReader> SdlPlatform::openArchiveBytes(std::span<const std::uint8_t> bytes) {

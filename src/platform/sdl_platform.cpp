@@ -3,6 +3,7 @@
 #include "platform/sdl_platform.h"
 
 #include <SDL_image.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -85,6 +86,14 @@ Monitor screenPlacement(ScreenMode mode, i64 w, i64 h, const std::vector<Monitor
   }
   // Truncating division toward zero keeps a window larger than the desktop centred too.
   return {left + (right - left - w) / 2, top + (bottom - top - h) / 2, w, h};
+}
+
+SdlPlatform::SdlPlatform() {
+  channelSlot_.fill(-1);
+  sigset_t hangup;
+  sigemptyset(&hangup);
+  sigaddset(&hangup, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &hangup, nullptr);
 }
 
 SdlPlatform::~SdlPlatform() { shutdown(); }
@@ -355,6 +364,12 @@ std::optional<WindowEvent> SdlPlatform::pollWindowEvent() {
 
 bool SdlPlatform::quitRequested() {
   drainEvents();
+  // Closing the terminal or ending the session hangs up: that ends the game as SIGTERM does.
+  sigset_t hangup;
+  sigemptyset(&hangup);
+  sigaddset(&hangup, SIGHUP);
+  const timespec now{};
+  if (sigtimedwait(&hangup, nullptr, &now) == SIGHUP) quit_ = true;
   return quit_;
 }
 

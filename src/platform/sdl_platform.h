@@ -80,7 +80,9 @@ struct SdlSprite {
 
 class SdlPlatform : public Platform {
  public:
-  SdlPlatform() { channelSlot_.fill(-1); }
+  // Blocks SIGHUP for the whole process (threads started later inherit that), so that a hang-up
+  // waits to be read by quitRequested() instead of ending the game on the spot.
+  SdlPlatform();
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -150,7 +152,9 @@ class SdlPlatform : public Platform {
   void capturePointer(bool captured) override;
 
   FileBytes readFile(const std::string& path, std::size_t maxBytes) override;
+  FileBytes readFileStart(const std::string& path, std::size_t maxBytes) override;
   bool writeFileAtomically(const std::string& path, std::string_view bytes) override;
+  bool removeFile(const std::string& path) override;
   bool createDirectory(const std::string& path) override;
   PathInfo pathInfo(const std::string& path) override;
   std::optional<std::vector<std::string>> listDirectory(const std::string& path) override;

@@ -7,8 +7,6 @@ namespace tilvora {
 
 namespace {
 
-constexpr const char* ScoresFileName = "Tilvora.scores";
-
 // Takes one line off the front of rest; past the end every line is empty.
 std::string_view takeLine(std::string_view& rest) {
   const std::size_t end = rest.find_first_of("\r\n");
@@ -65,14 +63,14 @@ StoredLevels parseProgress(std::string_view bytes) {
   return levels;
 }
 
-bool loadProgress(Platform& platform, const std::string& dir, StoredLevels& levels) {
-  const FileBytes file = platform.readFile(dir + ScoresFileName, ProgressFileLimit);
+FileLoad loadProgress(Platform& platform, const std::string& dir, StoredLevels& levels) {
+  const FileBytes file = readPlayerFile(platform, dir + ProgressFileName, ProgressFileLimit);
   if (!file) {
     levels = firstRunProgress();
-    return false;
+    return {file.failure};
   }
   levels = parseProgress(file.bytes);
-  return true;
+  return {};
 }
 
 std::string formatProgress(const StoredLevels& levels) {
@@ -85,7 +83,7 @@ std::string formatProgress(const StoredLevels& levels) {
 }
 
 bool saveProgress(Platform& platform, const std::string& dir, const StoredLevels& levels) {
-  return platform.writeFileAtomically(dir + ScoresFileName, formatProgress(levels));
+  return platform.writeFileAtomically(dir + ProgressFileName, formatProgress(levels));
 }
 
 }  // namespace tilvora

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "store/player_file.h"
 
 namespace tilvora {
 
@@ -14,10 +15,12 @@ namespace tilvora {
 // game maps these to its own level states.
 enum class StoredLevel : char { Locked = '0', Open = '1', Finished = '2' };
 
+inline constexpr const char* ProgressFileName = "Tilvora.scores";
 inline constexpr std::size_t StoredLevelCount = 12;
 using StoredLevels = std::array<StoredLevel, StoredLevelCount>;
 
-// A progress file bigger than this is not ours: it is treated as missing.
+// Only this much of a progress file's start is read: far more than twelve lines need, so that
+// whatever follows them never decides how they are read.
 inline constexpr std::size_t ProgressFileLimit = 64 * 1024;
 
 // Level 1 open, the rest locked: the state of a first run.
@@ -28,8 +31,9 @@ StoredLevels firstRunProgress();
 // level 1 locked. A well-formed file loads exactly as written.
 StoredLevels parseProgress(std::string_view bytes);
 
-// Fills levels from dir + "Tilvora.scores"; the first-run state and false when it cannot be read.
-bool loadProgress(Platform& platform, const std::string& dir, StoredLevels& levels);
+// Fills levels from dir + "Tilvora.scores"; the first-run state and false when there is no file or
+// it cannot be read, saying which.
+FileLoad loadProgress(Platform& platform, const std::string& dir, StoredLevels& levels);
 
 // Twelve lines of one digit and a line feed.
 std::string formatProgress(const StoredLevels& levels);

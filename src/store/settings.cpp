@@ -29,11 +29,12 @@ void readSettings(Settings& settings, IniFile& file) {
   settings.completed = file.readInt("Completed", 0);
 }
 
-bool loadSettings(Platform& platform, Settings& settings, const std::string& dir) {
-  std::optional<IniFile> file = loadIniFile(platform, dir + SettingsFileName, SettingsFileLimit);
-  if (!file) return false;
-  readSettings(settings, *file);
-  return true;
+FileLoad loadSettings(Platform& platform, Settings& settings, const std::string& dir) {
+  const FileBytes file = readPlayerFile(platform, dir + SettingsFileName, SettingsFileLimit);
+  if (!file) return {file.failure};
+  IniFile ini = parseIni(file.bytes);
+  readSettings(settings, ini);
+  return {};
 }
 
 std::string settingsFileBytes(const Settings& settings) {

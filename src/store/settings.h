@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "store/player_file.h"
 
 namespace tilvora {
 
@@ -29,13 +30,14 @@ struct PendingSettings {
 };
 
 inline constexpr const char* SettingsFileName = "Tilvora.prefs";
-// A settings file bigger than this is not ours: it is ignored like a missing one.
+// Only this much of a settings file's start is read; the whole lines in it are the file.
 inline constexpr std::size_t SettingsFileLimit = 1024 * 1024;
 
 class IniFile;
 
-// Reads dir + "Tilvora.prefs" into settings; false (and nothing changed) when there is no file.
-bool loadSettings(Platform& platform, Settings& settings, const std::string& dir);
+// Reads dir + "Tilvora.prefs" into settings; false (and nothing changed) when there is no file
+// or it cannot be read, saying which.
+FileLoad loadSettings(Platform& platform, Settings& settings, const std::string& dir);
 // Writes the settings file atomically (new file, then rename); false when it cannot be written.
 bool saveSettings(Platform& platform, const Settings& settings, const std::string& dir);
 

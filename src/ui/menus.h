@@ -17,11 +17,13 @@ struct Panel {
 };
 
 // The row images of one settings choice (automatic sprite slots; `disabled` only for window
-// sizes).
+// sizes). A language's slots are numbered when the screen is built, but its images are drawn
+// only when the row first shows that language.
 struct RowImages {
   int idle = 0;
   int hover = 0;
   int disabled = 0;
+  bool drawn = true;
 };
 
 struct Menus {

@@ -53,6 +53,17 @@ void freeRows(Game& game, std::vector<RowImages>& rows) {
   }
 }
 
+// A language's two row images, drawn into their slots the first time the row shows it: a pack
+// of many languages costs two images per language shown, not per language listed.
+void drawLanguageRow(Game& game, std::size_t pos) {
+  RowImages& row = game.menus.languageRows[pos];
+  if (row.drawn) return;
+  const std::string value = upperCaseName(game.languages.list[pos].name);
+  drawRow(game, row.idle, "tSettingsLANGUAGE", value, RowGreen);
+  drawRow(game, row.hover, "tSettingsLANGUAGE", value, RowOrange);
+  row.drawn = true;
+}
+
 void makeRowImages(Game& game) {
   Menus& m = game.menus;
   // Fixed slots from SettingsRows on: music, sound effects, screen mode; each value idle then
@@ -87,15 +98,16 @@ void makeRowImages(Game& game) {
     m.resolutionRows[i].disabled =
         newRow(game, "tSettingsRESOLUTION", ResolutionList[i].text, LightGreen);
 
+  // Every language's slots in the order the images were always made (idle ones, then hover
+  // ones), so that slot numbers stay as they were; the images follow when the row shows them.
   freeRows(game, m.languageRows);
   m.languageRows.clear();
   const auto& list = game.languages.list;
-  for (const auto& entry : list)
-    m.languageRows.push_back(
-        {newRow(game, "tSettingsLANGUAGE", upperCaseName(entry.name), RowGreen), 0, 0});
   for (std::size_t i = 0; i < list.size(); ++i)
-    m.languageRows[i].hover =
-        newRow(game, "tSettingsLANGUAGE", upperCaseName(list[i].name), RowOrange);
+    m.languageRows.push_back({game.sprites.take(), 0, 0, false});
+  for (RowImages& row : m.languageRows) row.hover = game.sprites.take();
+  // The first language's images stand in the screen's record until the screen is opened.
+  if (!list.empty()) drawLanguageRow(game, 0);
 }
 
 // Rows stay put in a hand-edited settings file's odd values: only the entries that exist count.
@@ -105,10 +117,11 @@ const RowImages* resolutionRow(const Game& game, std::int64_t index) {
   return &rows[static_cast<std::size_t>(index)];
 }
 
-const RowImages* languageRow(const Game& game) {
+const RowImages* languageRow(Game& game) {
   const auto& rows = game.menus.languageRows;
   const int pos = game.menus.pendingLanguagePos;
   if (pos < 0 || pos >= static_cast<int>(rows.size())) return nullptr;
+  drawLanguageRow(game, static_cast<std::size_t>(pos));
   return &rows[static_cast<std::size_t>(pos)];
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 #include <set>
 
 #include "platform/zip_reader.h"
@@ -151,15 +152,32 @@ std::vector<std::string> FakePlatform::namesIn(const std::string& dir) const {
   return {names.begin(), names.end()};
 }
 
-FileBytes FakePlatform::readFile(const std::string& path, std::size_t maxBytes) {
+ReadFailure FakePlatform::findReadable(const std::string& path, const FakeFile*& file) {
   const std::string full = normalise(path);
-  if (directories.count(full)) return {ReadFailure::NotAFile, {}};
+  if (exhaustMemoryOn && normalise(*exhaustMemoryOn) == full) throw std::bad_alloc();
+  if (directories.count(full)) return ReadFailure::NotAFile;
   auto it = files.find(full);
   // "name/" asks for a directory: a file of that name is not found.
-  if (it == files.end() || lastPart(path).empty()) return {ReadFailure::Missing, {}};
-  if ((it->second.mode & OwnerRead) == 0) return {ReadFailure::Unreadable, {}};
-  if (it->second.bytes.size() > maxBytes) return {ReadFailure::TooLarge, {}};
-  return {ReadFailure::None, it->second.bytes};
+  if (it == files.end() || lastPart(path).empty()) return ReadFailure::Missing;
+  if ((it->second.mode & OwnerRead) == 0) return ReadFailure::Unreadable;
+  file = &it->second;
+  return ReadFailure::None;
+}
+
+FileBytes FakePlatform::readFile(const std::string& path, std::size_t maxBytes) {
+  const FakeFile* file = nullptr;
+  if (const ReadFailure failure = findReadable(path, file); failure != ReadFailure::None)
+    return {failure, {}};
+  if (file->bytes.size() > maxBytes) return {ReadFailure::TooLarge, {}};
+  return {ReadFailure::None, file->bytes};
+}
+
+FileBytes FakePlatform::readFileStart(const std::string& path, std::size_t maxBytes) {
+  const FakeFile* file = nullptr;
+  if (const ReadFailure failure = findReadable(path, file); failure != ReadFailure::None)
+    return {failure, {}};
+  const bool cut = file->bytes.size() > maxBytes;
+  return {ReadFailure::None, file->bytes.substr(0, cut ? maxBytes : file->bytes.size()), cut};
 }
 
 bool FakePlatform::writeFileAtomically(const std::string& path, std::string_view bytes) {
@@ -167,7 +185,21 @@ bool FakePlatform::writeFileAtomically(const std::string& path, std::string_view
   if (lastPart(path).empty() || !canCreateIn(full)) return false;
   if (fileSizeLimit && bytes.size() > *fileSizeLimit) return false;
   if (directories.count(full) || failRename) return false;
-  files[full] = FakeFile{std::string(bytes), 0644};
+  // A file in the way passes its permission bits on; one without the owner's write bit stays.
+  unsigned mode = 0666 & ~umask;
+  if (auto old = files.find(full); old != files.end()) {
+    if ((old->second.mode & OwnerWrite) == 0) return false;
+    mode = old->second.mode;
+  }
+  files[full] = FakeFile{std::string(bytes), mode};
+  return true;
+}
+
+bool FakePlatform::removeFile(const std::string& path) {
+  const std::string full = normalise(path);
+  auto it = files.find(full);
+  if (it == files.end() || lastPart(path).empty() || !canCreateIn(full)) return false;
+  files.erase(it);
   return true;
 }
 
@@ -205,7 +237,7 @@ std::unique_ptr<LineFile> FakePlatform::createLineFile(const std::string& path) 
   auto it = files.find(full);
   if (it == files.end()) {
     if (!canCreateIn(full)) return nullptr;
-    it = files.emplace(full, FakeFile{{}, 0644}).first;
+    it = files.emplace(full, FakeFile{{}, 0666 & ~umask}).first;
   } else if ((it->second.mode & OwnerWrite) == 0) {
     return nullptr;
   }
@@ -214,9 +246,9 @@ std::unique_ptr<LineFile> FakePlatform::createLineFile(const std::string& path) 
 }
 
 std::unique_ptr<ArchiveReader> FakePlatform::openArchiveFile(const std::string& path) {
-  FileBytes file = readFile(path, std::numeric_limits<std::size_t>::max());
+  std::unique_ptr<RandomAccessFile> file = openRandomAccess(path);
   if (!file) return nullptr;
-  return openZip(std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end()));
+  return openZipFile(std::move(file));
 }
 
 std::unique_ptr<ArchiveReader> FakePlatform::openArchiveBytes(std::span<const std::uint8_t> bytes) {

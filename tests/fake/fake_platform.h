@@ -85,6 +85,9 @@ class FakePlatform : public Platform {
   // A directory without its owner's write bit takes no new files; a file without its owner's
   // read bit cannot be read, as on a real disk for an ordinary user.
   bool failRename = false;  // atomic writes fail at their last step
+  unsigned umask = 022;     // taken from the permission bits of every new file
+  // Reading this file throws std::bad_alloc, as an allocation too large for the machine does.
+  std::optional<std::string> exhaustMemoryOn;
   // Like a file size limit of the process: a write that would make a file larger fails (the log
   // keeps what fitted and goes bad).
   std::optional<std::size_t> fileSizeLimit;
@@ -204,7 +207,9 @@ class FakePlatform : public Platform {
   void capturePointer(bool captured) override { pointerCaptured = captured; }
 
   FileBytes readFile(const std::string& path, std::size_t maxBytes) override;
+  FileBytes readFileStart(const std::string& path, std::size_t maxBytes) override;
   bool writeFileAtomically(const std::string& path, std::string_view bytes) override;
+  bool removeFile(const std::string& path) override;
   bool createDirectory(const std::string& path) override;
   PathInfo pathInfo(const std::string& path) override;
   std::optional<std::vector<std::string>> listDirectory(const std::string& path) override;
@@ -226,6 +231,8 @@ class FakePlatform : public Platform {
   FakeChannel* channelFor(int slot, int channel);
   // A new entry may go into the directory of this (normalised) path.
   bool canCreateIn(const std::string& path) const;
+  // Why a file cannot be read, or None with the file.
+  ReadFailure findReadable(const std::string& path, const FakeFile*& file);
   int nextChannel_ = 1;
   std::uint32_t seedsGiven_ = 0;
 };

@@ -106,8 +106,11 @@ fs::path TestGame::userDir() const { return home / ".brackwyn game studio" / "Ti
 
 bool TestGame::start() {
   try {
-    startUp(game);
-    enterLoop(game);
+    // As the game's main does: running out of memory is a fatal report too.
+    guardMemory(game, [this] {
+      startUp(game);
+      enterLoop(game);
+    });
     return true;
   } catch (const FatalExit&) {
     ended = fatal = true;
@@ -118,7 +121,9 @@ bool TestGame::start() {
 bool TestGame::frame() {
   if (ended) return false;
   try {
-    if (!runFrame(game)) ended = true;
+    guardMemory(game, [this] {
+      if (!runFrame(game)) ended = true;
+    });
   } catch (const FatalExit&) {
     ended = fatal = true;
   }

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "fake/fake_platform.h"
 #include "i18n/language_startup.h"
+#include "platform/zip_reader.h"
 #include "ui/game.h"
 #include "unit/zip_builder.h"
 
@@ -279,6 +281,11 @@ std::vector<DamagedPack> damagedPacks() {
        true,
        {"Deutsch"}},
       {"no language files at all", buildZip({{"readme.txt", "hello"}}), true, {}},
+      {"a name longer than any file name",
+       buildZip({{std::string(300, 'a') + ".language", languageFile("Long")},
+                 {"de_DE.language", languageFile("Deutsch")}}),
+       true,
+       {"Deutsch"}},
       {"same display name: the last read wins",
        buildZip({{"en_GB.language", languageFile("English")},
                  {"en_US.language", languageFile("English")}}),
@@ -354,6 +361,145 @@ TEST(Flags, KeptOnlyWhenTheyAreSmallPngs) {
                   .find("Fran\xC3\xA7"
                         "ais")
                   ->flag.empty());
+}
+
+// A file that counts the bytes read from it.
+class CountingFile : public RandomAccessFile {
+ public:
+  CountingFile(std::vector<std::uint8_t> bytes, std::int64_t& read)
+      : bytes_(std::move(bytes)), read_(read) {}
+  std::int64_t size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+  bool readAt(std::int64_t offset, std::span<std::uint8_t> out) override {
+    if (offset < 0 || offset + std::ssize(out) > size()) return false;
+    std::copy_n(bytes_.begin() + offset, out.size(), out.begin());
+    read_ += std::ssize(out);
+    return true;
+  }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::int64_t& read_;
+};
+
+// Bytes that do not compress.
+std::string noise(std::size_t n) {
+  std::string out(n, '\0');
+  std::uint32_t x = 2463534242u;
+  for (char& c : out) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x);
+  }
+  return out;
+}
+
+TEST(LanguagePackFile, IsReadThroughTheFileSkippingLargeEntriesUnread) {
+  const auto pack = buildZip({{"hu_HU.language", languageFile("Huge", noise(5 << 19))},
+                              {"hu_HU.flag", noise(1 << 20)},
+                              {"de_DE.language", languageFile("Deutsch")}});
+  ASSERT_GT(pack.size(), 3u << 20);
+  std::int64_t read = 0;
+  std::unique_ptr<ArchiveReader> archive = openZipFile(std::make_unique<CountingFile>(pack, read));
+  ASSERT_NE(archive, nullptr);
+  Languages languages;
+  scanLanguageArchive(languages, *archive);
+  EXPECT_EQ(listedNames(languages), std::vector<std::string>{"Deutsch"});
+  EXPECT_LT(read, 256 << 10) << "the large entries were read";
+}
+
+// A file whose bytes are made as they are read: a ZIP directory of two million entries (each
+// named "a"), then its end record. libarchive would keep a record for every one of them.
+class HugeDirectory : public RandomAccessFile {
+ public:
+  static constexpr std::int64_t Entries = 2000000;
+  static constexpr std::int64_t EntrySize = 47;  // 46 bytes and a one-letter name
+  explicit HugeDirectory(std::int64_t& read) : read_(read) {}
+  std::int64_t size() const override { return Entries * EntrySize + 22; }
+  bool readAt(std::int64_t offset, std::span<std::uint8_t> out) override {
+    if (offset < 0 || offset + std::ssize(out) > size()) return false;
+    for (std::size_t i = 0; i < out.size(); ++i)
+      out[i] = byteAt(offset + static_cast<std::int64_t>(i));
+    read_ += std::ssize(out);
+    return true;
+  }
+
+ private:
+  std::uint8_t byteAt(std::int64_t at) const {
+    const std::int64_t end = Entries * EntrySize;
+    if (at >= end) {
+      const std::uint32_t cdSize = static_cast<std::uint32_t>(end);
+      const std::uint8_t record[22] = {'P',
+                                       'K',
+                                       5,
+                                       6,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0xFF,
+                                       0xFF,
+                                       0xFF,
+                                       0xFF,
+                                       static_cast<std::uint8_t>(cdSize),
+                                       static_cast<std::uint8_t>(cdSize >> 8),
+                                       static_cast<std::uint8_t>(cdSize >> 16),
+                                       static_cast<std::uint8_t>(cdSize >> 24),
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0};
+      return record[at - end];
+    }
+    const std::int64_t k = at % EntrySize;
+    if (k < 4) return std::array<std::uint8_t, 4>{'P', 'K', 1, 2}[static_cast<std::size_t>(k)];
+    if (k == 28) return 1;    // name length
+    if (k == 46) return 'a';  // the name
+    return 0;
+  }
+  std::int64_t& read_;
+};
+
+TEST(LanguagePackFile, ADirectoryOfMillionsOfEntriesIsRefusedEarly) {
+  std::int64_t read = 0;
+  std::unique_ptr<ArchiveReader> archive = openZipFile(std::make_unique<HugeDirectory>(read));
+  if (archive) EXPECT_FALSE(archive->next().has_value());
+  EXPECT_LE(read, MaxZipDirectoryBytes + (1 << 20));
+}
+
+// A pack of more languages than any real one: the first ones found are listed and the log says
+// how many were left out; entries beyond the scan limit are not looked at.
+TEST(ManyLanguages, TheListIsCappedAndSaysSo) {
+  std::vector<ZipItem> items;
+  for (int i = 0; i < 300; ++i) {
+    const std::string id = "l" + std::to_string(i);
+    items.push_back({id + ".language", languageFile("Language " + std::to_string(i))});
+  }
+  ScratchDir dir;
+  const std::string path = dir.write("Tilvora.languages", buildZip(items));
+  for (const auto& item : items) dir.write("folder/" + item.name, item.data);
+  for (const std::string& pack : {path, dir.path() + "/folder"}) {
+    SCOPED_TRACE(pack);
+    Game game{dir.platform};
+    game.log.open(dir.platform, dir.path() + "/test.log");
+    game.settings.language = "l0";
+    startLanguages(dir.platform, game.languages, game.log, game.settings.language, pack);
+    game.log.close();
+    EXPECT_EQ(game.languages.list.size(), MaxListedLanguages);
+    EXPECT_EQ(game.languages.leftOut, 300 - MaxListedLanguages);
+    const std::string log = dir.platform.fileText(dir.path() + "/test.log").value_or("");
+    EXPECT_NE(log.find("Languages left out:\t\t44\n\n[STARTING GAME]\n"), std::string::npos);
+  }
+
+  std::vector<ZipItem> crowded;
+  for (std::size_t i = 0; i < MaxScannedEntries; ++i)
+    crowded.push_back({"x" + std::to_string(i) + ".txt", ""});
+  crowded.push_back({"de_DE.language", languageFile("Deutsch")});
+  Languages languages;
+  ASSERT_TRUE(scanLanguagePack(dir.platform, languages, buildZip(crowded)));
+  EXPECT_TRUE(languages.list.empty()) << "an entry beyond the scan limit was read";
 }
 
 // Start-up and the settings screen's switch, with the log written to a scratch file.

@@ -70,6 +70,7 @@ class FakeSide {
   }
   void limitFileSize(std::size_t bytes) { fake_.fileSizeLimit = bytes; }
   void unlimitFileSize() { fake_.fileSizeLimit.reset(); }
+  void setUmask(unsigned mask) { fake_.umask = mask; }
   // Permission bits stop the owner (on a real disk they do not stop root).
   bool permissionsHold() const { return true; }
 
@@ -88,8 +89,11 @@ class SdlSide {
     if (::mkdtemp(pattern.data())) root_ = pattern;
     char cwd[4096];
     if (::getcwd(cwd, sizeof cwd)) cwd_ = cwd;
+    // The usual umask, whatever the shell that started the tests has.
+    savedUmask_ = ::umask(022);
   }
   ~SdlSide() {
+    ::umask(savedUmask_);
     unlimitFileSize();
     if (!cwd_.empty() && ::chdir(cwd_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << cwd_;
     ::unsetenv(OwnVariable);
@@ -134,10 +138,12 @@ class SdlSide {
     std::signal(SIGXFSZ, previousHandler_);
     limited_ = false;
   }
+  void setUmask(unsigned mask) { ::umask(mask); }
   bool permissionsHold() const { return ::geteuid() != 0; }
 
  private:
   SdlPlatform sdl_;
+  mode_t savedUmask_ = 022;
   std::string root_;
   std::string cwd_;
   rlimit saved_{};
@@ -201,6 +207,89 @@ TYPED_TEST(PlatformContract, WholeFileReadsAreCappedAndSayWhyTheyFail) {
   }
   EXPECT_EQ(p.readFile(this->at("five"), 5).bytes, "hello");
   EXPECT_TRUE(p.readFile(this->at("five"), 4).bytes.empty());
+}
+
+TYPED_TEST(PlatformContract, FileStartsAreReadUpToTheCapAndSayWhetherMoreFollow) {
+  Platform& p = this->p();
+  this->side.putFile(this->at("five"), "hello");
+  this->side.putFile(this->at("empty"), "");
+  this->side.putDirectory(this->at("dir"));
+  const struct {
+    std::string path;
+    std::size_t cap;
+    ReadFailure failure;
+    std::string bytes;
+    bool cut;
+  } cases[] = {
+      {this->at("five"), 5, ReadFailure::None, "hello", false},
+      {this->at("five"), 100, ReadFailure::None, "hello", false},
+      {this->at("five"), 4, ReadFailure::None, "hell", true},
+      {this->at("five"), 0, ReadFailure::None, "", true},
+      {this->at("empty"), 0, ReadFailure::None, "", false},
+      {this->at("five"), Unlimited, ReadFailure::None, "hello", false},
+      {this->at("missing"), 100, ReadFailure::Missing, "", false},
+      {this->at("dir"), 100, ReadFailure::NotAFile, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " capped at " + std::to_string(c.cap));
+    const FileBytes file = p.readFileStart(c.path, c.cap);
+    EXPECT_EQ(file.failure, c.failure);
+    EXPECT_EQ(file.bytes, c.bytes);
+    EXPECT_EQ(file.cut, c.cut);
+  }
+}
+
+// New files take 0666 less the umask; a file that is replaced or emptied keeps its own bits.
+TYPED_TEST(PlatformContract, NewFilesHonourTheUmaskAndReplacedOnesKeepTheirMode) {
+  Platform& p = this->p();
+  for (unsigned mask : {022u, 077u, 002u, 027u}) {
+    SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << mask);
+    this->side.setUmask(mask);
+    const std::string tag = std::to_string(mask);
+    ASSERT_TRUE(p.writeFileAtomically(this->at("new" + tag), "n"));
+    EXPECT_EQ(p.pathInfo(this->at("new" + tag)).mode, 0666u & ~mask);
+    EXPECT_NE(p.createLineFile(this->at("log" + tag)), nullptr);
+    EXPECT_EQ(p.pathInfo(this->at("log" + tag)).mode, 0666u & ~mask);
+
+    for (unsigned mode : {0600u, 0640u, 0664u}) {
+      const std::string old = this->at("old" + tag + "-" + std::to_string(mode));
+      this->side.putFile(old, "old");
+      this->side.setMode(old, mode);
+      ASSERT_TRUE(p.writeFileAtomically(old, "new"));
+      EXPECT_EQ(this->contents(old), "new");
+      EXPECT_EQ(p.pathInfo(old).mode, mode) << "replaced";
+      this->side.setMode(old, mode);
+      EXPECT_NE(p.createLineFile(old), nullptr);
+      EXPECT_EQ(this->contents(old), "");
+      EXPECT_EQ(p.pathInfo(old).mode, mode) << "emptied";
+    }
+  }
+  this->side.setUmask(022);
+}
+
+// A file the player made read-only stays as it is, as a file opened for writing would.
+TYPED_TEST(PlatformContract, AReadOnlyFileIsNotReplaced) {
+  if (!this->side.permissionsHold()) GTEST_SKIP() << "permission bits do not stop root";
+  Platform& p = this->p();
+  const std::string path = this->at("Tilvora.prefs");
+  this->side.putFile(path, "frozen\n");
+  this->side.setMode(path, 0444);
+  EXPECT_FALSE(p.writeFileAtomically(path, "new"));
+  EXPECT_EQ(this->contents(path), "frozen\n");
+  EXPECT_EQ(p.pathInfo(path).mode, 0444u);
+  EXPECT_EQ(this->listed(this->side.scratch()), std::vector<std::string>{"Tilvora.prefs"});
+}
+
+TYPED_TEST(PlatformContract, RemovingAFileTakesOnlyThatName) {
+  Platform& p = this->p();
+  this->side.putFile(this->at(".Tilvora.prefs.a1B2c3"), "half");
+  this->side.putFile(this->at("Tilvora.prefs"), "whole");
+  this->side.putDirectory(this->at("dir"));
+  EXPECT_TRUE(p.removeFile(this->at(".Tilvora.prefs.a1B2c3")));
+  EXPECT_FALSE(p.removeFile(this->at(".Tilvora.prefs.a1B2c3"))) << "already gone";
+  EXPECT_FALSE(p.removeFile(this->at("dir")));
+  EXPECT_FALSE(p.removeFile(this->at("missing")));
+  EXPECT_EQ(this->listed(this->side.scratch()), (std::vector<std::string>{"Tilvora.prefs", "dir"}));
 }
 
 TYPED_TEST(PlatformContract, AtomicWritesCreateAndReplaceLeavingNothingElse) {

@@ -123,15 +123,45 @@ TEST_F(ProgressFiles, SaveAndLoadRoundTrip) {
 TEST_F(ProgressFiles, UnreadableOrUnwritablePlacesFallBack) {
   platform_.putDirectory(dir() + "Tilvora.scores");
   StoredLevels states{F, F, F, F, F, F, F, F, F, F, F, F};
-  EXPECT_FALSE(loadProgress(platform_, dir(), states));
+  const FileLoad folder = loadProgress(platform_, dir(), states);
+  EXPECT_FALSE(folder);
+  EXPECT_TRUE(folder.mustBeKept()) << "something of the player's is in the way";
   EXPECT_EQ(states, firstRunProgress());
   EXPECT_FALSE(saveProgress(platform_, dir(), states));
   EXPECT_FALSE(saveProgress(platform_, dir() + "missing/", states));
 
   platform_.directories.erase(dir() + "Tilvora.scores");
-  platform_.putFile(dir() + "Tilvora.scores", std::string(ProgressFileLimit + 1, '2'));
-  EXPECT_FALSE(loadProgress(platform_, dir(), states));
+  platform_.putFile(dir() + "Tilvora.scores", lines("222222222222", "\n"), 0200);
+  states = {F, F, F, F, F, F, F, F, F, F, F, F};
+  const FileLoad unreadable = loadProgress(platform_, dir(), states);
+  EXPECT_FALSE(unreadable);
+  EXPECT_TRUE(unreadable.mustBeKept());
   EXPECT_EQ(states, firstRunProgress());
+}
+
+// Only the start of a large file is read, and its whole lines are the file: twelve good lines
+// load as written whatever follows them.
+TEST_F(ProgressFiles, ALargeFileIsReadFromItsStart) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    StoredLevels expected;
+  } cases[] = {
+      {"twelve lines, then more than the limit of junk",
+       lines("221000000000", "\n") + std::string(ProgressFileLimit * 2, 'x'),
+       {F, F, O, L, L, L, L, L, L, L, L, L}},
+      {"CRLF lines, then zero bytes",
+       lines("222222222221", "\r\n") + std::string(ProgressFileLimit, '\0'),
+       {F, F, F, F, F, F, F, F, F, F, F, O}},
+      {"no line end within the limit", std::string(ProgressFileLimit + 1, '2'), firstRunProgress()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform_.putFile(dir() + "Tilvora.scores", c.bytes);
+    StoredLevels states{};
+    ASSERT_TRUE(loadProgress(platform_, dir(), states));
+    EXPECT_EQ(states, c.expected);
+  }
 }
 
 }  // namespace

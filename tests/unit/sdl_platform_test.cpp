@@ -4,8 +4,11 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -546,6 +549,42 @@ TEST(SdlPlatformWithoutScreen, NothingOpenMeansNothingDone) {
   EXPECT_FALSE(p.monitors().empty());
   p.shutdown();
   p.shutdown();
+}
+
+// A hang-up (the terminal closed, the session ended) is a quit request like SIGTERM, read in the
+// frame loop, instead of the end of the process on the spot.
+TEST(SdlPlatformWithoutScreen, AHangUpIsAQuitRequest) {
+  SdlPlatform p;
+  EXPECT_FALSE(p.quitRequested());
+  ASSERT_EQ(std::raise(SIGHUP), 0);
+  EXPECT_TRUE(p.quitRequested());
+  EXPECT_TRUE(p.quitRequested()) << "and stays";
+}
+
+// The log file, the player's files and screenshots are never written through a symbolic link,
+// and a log name taken by anything but a regular file gives no log (without waiting on a pipe).
+TEST(SdlFiles, NothingIsWrittenThroughASymbolicLink) {
+  namespace fs = std::filesystem;
+  std::string pattern = testing::TempDir() + "tilvora_links_XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  const fs::path victim = dir / "victim";
+  std::ofstream(victim) << "precious";
+  fs::create_symlink(victim, dir / "Log 1.log");
+  fs::create_symlink(dir / "nowhere", dir / "Log 2.log");
+  ASSERT_EQ(::mkfifo((dir / "Log 3.log").c_str(), 0644), 0);
+  fs::create_symlink(victim, dir / "Tilvora.prefs");
+
+  SdlPlatform p;
+  for (const char* log : {"Log 1.log", "Log 2.log", "Log 3.log"})
+    EXPECT_EQ(p.createLineFile((dir / log).string()), nullptr) << log;
+  EXPECT_FALSE(fs::exists(dir / "nowhere")) << "a dangling link made its target";
+  ASSERT_TRUE(p.writeFileAtomically((dir / "Tilvora.prefs").string(), "new"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "Tilvora.prefs")))
+      << "the link itself is replaced";
+  EXPECT_EQ(p.readFile((dir / "Tilvora.prefs").string(), 100).bytes, "new");
+  EXPECT_EQ(p.readFile(victim.string(), 100).bytes, "precious");
+  fs::remove_all(dir);
 }
 
 // --- choices and queries without SDL ---

@@ -66,19 +66,51 @@ TEST_F(SettingsFiles, SavedFileIsByteExactAndReadsBack) {
   EXPECT_EQ(back.completed, 1);
 }
 
-TEST_F(SettingsFiles, MissingOrOversizedFileChangesNothing) {
+TEST_F(SettingsFiles, MissingOrUnreadableFileChangesNothing) {
   Settings s{"de_DE", 0, 2, 3, 0, 10, 1};
-  EXPECT_FALSE(loadSettings(platform_, s, dir()));
-  put(std::string(SettingsFileLimit + 1 - 20, ' ') + "\n[Settings]\nMusic=7\n");
-  EXPECT_FALSE(loadSettings(platform_, s, dir()));
+  const FileLoad missing = loadSettings(platform_, s, dir());
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(missing.mustBeKept()) << "nothing there to keep";
+
+  // There, but no permission to read it, or a directory of that name: no file to read, and
+  // something of the player's that the end of the game must leave alone.
+  put("[Settings]\nMusic=1\n");
+  platform_.setMode(prefsPath(), 0200);
+  const FileLoad unreadable = loadSettings(platform_, s, dir());
+  EXPECT_FALSE(unreadable);
+  EXPECT_TRUE(unreadable.mustBeKept());
+  platform_.files.erase(prefsPath());
+  platform_.putDirectory(prefsPath());
+  const FileLoad folder = loadSettings(platform_, s, dir());
+  EXPECT_FALSE(folder);
+  EXPECT_TRUE(folder.mustBeKept());
   EXPECT_EQ(s.language, "de_DE");
   EXPECT_EQ(s.music, 0);
   EXPECT_EQ(s.musicVolume, 10);
+}
 
-  // A settings "file" that is a directory is no file at all.
-  platform_.files.erase(prefsPath());
-  platform_.putDirectory(prefsPath());
-  EXPECT_FALSE(loadSettings(platform_, s, dir()));
+// Only the start of a large file is read, and its whole lines are the file: what follows the
+// settings never costs the player their settings.
+TEST_F(SettingsFiles, ALargeFileIsReadFromItsStart) {
+  const std::string body = "[Settings]\nMusic=0\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::int64_t volume;
+  } cases[] = {
+      {"settings, then more than the limit of comment",
+       body + "MusicVolume=33\n; " + std::string(2 * SettingsFileLimit, 'x') + "\n", 33},
+      {"a line the limit cuts is not read",
+       body + std::string(SettingsFileLimit - body.size() - 5, ';') + "\nMusicVolume=33\n", 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    put(c.bytes);
+    Settings s;
+    ASSERT_TRUE(loadSettings(platform_, s, dir()));
+    EXPECT_EQ(s.music, 0);
+    EXPECT_EQ(s.musicVolume, c.volume);
+  }
 }
 
 TEST_F(SettingsFiles, FileAtTheLimitIsRead) {

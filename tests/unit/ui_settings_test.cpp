@@ -344,7 +344,7 @@ TEST(UpperCaseName, LatinLettersBecomeCapitalsAndEverythingElseStays) {
 TEST_F(SettingsTest, LanguageRowsShowTheUpperCasedNames) {
   const auto& list = t.game.languages.list;
   ASSERT_EQ(t.game.menus.languageRows.size(), list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) {
+  auto expectImages = [&](std::size_t i) {
     const std::string name = upperCaseName(list[i].name);
     for (int image : {t.game.menus.languageRows[i].idle, t.game.menus.languageRows[i].hover}) {
       auto it = std::find_if(t.fake.texts.begin(), t.fake.texts.end(), [&](const TextCall& c) {
@@ -356,14 +356,58 @@ TEST_F(SettingsTest, LanguageRowsShowTheUpperCasedNames) {
       EXPECT_EQ(it->mode, TextMode::Blend);
       EXPECT_EQ(it->front, image == t.game.menus.languageRows[i].idle ? RowGreen : RowOrange);
     }
-  }
-  // Opening shows the current language; clicks walk the list and wrap round.
+  };
+  // Opening shows the current language; clicks walk the list and wrap round, and every language
+  // the row shows has its two images.
   const auto pos = static_cast<std::size_t>(t.game.menus.pendingLanguagePos);
   EXPECT_EQ(list[pos].id, t.game.settings.language);
+  expectImages(pos);
   for (std::size_t i = 1; i <= list.size(); ++i) {
     click(LanguageRow);
     EXPECT_EQ(t.game.pending.language, list[(pos + i) % list.size()].id);
+    expectImages((pos + i) % list.size());
   }
+}
+
+// A language's row images are drawn when the row first shows it, not for every language of the
+// pack at every build; their slots are numbered at the build as they always were.
+TEST(SettingsRows, ALanguagesImagesAreDrawnWhenTheRowFirstShowsIt) {
+  TestGame t;
+  ASSERT_TRUE(t.start());
+  const auto& rows = t.game.menus.languageRows;
+  const auto& list = t.game.languages.list;
+  ASSERT_GT(list.size(), 3u);
+  auto drawn = [&] {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+      n += std::count_if(t.fake.texts.begin(), t.fake.texts.end(), [&](const TextCall& c) {
+        return (c.sprite == rows[i].idle || c.sprite == rows[i].hover) &&
+               c.text == upperCaseName(list[i].name);
+      });
+    return n;
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].idle, rows[0].idle + static_cast<int>(i));
+    EXPECT_EQ(rows[i].hover, rows[0].idle + static_cast<int>(rows.size() + i));
+  }
+  EXPECT_EQ(drawn(), 2u) << "only the first language, which the screen's record starts with";
+
+  t.game.settings.language = list[2].id;
+  ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+  const Button& settings = t.game.menus.mainMenu[2];
+  t.clickAt((settings.left + settings.right) / 2, (settings.top + settings.bottom) / 2);
+  ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
+  EXPECT_EQ(drawn(), 4u) << "and the language the row shows";
+  const Button& row = t.game.menus.settings[LanguageRow];
+  t.clickAt((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+  EXPECT_EQ(drawn(), 6u);
+  t.pointTo(0, 0);
+  t.frame();
+  t.pointTo((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+  t.frame();
+  EXPECT_EQ(drawn(), 6u) << "each once, however often shown";
+  t.clickAt((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+  EXPECT_EQ(drawn(), 8u);
 }
 
 }  // namespace
