@@ -27,6 +27,7 @@ std::optional<NavRequest> requestOfKey(const KeyPress& press) {
     case NavKey::Right:
       return move(Direction::Right, false);
     case NavKey::Tab:
+      if (press.alt) return std::nullopt;  // Alt+Tab belongs to the desktop's window switcher
       return NavRequest{press.shift ? NavCommand::Previous : NavCommand::Next};
     case NavKey::Enter:
     case NavKey::KeypadEnter:

@@ -18,7 +18,7 @@ inline constexpr int PadRepeatDelay = 24;
 inline constexpr int PadRepeatInterval = 6;
 
 // What a press of a focus key asks for; nothing for a repeat of a key that acts only once
-// (Enter, Space, F11: a held key acts once, as a held mouse button does).
+// (Enter, Space, F11: a held key acts once, as a held mouse button does) and for Alt+Tab.
 [[nodiscard]] std::optional<NavRequest> requestOfKey(const KeyPress& press);
 
 // The direction the controller shows: the D-pad first, else the stick outside its dead zone along

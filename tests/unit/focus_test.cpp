@@ -46,6 +46,7 @@ TEST(Controls, EveryFocusKeyAsksForItsRequest) {
       {{NavKey::Tab}, NavRequest{C::Next}},
       {{NavKey::Tab, true}, NavRequest{C::Previous}},
       {{NavKey::Tab, false, false, true}, NavRequest{C::Next}},
+      {{NavKey::Tab, false, true}, std::nullopt},
       {{NavKey::Enter}, NavRequest{C::Activate}},
       {{NavKey::KeypadEnter}, NavRequest{C::Activate}},
       {{NavKey::Space}, NavRequest{C::Activate}},
