@@ -342,7 +342,7 @@ TEST_F(PicturesTest, TheFocusFrameStandsOutOnTheTileBackAndOnEveryFace) {
   }
   // Along the ring, which lies over the tile's outline, on all four sides and a corner stud.
   const std::array<std::pair<int, int>, 6> ring{
-      {{128, 7}, {7, 128}, {243, 128}, {128, 243}, {60, 7}, {19, 19}}};
+      {{128, 15}, {15, 128}, {241, 128}, {128, 241}, {60, 15}, {23, 23}}};
   for (const std::string& name : tiles) {
     SCOPED_TRACE(name);
     const Pixels tile(name);
