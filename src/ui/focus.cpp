@@ -29,6 +29,8 @@ void collectRequests(Game& game) {
   std::vector<NavRequest> pad;
   padRequests(focus.pad, game.pointer.input.pad, pad);
   focus.waiting.insert(focus.waiting.end(), pad.begin(), pad.end());
+  // One action a frame serves a flood slowly: beyond a few, the oldest requests are dropped.
+  while (focus.waiting.size() > MaxQueuedKeyPresses) focus.waiting.pop_front();
 }
 
 // What the screen does for a request that is no focus move; none: the request is dropped here.
@@ -179,7 +181,7 @@ void serveScreenInput(Game& game, bool click) {
     focus.waiting.clear();
   }
   FocusTargets targets;
-  if (row.focus) row.focus->targets(game, row, targets);
+  if (row.focus && (focus.shown || !focus.waiting.empty())) row.focus->targets(game, row, targets);
   // Keys and the controller do nothing where clicks do nothing (the splash, the deal).
   if (targets.empty()) focus.waiting.clear();
   const Served served = serveRequests(game, row, targets);
