@@ -132,6 +132,16 @@ struct Loader {
     return std::nullopt;
   }
 
+  // A quiet picture is a bonus: nothing is logged, and one that fails leaves no sprite behind.
+  void loadQuietly(const Picture& picture) {
+    AssetBuffer buffer(manifest::bufferSize(manifest::BufferKind::Picture));
+    if (!buffer) return;
+    auto size = pack.extract(picture.name, buffer.span());
+    if (!size || *size == 0) return;
+    if (platform.loadSprite(picture.slot, buffer.first(*size), picture.withAlpha))
+      applyZoom(picture.slot, picture.zoom);
+  }
+
   Failure loadTileFaces(AutoSlots& autoSlots,
                         std::array<SpriteId, manifest::TileFaceCount>& faces) {
     for (int face = 1; face <= manifest::TileFaceCount; ++face) {
@@ -162,6 +172,7 @@ std::optional<std::string> loadSpriteAssets(
     for (const Picture& picture : manifest::SinglePictures)
       if (auto failure = loader.loadPicture(picture)) return failure;
     if (auto failure = loader.loadTileFaces(autoSlots, tileFaces)) return failure;
+    for (const Picture& picture : manifest::QuietPictures) loader.loadQuietly(picture);
   }  // the pack is closed before the font slots are made
   createFontSlots(platform);
   platform.createSprite(slot::RowStrip, RowStripSize.w, RowStripSize.h);

@@ -29,7 +29,8 @@ struct PictureLayout {
 };
 
 // Opens the pack and loads every background, single picture and tile face (into slots taken from
-// `autoSlots`, kept in `tileFaces`), then creates the font slots and the row strip. Stops at the
+// `autoSlots`, kept in `tileFaces`) and, without a log line or a failure, the quiet pictures;
+// then creates the font slots and the row strip. Stops at the
 // first failure and returns the name the asset report logs: "" when the pack cannot be opened,
 // "memory - " or "image - " and the group of a background, "tiles" for a tile face, otherwise the
 // entry's name. Nothing when every picture loaded.

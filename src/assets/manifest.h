@@ -125,7 +125,11 @@ inline constexpr SpriteId TimeBarBack = 86;
 inline constexpr SpriteId TimeBarFront = 87;
 inline constexpr SpriteId TileBack = 88;
 
-inline constexpr SpriteId LastFixed = 88;
+// The frame around the tile or level spot that has the keyboard and controller focus, zoomed to
+// it when drawn.
+inline constexpr SpriteId FocusFrame = 89;
+
+inline constexpr SpriteId LastFixed = 89;
 inline constexpr SpriteId FirstAuto = 1000;  // tile faces and settings rows without fixed slots
 
 }  // namespace slot
@@ -248,6 +252,13 @@ inline constexpr Picture SinglePictures[] = {
     {"back.png", slot::TileBack, true, Zoom::Tile, {}, {256, 256}},
 };
 
+// Pictures that the keyboard and controller play added to the pack. They load after the tile
+// faces and write no log line, so the log reads as it always did; one that is missing or does
+// not decode leaves its slot empty and the game plays on (a focused tile then shows no frame).
+inline constexpr Picture QuietPictures[] = {
+    {"focus_frame.png", slot::FocusFrame, true, Zoom::None, {}, {256, 256}},
+};
+
 // A background: decoded as an image, scaled to the screen width and drawn into a sprite created
 // for it. Splash and play background are as tall as the scaled picture, top-aligned; the other two
 // are screen-sized with the picture resting on the bottom edge.
@@ -358,7 +369,8 @@ struct Entry {
   bool withAlpha;  // pictures only: drawn with an alpha channel (RGBA) or without (RGB)
 };
 
-// Backgrounds and the aspect pictures, the single pictures, the tile faces, the sounds, the font.
+// Backgrounds and the aspect pictures, the single pictures, the tile faces, the quiet pictures, the
+// sounds, the font.
 inline std::vector<Entry> entries() {
   std::vector<Entry> all;
   for (const AspectPictures& a : AspectBackgrounds) {
@@ -374,6 +386,8 @@ inline std::vector<Entry> entries() {
   for (int face = 1; face <= TileFaceCount; ++face)
     all.push_back(
         {tileFaceName(face), EntryKind::Picture, BufferKind::Picture, TileFaceNative, true});
+  for (const Picture& p : QuietPictures)
+    all.push_back({p.name, EntryKind::Picture, BufferKind::Picture, p.native, p.withAlpha});
   for (const Sound& s : Sounds)
     all.push_back({s.name, EntryKind::Sound, BufferKind::Sound, {}, false});
   all.push_back({FontEntry, EntryKind::Font, BufferKind::Sound, {}, false});

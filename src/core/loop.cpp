@@ -6,6 +6,7 @@
 #include "core/fatal.h"
 #include "game/stored_levels.h"
 #include "store/progress.h"
+#include "ui/focus.h"
 #include "ui/screen_table.h"
 
 namespace tilvora {
@@ -73,13 +74,16 @@ void readPointer(Game& game) {
   if (!pointer.released) {
     pointer.x += pointer.input.motionX;
     pointer.y += pointer.input.motionY;
+    // The mouse moves the pointer: the screen is the pointer's again.
+    if (pointer.input.motionX != 0 || pointer.input.motionY != 0) game.focus.shown = false;
   }
   pointer.x = std::clamp<std::int64_t>(pointer.x, 0, game.layout.screenWidth - 1);
   pointer.y = std::clamp<std::int64_t>(pointer.y, 0, game.layout.screenHeight - 1);
 }
 
+// While the keys or a controller are in use the focus shows where input lands, not the pointer.
 void drawPointer(Game& game) {
-  if (currentRow(game).pointerShown)
+  if (currentRow(game).pointerShown && !game.focus.shown)
     game.platform.drawSprite(slot::Pointer, game.pointer.x, game.pointer.y, DrawMode::Alpha);
 }
 
@@ -92,7 +96,7 @@ void hoverAndClick(Game& game) {
   const bool leftDown = pointer.input.leftDown;
   const bool click = leftDown && pointer.clickArmed;
   pointer.clickArmed = !leftDown;
-  if (auto input = currentRow(game).input) input(game, click);
+  serveScreenInput(game, click);
 }
 
 // A key acts in the frame in which it is first seen up after having been seen down.
@@ -177,6 +181,7 @@ bool runFrame(Game& game) {
       if (!game.pointer.released) game.platform.capturePointer(true);
     }
     currentRow(game).draw(game);
+    drawFocusFrame(game);
     readPointer(game);
     drawPointer(game);
     timedLogic(game);

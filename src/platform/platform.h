@@ -59,13 +59,44 @@ enum class WindowEvent { Repaint, Minimised, Restored, Activated, Deactivated, C
 enum class Key { F2, M, N, Escape, KeypadPlus, KeypadMinus };
 constexpr int KeyCount = 6;
 
-// What the mouse and keyboard show right now. Motion is relative and accumulates until read.
+// The keys that move and use the focus. Each press is one event; a held key sends more events,
+// marked as repeats, at the system's key repeat.
+enum class NavKey { Up, Down, Left, Right, Tab, Enter, KeypadEnter, Space, F11 };
+
+// At most this many presses wait to be taken; beyond it the oldest are dropped.
+inline constexpr std::size_t MaxQueuedKeyPresses = 32;
+
+struct KeyPress {
+  NavKey key = NavKey::Enter;
+  bool shift = false;
+  bool alt = false;
+  bool repeat = false;
+  bool operator==(const KeyPress&) const = default;
+};
+
+// The buttons of a game controller that the game reads, by their place on a standard pad (the
+// D-pad, the face buttons A and B, Start, and Back or Select).
+enum class PadButton { Up, Down, Left, Right, A, B, Start, Back };
+constexpr int PadButtonCount = 8;
+
+// Every connected game controller together: a button is down when it is down on any of them, and
+// the left stick is the one pushed furthest (-32768..32767 on each axis, y growing downwards).
+struct PadSnapshot {
+  bool buttons[PadButtonCount] = {};
+  int stickX = 0;
+  int stickY = 0;
+  bool down(PadButton b) const { return buttons[static_cast<int>(b)]; }
+};
+
+// What the mouse, keyboard and controllers show right now. Motion is relative and accumulates
+// until read.
 struct InputSnapshot {
   i64 motionX = 0;
   i64 motionY = 0;
   bool leftDown = false;
   bool rightDown = false;
   bool keys[KeyCount] = {};
+  PadSnapshot pad;
   bool down(Key k) const { return keys[static_cast<int>(k)]; }
 };
 
@@ -270,7 +301,12 @@ class Platform {
   virtual void setVolumeAll(int volume) = 0;  // 0..100, clamped
 
   // --- input ---
-  virtual InputSnapshot readInput() = 0;  // motion since the last call, buttons and keys now
+  // Motion since the last call; mouse buttons, keys and controllers now. Game controllers known
+  // to the platform's mappings count from the moment they are plugged in (also before the game
+  // started) until they are pulled out; other devices are left alone.
+  virtual InputSnapshot readInput() = 0;
+  // Presses of the focus keys since the last call, oldest first (the latest MaxQueuedKeyPresses).
+  virtual std::vector<KeyPress> takeKeyPresses() = 0;
   virtual void capturePointer(bool captured) = 0;  // captured: system pointer hidden, relative
 
   // --- files (paths as the game builds them; a relative path is from the working directory) ---

@@ -115,8 +115,14 @@ bool SdlPlatform::initSprites() {
   return imagesUp_;
 }
 
-// Keyboard and mouse come with the video subsystem; there is nothing more to start.
-bool SdlPlatform::initKeyboard() { return videoUp_; }
+// Keyboard and mouse come with the video subsystem. Game controllers come with the keyboard, but
+// they are a bonus: without them the keyboard and the mouse serve as before. SDL reports the
+// controllers already plugged in as added, so they are opened like those plugged in later.
+bool SdlPlatform::initKeyboard() {
+  if (!videoUp_) return false;
+  if (!padsUp_) padsUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  return true;
+}
 bool SdlPlatform::initMouse() { return videoUp_; }
 
 bool SdlPlatform::initSound() {
@@ -158,6 +164,9 @@ void SdlPlatform::shutdown() {
   closeSound();
   closeScreen();
   closeFonts();
+  controllers_.clear();
+  keyPresses_.clear();
+  padsUp_ = false;
   images_.clear();
   if (imagesUp_) IMG_Quit();
   imagesUp_ = false;
@@ -321,6 +330,18 @@ void SdlPlatform::drainEvents() {
       quit_ = true;
       continue;
     }
+    if (e.type == SDL_KEYDOWN) {
+      queueKeyPress(e.key);
+      continue;
+    }
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+      openController(e.cdevice.which);  // a device index here
+      continue;
+    }
+    if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+      controllers_.erase(e.cdevice.which);  // an instance id here
+      continue;
+    }
     if (e.type != SDL_WINDOWEVENT || !window_ ||
         e.window.windowID != SDL_GetWindowID(window_.get())) {
       continue;
@@ -404,10 +425,53 @@ void SdlPlatform::showMessageBox(const std::string& title, const std::string& te
 
 // --- input ---
 
+void SdlPlatform::queueKeyPress(const SDL_KeyboardEvent& key) {
+  struct Mapped {
+    SDL_Scancode code;
+    NavKey key;
+  };
+  static constexpr Mapped Keys[] = {
+      {SDL_SCANCODE_UP, NavKey::Up},
+      {SDL_SCANCODE_DOWN, NavKey::Down},
+      {SDL_SCANCODE_LEFT, NavKey::Left},
+      {SDL_SCANCODE_RIGHT, NavKey::Right},
+      {SDL_SCANCODE_TAB, NavKey::Tab},
+      {SDL_SCANCODE_RETURN, NavKey::Enter},
+      {SDL_SCANCODE_KP_ENTER, NavKey::KeypadEnter},
+      {SDL_SCANCODE_SPACE, NavKey::Space},
+      {SDL_SCANCODE_F11, NavKey::F11},
+  };
+  for (const Mapped& m : Keys) {
+    if (m.code != key.keysym.scancode) continue;
+    // Presses nobody takes (a screen that was closed for long) leave only the latest.
+    if (keyPresses_.size() >= MaxQueuedKeyPresses) keyPresses_.pop_front();
+    keyPresses_.push_back({m.key, (key.keysym.mod & KMOD_SHIFT) != 0,
+                           (key.keysym.mod & KMOD_ALT) != 0, key.repeat != 0});
+    return;
+  }
+}
+
+void SdlPlatform::openController(int deviceIndex) {
+  // Devices SDL has no mapping for are no game controllers to us: they are not opened at all.
+  if (!padsUp_ || !SDL_IsGameController(deviceIndex)) return;
+  sdl::ControllerPtr controller(SDL_GameControllerOpen(deviceIndex));
+  if (!controller) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller.get()));
+  // Opening a controller twice only counts it twice at SDL; the second handle goes at once.
+  controllers_.emplace(id, std::move(controller));
+}
+
+std::vector<KeyPress> SdlPlatform::takeKeyPresses() {
+  drainEvents();
+  std::vector<KeyPress> presses(keyPresses_.begin(), keyPresses_.end());
+  keyPresses_.clear();
+  return presses;
+}
+
 InputSnapshot SdlPlatform::readInput() {
   InputSnapshot in;
   if (!videoUp_) return in;
-  SDL_PumpEvents();
+  drainEvents();  // also opens and closes controllers plugged in or pulled out since the last look
   int dx = 0, dy = 0;
   SDL_GetRelativeMouseState(&dx, &dy);  // read even when released, so nothing piles up
   if (pointerCaptured_) {
@@ -427,6 +491,26 @@ InputSnapshot SdlPlatform::readInput() {
                                             SDL_SCANCODE_N,       SDL_SCANCODE_ESCAPE,
                                             SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_MINUS};
   for (int k = 0; k < KeyCount; ++k) in.keys[k] = keys[codes[k]] != 0;
+
+  constexpr SDL_GameControllerButton padButtons[PadButtonCount] = {
+      SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+      SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+      SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,
+      SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_BACK};
+  int furthest = 0;
+  for (const auto& [id, controller] : controllers_) {
+    SDL_GameController* c = controller.get();
+    for (int b = 0; b < PadButtonCount; ++b)
+      if (SDL_GameControllerGetButton(c, padButtons[b])) in.pad.buttons[b] = true;
+    const int x = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
+    const int y = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
+    const int reach = std::max(std::abs(x), std::abs(y));
+    if (reach > furthest) {
+      furthest = reach;
+      in.pad.stickX = x;
+      in.pad.stickY = y;
+    }
+  }
   return in;
 }
 

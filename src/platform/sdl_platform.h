@@ -59,12 +59,16 @@ struct FontCloser {
 struct ChunkCloser {
   void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 };
+struct ControllerCloser {
+  void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+};
 using WindowPtr = std::unique_ptr<SDL_Window, WindowCloser>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, RendererCloser>;
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureCloser>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceCloser>;
 using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkCloser>;
+using ControllerPtr = std::unique_ptr<SDL_GameController, ControllerCloser>;
 }  // namespace sdl
 
 struct SdlSprite {
@@ -149,6 +153,7 @@ class SdlPlatform : public Platform {
   void setVolumeAll(int volume) override;
 
   InputSnapshot readInput() override;
+  std::vector<KeyPress> takeKeyPresses() override;
   void capturePointer(bool captured) override;
 
   FileBytes readFile(const std::string& path, std::size_t maxBytes) override;
@@ -186,6 +191,8 @@ class SdlPlatform : public Platform {
 
   // events
   void drainEvents();
+  void queueKeyPress(const SDL_KeyboardEvent& key);
+  void openController(int deviceIndex);
   RendererChoice chooseRenderer();
 
   // sound
@@ -215,6 +222,10 @@ class SdlPlatform : public Platform {
   std::array<int, MixChannels> channelSlot_{};  // the slot last started on each channel
 
   std::deque<WindowEvent> events_;
+  std::deque<KeyPress> keyPresses_;
+  // Game controllers in use, by SDL's instance id; opened when SDL reports them added.
+  std::map<SDL_JoystickID, sdl::ControllerPtr> controllers_;
+  bool padsUp_ = false;
   bool quit_ = false;
   bool pointerCaptured_ = false;
   // Buttons SDL held down when the last window closed: their release may have been lost with it.

@@ -1,6 +1,7 @@
 // game.h -- the running game as one set of records, each with one owner: the settings and the
 // settings screen's working copy, the layout, the languages, the loaded sprites, the screen flow,
-// the pointer, the audio, the progress, the level-select map, the board and play, and the menus.
+// the pointer and the keyboard and controller focus, the audio, the progress, the level-select
+// map, the board and play, and the menus.
 // Screens take the whole set; rules and leaves take the records they need.
 #pragma once
 
@@ -21,6 +22,7 @@
 #include "i18n/language_pack.h"
 #include "platform/platform.h"
 #include "store/settings.h"
+#include "ui/focus_state.h"
 #include "ui/menus.h"
 #include "ui/pointer.h"
 #include "ui/screen_state.h"
@@ -58,6 +60,7 @@ struct Game {
 
   ScreenFlow screen;
   Pointer pointer;
+  Focus focus;
   Audio audio{platform, settings};
   FrameClock clock;
 

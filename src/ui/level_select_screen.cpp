@@ -45,19 +45,35 @@ void drawLevelSelect(Game& game) {
 
 void levelSelectStep(Game& game) { bounceArrow(game.levelSelect); }
 
-void levelSelectInput(Game& game, bool click) {
+void levelSelectInput(Game& game, Point at, bool click) {
   LevelSelect& ls = game.levelSelect;
-  const Pointer& pointer = game.pointer;
-  ls.backPicture = overBackButton(ls, pointer.x, pointer.y) ? slot::LevelSelectBackHover
-                                                            : slot::LevelSelectBackIdle;
+  ls.backPicture =
+      overBackButton(ls, at.x, at.y) ? slot::LevelSelectBackHover : slot::LevelSelectBackIdle;
   if (!click) return;
-  const int hit = recordUnderPointer(ls, pointer.x, pointer.y);
+  const int hit = recordUnderPointer(ls, at.x, at.y);
   if (hit == 0) {
     game.audio.playEffect(ClickEffect);
     enterMainMenu(game);
   } else if (hit >= 1 && playable(game.progress.levelState(hit))) {
     startLevel(game, hit);
   }
+}
+
+void levelSelectFocusTargets(const Game& game, const ScreenRow&, FocusTargets& targets) {
+  const LevelSelect& ls = game.levelSelect;
+  for (int level = 1; level <= LevelCount; ++level) {
+    const LevelButton& b = ls.records[static_cast<std::size_t>(level)];
+    targets.push_back(
+        {b.left, b.top, b.right, b.bottom, playable(game.progress.levelState(level)), true});
+  }
+  const LevelButton& back = ls.records[0];
+  targets.push_back({back.left, back.top, back.right, back.bottom, true, false});
+}
+
+int levelSelectFocusStart(const Game& game, const FocusTargets& targets) {
+  // Where the arrow points; with every level finished, the first level.
+  if (const int open = game.progress.firstOpenLevel(); open >= 1) return open - 1;
+  return firstAvailable(game, targets);
 }
 
 }  // namespace tilvora

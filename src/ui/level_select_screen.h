@@ -2,6 +2,8 @@
 // the bouncing arrow, and starting a level.
 #pragma once
 
+#include "game/hit.h"
+#include "ui/focus.h"
 #include "ui/game.h"
 
 namespace tilvora {
@@ -16,6 +18,11 @@ void enterLevelSelect(Game& game);
 void resetBackButton(Game& game, const ScreenRow& row);
 void drawLevelSelect(Game& game);
 void levelSelectStep(Game& game);  // the bouncing arrow, after drawing
-void levelSelectInput(Game& game, bool click);
+void levelSelectInput(Game& game, Point at, bool click);
+
+// Keys and controller: the level spots in level order (a locked one cannot take the focus), then
+// the back button; the focus starts on the first open level.
+void levelSelectFocusTargets(const Game& game, const ScreenRow& row, FocusTargets& targets);
+[[nodiscard]] int levelSelectFocusStart(const Game& game, const FocusTargets& targets);
 
 }  // namespace tilvora

@@ -53,6 +53,7 @@ void setUpLevel(Game& game, int level, bool startMusic) {
   if (startMusic && game.settings.music != 0) game.audio.startTrack(game.play.musicSlot);
   // Also the mismatch counter: a pair left on show by the last board must not shorten the next.
   game.screen.frameCounter = 0;
+  forgetFocus(game.focus, ScreenState::Playing);  // a new board: the top-left tile first
   enterScreen(game, ScreenState::Dealing);
 }
 
@@ -90,14 +91,14 @@ void playingStep(Game& game) {
   }
 }
 
-void playInput(Game& game, bool click) {
+void playInput(Game& game, Point at, bool click) {
   if (!game.play.timerRunning) return;
-  const bool overPause = hoverPauseButton(game.play, game.layout, game.pointer.x, game.pointer.y);
+  const bool overPause = hoverPauseButton(game.play, game.layout, at.x, at.y);
   if (!click) return;
   if (overPause)
     pauseGame(game, true);
   else
-    pickTile(game.play, game.board, game.pointer.x, game.pointer.y);
+    pickTile(game.play, game.board, at.x, at.y);
 }
 
 void pauseGame(Game& game, bool clickEffect) {
@@ -112,6 +113,58 @@ void resumePlay(Game& game) {
   // The menu is left idle for the next pause.
   resetButtons(game, screenRow(ScreenState::InGameMenu));
   enterScreen(game, ScreenState::Playing);
+}
+
+void boardFocusTargets(const Game& game, const ScreenRow&, FocusTargets& targets) {
+  const Layout& l = game.layout;
+  targets.push_back({l.pauseX, l.pauseY, l.pauseX + l.guiUnit, l.pauseY + l.guiUnit});
+  const Board& board = game.board;
+  for (int r = 0; r < board.rows; ++r) {
+    for (int c = 0; c < board.columns; ++c) {
+      const Tile& t = board.tiles[static_cast<std::size_t>(c * board.rows + r)];
+      targets.push_back({t.x, t.y, t.right, t.bottom, t.state != TileState::Gone, true});
+    }
+  }
+}
+
+int boardFocusStart(const Game&, const FocusTargets& targets) {
+  for (std::size_t i = 1; i < targets.size(); ++i)
+    if (targets[i].available) return static_cast<int>(i);
+  return 0;
+}
+
+int boardFocusMove(const Game& game, const FocusTargets& targets, int from, Direction direction) {
+  const Board& board = game.board;
+  const int tiles = board.columns * board.rows;
+  // From the pause button the nearest tile in that direction takes the focus.
+  if (from < 1 || from > tiles || static_cast<int>(targets.size()) != tiles + 1)
+    return nearestInDirection(game, targets, from, direction);
+  int dc = 0, dr = 0;
+  switch (direction) {
+    case Direction::Up:
+      dr = -1;
+      break;
+    case Direction::Down:
+      dr = 1;
+      break;
+    case Direction::Left:
+      dc = -1;
+      break;
+    case Direction::Right:
+      dc = 1;
+      break;
+  }
+  int c = (from - 1) % board.columns + dc;
+  int r = (from - 1) / board.columns + dr;
+  for (; c >= 0 && c < board.columns && r >= 0 && r < board.rows; c += dc, r += dr) {
+    const int i = 1 + r * board.columns + c;
+    if (targets[static_cast<std::size_t>(i)].available) return i;
+  }
+  // Nothing left in that line: the nearest tile ahead in another row or column, so that the last
+  // tiles stay within reach of the arrows (and of a controller, which has no Tab).
+  FocusTargets tilesOnly = targets;
+  tilesOnly[0].available = false;
+  return nearestInDirection(game, tilesOnly, from, direction);
 }
 
 void restartLevel(Game& game) { setUpLevel(game, game.play.currentLevel, false); }

@@ -4,6 +4,7 @@
 
 #include "assets/manifest.h"
 #include "ui/dialogs.h"
+#include "ui/focus.h"
 #include "ui/info_screens.h"
 #include "ui/level_select_screen.h"
 #include "ui/main_menu.h"
@@ -35,6 +36,16 @@ void escapeResult(Game& game) { currentRow(game).action(game, 0); }
 using S = ScreenState;
 using T = StateTrack;
 
+// How the focus keys and the controller play each kind of screen.
+constexpr FocusRule MenuFocus{.targets = menuFocusTargets};
+constexpr FocusRule SettingsFocus{.targets = settingsFocusTargets, .sideStep = settingsSideStep};
+constexpr FocusRule LevelSelectFocus{.targets = levelSelectFocusTargets,
+                                     .start = levelSelectFocusStart};
+constexpr FocusRule BoardFocus{.targets = boardFocusTargets,
+                               .start = boardFocusStart,
+                               .move = boardFocusMove,
+                               .keepOnEntry = true};
+
 // Rows in the order of the states' numbers; what a row leaves out takes the defaults of
 // ScreenRow.
 constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
@@ -56,13 +67,17 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .hover = HoverRule::Buttons,
      .action = mainMenuAction,
      .panelSlot = slot::MainMenuPanel,
-     .panel = &Menus::mainPanel},
+     .panel = &Menus::mainPanel,
+     .focus = &MenuFocus,
+     .screenModeKey = switchScreenModeFromMenu},
     {.state = S::LevelSelect,
      .draw = drawLevelSelect,
      .step = levelSelectStep,
      .input = levelSelectInput,
      .escape = enterMainMenu,
-     .hoverReset = resetBackButton},
+     .hoverReset = resetBackButton,
+     .focus = &LevelSelectFocus,
+     .screenModeKey = switchScreenModeFromMenu},
     {.state = S::Help,
      .draw = drawMenuState,
      .input = menuInput,
@@ -72,7 +87,9 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .hover = HoverRule::SingleButton,
      .action = infoBackAction,
      .panelSlot = slot::HelpPanel,
-     .panel = &Menus::helpPanel},
+     .panel = &Menus::helpPanel,
+     .focus = &MenuFocus,
+     .screenModeKey = switchScreenModeFromMenu},
     {.state = S::Credits,
      .draw = drawMenuState,
      .input = menuInput,
@@ -82,7 +99,9 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .hover = HoverRule::SingleButton,
      .action = infoBackAction,
      .panelSlot = slot::CreditsPanel,
-     .panel = &Menus::creditsPanel},
+     .panel = &Menus::creditsPanel,
+     .focus = &MenuFocus,
+     .screenModeKey = switchScreenModeFromMenu},
     // M and N have rows of their own here.
     {.state = S::SettingsScreen,
      .draw = drawMenuState,
@@ -95,7 +114,9 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .panelSlot = slot::SettingsPanel,
      .panel = &Menus::settingsPanel,
      .buttonMode = DrawMode::Alpha,
-     .soundKeys = false},
+     .soundKeys = false,
+     .focus = &SettingsFocus,
+     .screenModeKey = switchScreenModeInSettings},
     {.state = S::QuitDialog,
      .draw = drawMenuState,
      .input = menuInput,
@@ -105,14 +126,18 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .hover = HoverRule::Buttons,
      .action = quitDialogAction,
      .panelSlot = slot::QuitPanel,
-     .panel = &Menus::quitPanel},
+     .panel = &Menus::quitPanel,
+     .focus = &MenuFocus,
+     .screenModeKey = switchScreenModeFromMenu},
     {.state = S::Dealing, .draw = drawPlayScreen, .step = dealingStep, .music = T::Level},
     {.state = S::Playing,
      .draw = drawPlayScreen,
      .step = playingStep,
      .input = playInput,
      .escape = escapePlay,
-     .music = T::Level},
+     .music = T::Level,
+     .focus = &BoardFocus,
+     .pauseKey = escapePlay},
     {.state = S::InGameMenu,
      .draw = drawDialogState,
      .input = menuInput,
@@ -123,7 +148,9 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .action = inGameMenuAction,
      .panelSlot = slot::InGameMenuPanel,
      .panel = &Menus::inGameMenuPanel,
-     .music = T::Level},
+     .music = T::Level,
+     .focus = &MenuFocus,
+     .pauseKey = resumePlay},
     {.state = S::InGameQuit,
      .draw = drawDialogState,
      .input = menuInput,
@@ -134,7 +161,8 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .action = inGameQuitAction,
      .panelSlot = slot::QuitPanel,
      .panel = &Menus::inGameQuitPanel,
-     .music = T::Level},
+     .music = T::Level,
+     .focus = &MenuFocus},
     {.state = S::LevelFinished,
      .draw = drawDialogState,
      .input = menuInput,
@@ -146,7 +174,8 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .panelSlot = slot::LevelFinishedPanel,
      .panel = &Menus::finishedPanel,
      .buttonMode = DrawMode::Alpha,
-     .music = T::Result},
+     .music = T::Result,
+     .focus = &MenuFocus},
     {.state = S::LevelFailed,
      .draw = drawDialogState,
      .input = menuInput,
@@ -158,7 +187,8 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .panelSlot = slot::LevelFailedPanel,
      .panel = &Menus::failedPanel,
      .buttonMode = DrawMode::Alpha,
-     .music = T::Result},
+     .music = T::Result,
+     .focus = &MenuFocus},
     {.state = S::AllCompleted,
      .draw = drawDialogState,
      .input = menuInput,
@@ -170,7 +200,8 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .panelSlot = slot::CompletedPanel,
      .panel = &Menus::completedPanel,
      .buttonMode = DrawMode::Alpha,
-     .music = T::Completed},
+     .music = T::Completed,
+     .focus = &MenuFocus},
 }};
 
 constexpr bool rowsInOrder() {
@@ -187,6 +218,7 @@ const ScreenRow& screenRow(ScreenState state) { return Rows[static_cast<std::siz
 void enterScreen(Game& game, ScreenState state) {
   const ScreenRow& row = screenRow(state);
   if (row.hoverReset) row.hoverReset(game, row);
+  resetFocusOnEntry(game, row);
   game.screen.state = state;
 }
 

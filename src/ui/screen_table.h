@@ -1,12 +1,16 @@
 // screen_table.h -- one row per screen state: how it is drawn, its timed step, its hover and
-// click, its Escape, the hover reset on entering it, and the music that belongs to it. The frame
-// loop, the keys and the audio read this table instead of asking which state is current.
+// click, its Escape, the hover reset on entering it, the music that belongs to it, and how it is
+// played with the keys and a controller. The frame loop, the keys and the audio read this table
+// instead of asking which state is current.
 #pragma once
 
+#include "game/hit.h"
 #include "platform/platform.h"
 #include "ui/game.h"
 
 namespace tilvora {
+
+struct FocusRule;
 
 // The track that belongs to a state, as a sound slot is chosen from it.
 enum class StateTrack { Menu, Level, Result, Completed };
@@ -17,9 +21,11 @@ enum class HoverRule { None, Buttons, SingleButton, SettingsRows };
 struct ScreenRow {
   ScreenState state;
   void (*draw)(Game&);
-  void (*step)(Game&) = nullptr;               // timed logic
-  void (*input)(Game&, bool click) = nullptr;  // hover and click; none: a press is used up
-  void (*escape)(Game&) = nullptr;             // none: Escape does nothing
+  void (*step)(Game&) = nullptr;  // timed logic
+  // Hover and click at a point: the pointer, or the focused element's middle when the keys or a
+  // controller are in use (`click` is then their activation). None: a press is used up.
+  void (*input)(Game&, Point at, bool click) = nullptr;
+  void (*escape)(Game&) = nullptr;  // none: Escape does nothing
   // On entering the state; none: nothing to reset.
   void (*hoverReset)(Game&, const ScreenRow&) = nullptr;
   // Menus and dialogs: their buttons, how the highlight follows the pointer, what a click on
@@ -33,6 +39,12 @@ struct ScreenRow {
   StateTrack music = StateTrack::Menu;  // what M switches on and off
   bool pointerShown = true;
   bool soundKeys = true;  // M and N act (the settings screen has rows of its own for them)
+  // Keys and controllers: how the focus moves over the screen's elements (none: the focus keys
+  // and the controller do nothing here); what the controller's Start does; what Alt+Enter and
+  // F11 do (none: nothing).
+  const FocusRule* focus = nullptr;
+  void (*pauseKey)(Game&) = nullptr;
+  void (*screenModeKey)(Game&) = nullptr;
 };
 
 [[nodiscard]] const ScreenRow& screenRow(ScreenState state);

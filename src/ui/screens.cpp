@@ -52,20 +52,20 @@ void drawPanelAndButtons(Game& game, const ScreenRow& row) {
   drawButtons(game, game.menus.*row.buttons, row.buttonMode);
 }
 
-void menuInput(Game& game, bool click) {
+void menuInput(Game& game, Point at, bool click) {
   // The row is read once: an action that opens another screen never also acts there.
   const ScreenRow& row = currentRow(game);
   ButtonScreen& screen = game.menus.*row.buttons;
   const bool single = row.hover == HoverRule::SingleButton;
   switch (row.hover) {
     case HoverRule::SettingsRows:
-      settingsHover(game);
+      settingsHover(game, at);
       break;
     case HoverRule::SingleButton:
-      updateHoverSingle(screen, game.pointer.x, game.pointer.y);
+      updateHoverSingle(screen, at.x, at.y);
       break;
     case HoverRule::Buttons:
-      updateHover(screen, game.pointer.x, game.pointer.y);
+      updateHover(screen, at.x, at.y);
       break;
     case HoverRule::None:
       break;

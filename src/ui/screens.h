@@ -3,6 +3,7 @@
 // and clicks.
 #pragma once
 
+#include "game/hit.h"
 #include "ui/game.h"
 
 namespace tilvora {
@@ -20,9 +21,9 @@ void drawMenuBackdrop(Game& game);
 // The current state's panel and buttons.
 void drawPanelAndButtons(Game& game, const ScreenRow& row);
 
-// A menu or dialog state: hover update, then the click dispatch when `click` (a press edge)
-// happened this frame.
-void menuInput(Game& game, bool click);
+// A menu or dialog state: hover update at `at`, then the click dispatch when `click` (a press
+// edge, or the activation of the focused button) happened this frame.
+void menuInput(Game& game, Point at, bool click);
 
 // A menu's hover reset: all its buttons idle, HoveredButton 0.
 void resetButtons(Game& game, const ScreenRow& row);

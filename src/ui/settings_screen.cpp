@@ -214,7 +214,10 @@ void buildSettingsScreen(Game& game) {
   screen.hovered = 0;
 }
 
-void openSettings(Game& game) {
+namespace {
+
+// The working copy from the current settings, and row 1 on the current language.
+void fillPendingSettings(Game& game) {
   Menus& m = game.menus;
   const auto& list = game.languages.list;
   m.pendingLanguagePos = list.empty() ? 0 : static_cast<int>(list.size()) - 1;
@@ -228,6 +231,64 @@ void openSettings(Game& game) {
   // A hand-edited file may hold other numbers than 0 and 1; the rows can only show on and off.
   game.pending = {s.language, s.music != 0 ? 1 : 0, s.sounds != 0 ? 1 : 0, s.gameScreen,
                   s.resolution};
+}
+
+bool rowCanChange(const Game& game, int row) {
+  switch (row) {
+    case LanguageRow:
+      return game.languages.list.size() > 1;
+    case MusicRow:
+    case SoundsRow:
+    case ScreenModeRow:
+      return true;
+    case ResolutionRow:
+      return game.pending.gameScreen == 1;
+    default:
+      return false;
+  }
+}
+
+// One value back on a row, the reverse of what a click does.
+void stepRowBack(Game& game, int row) {
+  PendingSettings& pending = game.pending;
+  Menus& m = game.menus;
+  switch (row) {
+    case LanguageRow: {
+      const auto& list = game.languages.list;
+      m.pendingLanguagePos =
+          m.pendingLanguagePos <= 0 ? static_cast<int>(list.size()) - 1 : m.pendingLanguagePos - 1;
+      pending.language = list[static_cast<std::size_t>(m.pendingLanguagePos)].id;
+      break;
+    }
+    case MusicRow:
+      pending.music = 1 - pending.music;
+      break;
+    case SoundsRow:
+      pending.sounds = 1 - pending.sounds;
+      break;
+    case ScreenModeRow:
+      pending.gameScreen =
+          pending.gameScreen <= 0 || pending.gameScreen > 2 ? 2 : pending.gameScreen - 1;
+      break;
+    case ResolutionRow:
+      pending.resolution =
+          pending.resolution <= 0 || pending.resolution > 8 ? 8 : pending.resolution - 1;
+      break;
+    default:
+      return;
+  }
+  setSettingsFaces(game, row);
+}
+
+void switchScreenMode(Game& game) {
+  game.pending.gameScreen = game.settings.gameScreen == 0 ? 1 : 0;
+  applySettings(game);
+}
+
+}  // namespace
+
+void openSettings(Game& game) {
+  fillPendingSettings(game);
   enterScreen(game, ScreenState::SettingsScreen);
 }
 
@@ -298,10 +359,10 @@ void resetSettingsHover(Game& game, const ScreenRow&) {
   setSettingsFaces(game, 0);
 }
 
-void settingsHover(Game& game) {
+void settingsHover(Game& game, Point at) {
   ButtonScreen& screen = game.menus.settings;
   int i = 1;
-  while (i <= screen.count() && !hit(screen[i], game.pointer.x, game.pointer.y)) ++i;
+  while (i <= screen.count() && !hit(screen[i], at.x, at.y)) ++i;
   const bool enabled = i <= screen.count() && (i != ResolutionRow || game.pending.gameScreen == 1);
   if (enabled) {
     if (screen.hovered != i) {
@@ -359,5 +420,33 @@ void cancelSettings(Game& game) {
   game.menus.settings.hovered = 0;
   enterMainMenu(game);
 }
+
+void settingsFocusTargets(const Game& game, const ScreenRow& row, FocusTargets& targets) {
+  menuFocusTargets(game, row, targets);
+  if (targets.size() >= static_cast<std::size_t>(ResolutionRow))
+    targets[static_cast<std::size_t>(ResolutionRow - 1)].available = game.pending.gameScreen == 1;
+}
+
+bool settingsSideStep(Game& game, int index, Direction direction) {
+  const int row = index + 1;
+  if (row < LanguageRow || row > ResolutionRow) return false;
+  if (direction != Direction::Left && direction != Direction::Right) return false;
+  if (!rowCanChange(game, row)) return true;
+  const Button& b = game.menus.settings[row];
+  if (direction == Direction::Right) {
+    menuInput(game, {(b.left + b.right) / 2, (b.top + b.bottom) / 2}, true);
+  } else {
+    game.audio.playEffect(ClickEffect);
+    stepRowBack(game, row);
+  }
+  return true;
+}
+
+void switchScreenModeFromMenu(Game& game) {
+  fillPendingSettings(game);
+  switchScreenMode(game);
+}
+
+void switchScreenModeInSettings(Game& game) { switchScreenMode(game); }
 
 }  // namespace tilvora

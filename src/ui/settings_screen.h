@@ -2,6 +2,8 @@
 // the apply step of OK (music, sound effects, language, screen mode and window size).
 #pragma once
 
+#include "game/hit.h"
+#include "ui/focus.h"
 #include "ui/game.h"
 
 namespace tilvora {
@@ -15,9 +17,24 @@ void openSettings(Game& game);
 void setSettingsFaces(Game& game, int index);
 // On entering the screen: every row and button idle.
 void resetSettingsHover(Game& game, const ScreenRow& row);
-void settingsHover(Game& game);
+void settingsHover(Game& game, Point at);
 void settingsAction(Game& game, int button);
 // CANCEL and Escape: the working copy is dropped.
 void cancelSettings(Game& game);
+
+// Keys and controller: the seven controls in their order; the window-size row takes the focus
+// only in windowed mode, as it takes the pointer's highlight.
+void settingsFocusTargets(const Game& game, const ScreenRow& row, FocusTargets& targets);
+// Left and Right on a row: Right does what a click on the row does, Left goes back through the
+// row's values (with the click effect too); a row that cannot change takes the key and stays.
+// OK and CANCEL leave the keys to the focus.
+bool settingsSideStep(Game& game, int index, Direction direction);
+
+// Alt+Enter and F11: full screen becomes a window and anything else full screen, applied as OK
+// applies a choice on the settings screen (with its log lines and the re-open of the screen).
+// From a menu the choice starts from the current settings; on the settings screen from the
+// working copy, whose other changes OK applies with it.
+void switchScreenModeFromMenu(Game& game);
+void switchScreenModeInSettings(Game& game);
 
 }  // namespace tilvora

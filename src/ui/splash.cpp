@@ -23,8 +23,10 @@ void splashStep(Game& game) {
   if (flow.state != ScreenState::SplashSlide) return;
   if (++flow.frameCounter >= 25) {
     flow.frameCounter = 0;
-    // The main menu was built idle: the slide hands over to it as it stands.
+    // The main menu was built idle: the slide hands over to it as it stands, its focus on the
+    // first button.
     flow.state = ScreenState::MainMenu;
+    forgetFocus(game.focus, ScreenState::MainMenu);
     game.platform.freeSprite(slot::Splash);  // the splash picture is no longer needed
   } else {
     flow.splashOffsetY += game.layout.splashStep;

@@ -506,6 +506,14 @@ InputSnapshot FakePlatform::readInput() {
   return s;
 }
 
+std::vector<KeyPress> FakePlatform::takeKeyPresses() {
+  std::vector<KeyPress> taken;
+  taken.swap(keyPresses);
+  if (taken.size() > MaxQueuedKeyPresses)
+    taken.erase(taken.begin(), taken.end() - static_cast<std::ptrdiff_t>(MaxQueuedKeyPresses));
+  return taken;
+}
+
 std::vector<DrawCall> FakePlatform::drawsOf(SpriteId id) const {
   std::vector<DrawCall> out;
   for (const auto& d : draws)

@@ -74,7 +74,9 @@ class FakePlatform : public Platform {
   std::uint64_t now = 1000;  // the clock; sleeps and pacing advance it
   std::vector<WindowEvent> pendingEvents;
   bool quitEvent = false;
-  InputSnapshot input;  // buttons and keys held now; motion is consumed by the next read
+  InputSnapshot
+      input;  // buttons, keys and controllers held now; motion is consumed by the next read
+  std::vector<KeyPress> keyPresses;  // focus keys pressed since the game last took them
   // Text metrics: each code point is fontSize / 2 wide, a line fontSize high.
   std::map<int, int> fontSizes;
 
@@ -204,6 +206,7 @@ class FakePlatform : public Platform {
   void setVolumeAll(int v) override;
 
   InputSnapshot readInput() override;
+  std::vector<KeyPress> takeKeyPresses() override;
   void capturePointer(bool captured) override { pointerCaptured = captured; }
 
   FileBytes readFile(const std::string& path, std::size_t maxBytes) override;

@@ -163,6 +163,18 @@ void TestGame::tapKey(Key key) {
   frame();
 }
 
+void TestGame::pressKey(NavKey key, bool shift, bool alt) {
+  fake.keyPresses.push_back({key, shift, alt, false});
+  frame();
+}
+
+void TestGame::tapPad(PadButton button) {
+  fake.input.pad.buttons[static_cast<int>(button)] = true;
+  frame();
+  fake.input.pad.buttons[static_cast<int>(button)] = false;
+  frame();
+}
+
 std::string TestGame::logText() const {
   const std::string dir = game.paths.saveTo.empty() ? userDir().string() : game.paths.saveTo;
   std::string all;

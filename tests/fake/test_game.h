@@ -60,6 +60,10 @@ class TestGame {
   void clickAt(i64 x, i64 y);
   // A key held for one frame and released in the next (it acts in the second frame).
   void tapKey(Key key);
+  // A focus key pressed before the next frame, which takes it.
+  void pressKey(NavKey key, bool shift = false, bool alt = false);
+  // A controller button held for one frame and let go in the next.
+  void tapPad(PadButton button);
 
   // Every log file in SaveTo (or UserDir before SaveTo is known), read from the fake.
   std::string logText() const;

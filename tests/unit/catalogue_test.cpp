@@ -461,9 +461,9 @@ TEST(Manifest, EveryEntryOnceWithItsBuffer) {
   std::map<std::string, manifest::Entry> byName;
   for (const manifest::Entry& e : manifest::entries())
     EXPECT_TRUE(byName.emplace(e.name, e).second) << e.name << " twice";
-  // 6 splash pictures, 5 play backgrounds, 2 more backgrounds, 22 pictures, 20 faces, 9 sounds and
-  // the font.
-  EXPECT_EQ(byName.size(), 65u);
+  // 6 splash pictures, 5 play backgrounds, 2 more backgrounds, 22 pictures, 20 faces, the focus
+  // frame, 9 sounds and the font.
+  EXPECT_EQ(byName.size(), 66u);
   const std::pair<const char*, std::size_t> buffers[] = {
       {"bgs_17x9.png", 4194304},
       {"ingame_16x10.png", 4194304},

@@ -78,6 +78,7 @@ std::vector<Expected> expectedPictures() {
     std::snprintf(name, sizeof name, "blue%02d.png", i);
     all.push_back({name, 256, 256, true, pictureLimit});
   }
+  all.push_back({"focus_frame.png", 256, 256, true, pictureLimit});
   return all;
 }
 
@@ -322,6 +323,41 @@ TEST_F(PicturesTest, TileFacesDifferInShapeAndColourAndFromTheBack) {
       const double colourDistance =
           std::hypot(faces[i].r - faces[j].r, faces[i].g - faces[j].g, faces[i].b - faces[j].b);
       EXPECT_GT(colourDistance, 25) << "faces " << i + 1 << " and " << j + 1 << " share a colour";
+    }
+  }
+}
+
+// The focus frame is drawn over a tile at the tile's size: its ring must stand out on the tile
+// back and on every face, and its middle must leave the tile to be seen.
+TEST_F(PicturesTest, TheFocusFrameStandsOutOnTheTileBackAndOnEveryFace) {
+  const Pixels frame("focus_frame.png");
+  ASSERT_EQ(frame.width(), 256);
+  EXPECT_EQ(frame.at(128, 128).a, 0) << "the frame hides the tile";
+  EXPECT_EQ(frame.at(80, 160).a, 0) << "the frame hides the tile";
+  std::vector<std::string> tiles = {"back.png"};
+  for (int i = 1; i <= 20; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "blue%02d.png", i);
+    tiles.push_back(name);
+  }
+  // Along the ring, which lies over the tile's outline, on all four sides and a corner stud.
+  const std::array<std::pair<int, int>, 6> ring{
+      {{128, 15}, {15, 128}, {241, 128}, {128, 241}, {60, 15}, {23, 23}}};
+  for (const std::string& name : tiles) {
+    SCOPED_TRACE(name);
+    const Pixels tile(name);
+    for (const auto& [x, y] : ring) {
+      const Rgba f = frame.at(x, y);
+      const Rgba t = tile.at(x, y);
+      EXPECT_EQ(f.a, 255) << "ring not solid at " << x << "," << y;
+      // The frame drawn with its alpha over the tile, as the game draws it.
+      const double a = f.a / 255.0;
+      const double r = f.r * a + t.r * (1 - a);
+      const double g = f.g * a + t.g * (1 - a);
+      const double b = f.b * a + t.b * (1 - a);
+      ASSERT_EQ(t.a, 255) << "no tile outline under the ring at " << x << "," << y;
+      EXPECT_GT(std::hypot(r - t.r, g - t.g, b - t.b), 90)
+          << "ring hard to see at " << x << "," << y;
     }
   }
 }

@@ -1,7 +1,8 @@
 // platform_contract_test.cpp -- one set of expectations run against the fake platform and the SDL
 // platform, so that the fake the whole-game tests stand on cannot drift from the real one: files,
 // directories, the log file, reading at offsets, archives, the environment, the clock, the date,
-// the seed, and what of the screen, sprites, text and sounds runs without a real display.
+// the seed, what of the screen, sprites, text and sounds runs without a real display, the focus
+// keys and game controllers.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -23,6 +24,12 @@
 #include "unit/zip_builder.h"
 
 namespace tilvora {
+
+void PrintTo(const KeyPress& k, std::ostream* os) {
+  *os << "key " << static_cast<int>(k.key) << (k.shift ? " shift" : "") << (k.alt ? " alt" : "")
+      << (k.repeat ? " repeat" : "");
+}
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -74,8 +81,30 @@ class FakeSide {
   // Permission bits stop the owner (on a real disk they do not stop root).
   bool permissionsHold() const { return true; }
 
+  // Input: the fake has no devices, only what they show.
+  void pressKey(const KeyPress& press) { fake_.keyPresses.push_back(press); }
+  void pressOtherKey() {}
+  bool plugPad() {
+    padPlugged_ = true;
+    return true;
+  }
+  void plugUnknownStick() {}
+  void holdPad(PadButton button) {
+    if (padPlugged_) fake_.input.pad.buttons[static_cast<int>(button)] = true;
+  }
+  void pushStick(int x, int y) {
+    if (!padPlugged_) return;
+    fake_.input.pad.stickX = x;
+    fake_.input.pad.stickY = y;
+  }
+  void unplugPad() {
+    padPlugged_ = false;
+    fake_.input.pad = {};
+  }
+
  private:
   FakePlatform fake_;
+  bool padPlugged_ = false;
 };
 
 class SdlSide {
@@ -94,6 +123,8 @@ class SdlSide {
   }
   ~SdlSide() {
     ::umask(savedUmask_);
+    unplugPad();
+    if (unknownStick_) SDL_JoystickClose(unknownStick_);
     unlimitFileSize();
     if (!cwd_.empty() && ::chdir(cwd_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << cwd_;
     ::unsetenv(OwnVariable);
@@ -141,9 +172,74 @@ class SdlSide {
   void setUmask(unsigned mask) { ::umask(mask); }
   bool permissionsHold() const { return ::geteuid() != 0; }
 
+  // Input: key presses as SDL's events, controllers as SDL's virtual joysticks.
+  void pressKey(const KeyPress& press) {
+    constexpr SDL_Scancode codes[] = {
+        SDL_SCANCODE_UP,       SDL_SCANCODE_DOWN,  SDL_SCANCODE_LEFT,
+        SDL_SCANCODE_RIGHT,    SDL_SCANCODE_TAB,   SDL_SCANCODE_RETURN,
+        SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_SPACE, SDL_SCANCODE_F11};
+    pushKey(codes[static_cast<int>(press.key)],
+            static_cast<Uint16>((press.shift ? KMOD_LSHIFT : 0) | (press.alt ? KMOD_LALT : 0)),
+            press.repeat);
+  }
+  void pressOtherKey() { pushKey(SDL_SCANCODE_A, KMOD_NONE, false); }
+  bool plugPad() {
+    padIndex_ = attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    pad_ = padIndex_ >= 0 ? SDL_JoystickOpen(padIndex_) : nullptr;
+    return pad_ != nullptr;
+  }
+  void plugUnknownStick() {
+    const int index = attach(SDL_JOYSTICK_TYPE_FLIGHT_STICK);
+    unknownStick_ = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    if (unknownStick_) SDL_JoystickSetVirtualButton(unknownStick_, 0, 1);
+  }
+  void holdPad(PadButton button) {
+    constexpr SDL_GameControllerButton buttons[] = {
+        SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+        SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+        SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,
+        SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_BACK};
+    // A virtual game controller's buttons and axes are numbered as SDL numbers them.
+    if (pad_) SDL_JoystickSetVirtualButton(pad_, buttons[static_cast<int>(button)], 1);
+  }
+  void pushStick(int x, int y) {
+    if (!pad_) return;
+    SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
+    SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
+  }
+  void unplugPad() {
+    if (!pad_) return;
+    SDL_JoystickClose(pad_);
+    pad_ = nullptr;
+    SDL_JoystickDetachVirtual(padIndex_);
+  }
+
  private:
+  static void pushKey(SDL_Scancode code, Uint16 mod, bool repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+  static int attach(SDL_JoystickType type) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = static_cast<Uint16>(type);
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Tilvora contract pad";
+    return SDL_JoystickAttachVirtualEx(&desc);
+  }
+
   SdlPlatform sdl_;
   mode_t savedUmask_ = 022;
+  SDL_Joystick* pad_ = nullptr;
+  int padIndex_ = -1;
+  SDL_Joystick* unknownStick_ = nullptr;
   std::string root_;
   std::string cwd_;
   rlimit saved_{};
@@ -696,6 +792,66 @@ TYPED_TEST(PlatformContract, SoundChannelsPlayPauseResumeAndStop) {
   p.stopSound(6, 0);
   EXPECT_EQ(p.soundStatus(6, channel), SoundStatus::Stopped);
   EXPECT_EQ(p.soundStatus(5, 0), SoundStatus::Stopped) << "a slot never loaded";
+}
+
+// --- input ---
+
+TYPED_TEST(PlatformContract, FocusKeysArriveOnceEachInOrderWithTheirRepeats) {
+  Platform& p = this->p();
+  ASSERT_TRUE(p.initSprites());
+  ASSERT_TRUE(p.initKeyboard());
+  EXPECT_TRUE(p.takeKeyPresses().empty());
+  const std::vector<KeyPress> pressed = {{NavKey::Tab, true},
+                                         {NavKey::Right, false, false, true},
+                                         {NavKey::Enter, false, true},
+                                         {NavKey::KeypadEnter},
+                                         {NavKey::Space},
+                                         {NavKey::F11},
+                                         {NavKey::Up},
+                                         {NavKey::Down},
+                                         {NavKey::Left}};
+  for (const KeyPress& press : pressed) {
+    this->side.pressKey(press);
+    this->side.pressOtherKey();  // no focus key: not passed on
+  }
+  EXPECT_EQ(p.takeKeyPresses(), pressed);
+  EXPECT_TRUE(p.takeKeyPresses().empty()) << "each press is taken once";
+
+  for (int i = 0; i < 40; ++i) this->side.pressKey({i < 39 ? NavKey::Down : NavKey::Up});
+  const std::vector<KeyPress> kept = p.takeKeyPresses();
+  ASSERT_EQ(kept.size(), MaxQueuedKeyPresses) << "presses nobody takes do not pile up";
+  EXPECT_EQ(kept.back().key, NavKey::Up) << "the latest are kept";
+}
+
+TYPED_TEST(PlatformContract, GameControllersCountFromBeingPluggedInToBeingPulledOut) {
+  Platform& p = this->p();
+  ASSERT_TRUE(p.initSprites());
+  ASSERT_TRUE(p.initKeyboard());
+  auto neutral = [](const PadSnapshot& pad) {
+    return std::none_of(std::begin(pad.buttons), std::end(pad.buttons), [](bool b) { return b; }) &&
+           pad.stickX == 0 && pad.stickY == 0;
+  };
+  EXPECT_TRUE(neutral(p.readInput().pad)) << "no controller";
+  this->side.plugUnknownStick();
+  EXPECT_TRUE(neutral(p.readInput().pad)) << "a device without a controller mapping is ignored";
+
+  ASSERT_TRUE(this->side.plugPad());
+  this->side.holdPad(PadButton::A);
+  this->side.holdPad(PadButton::Left);
+  this->side.pushStick(-20000, 5000);
+  const PadSnapshot held = p.readInput().pad;
+  EXPECT_TRUE(held.down(PadButton::A));
+  EXPECT_TRUE(held.down(PadButton::Left));
+  EXPECT_FALSE(held.down(PadButton::B));
+  EXPECT_FALSE(held.down(PadButton::Start));
+  EXPECT_EQ(held.stickX, -20000);
+  EXPECT_EQ(held.stickY, 5000);
+
+  this->side.unplugPad();
+  EXPECT_TRUE(neutral(p.readInput().pad)) << "pulled out while held";
+  ASSERT_TRUE(this->side.plugPad()) << "plugged in again";
+  this->side.holdPad(PadButton::Start);
+  EXPECT_TRUE(p.readInput().pad.down(PadButton::Start));
 }
 
 }  // namespace

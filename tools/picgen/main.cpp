@@ -57,6 +57,7 @@ std::map<SpriteId, Draw> singlePictureDrawings(const GameFont& font) {
       {slot::TimeBarBack, drawTimeTrack},
       {slot::TimeBarFront, drawTimeFill},
       {slot::TileBack, drawTileBack},
+      {slot::FocusFrame, drawFocusFrame},
   };
 }
 
@@ -99,6 +100,8 @@ std::vector<Entry> allEntries(const GameFont& font) {
     entries.push_back(entryOf(manifest::tileFaceName(face), manifest::TileFaceNative, true,
                               [face](Canvas& c) { drawTileFace(c, face); }));
   }
+  for (const manifest::Picture& p : manifest::QuietPictures)
+    entries.push_back(entryOf(p.name, p.native, p.withAlpha, drawingFor(singles, p.slot, p.name)));
   return entries;
 }
 

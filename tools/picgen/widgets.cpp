@@ -360,6 +360,32 @@ void drawPointer(Canvas& canvas) {
   cairo_stroke(cr);
 }
 
+void drawFocusFrame(Canvas& canvas) {
+  cairo_t* cr = canvas.cr();
+  const double w = canvas.width();
+  const double h = canvas.height();
+  // A broad band along the picture's edge, over the tile's own rounded outline (the tile is drawn
+  // 236 of 256 wide, 7 in), far from the picture in its middle: it stays bold on small tiles.
+  roundedRect(cr, 12, 12, w - 24, h - 24, 38);
+  setColour(cr, palette::inkOutline);
+  cairo_set_line_width(cr, 22);
+  cairo_stroke_preserve(cr);
+  setColour(cr, palette::highlightOrange);
+  cairo_set_line_width(cr, 14);
+  cairo_stroke(cr);
+  roundedRect(cr, 24, 24, w - 48, h - 48, 28);
+  setColour(cr, Colour{1, 1, 1, 0.85});
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  // Sun-yellow studs on the four corners mark the frame even where a face is orange itself.
+  for (const double x : {23.0, w - 23}) {
+    for (const double y : {23.0, h - 23}) {
+      ellipse(cr, x, y, 10, 10);
+      fillWithOutline(cr, palette::sunYellow, palette::inkOutline, 3);
+    }
+  }
+}
+
 void drawShadow(Canvas& canvas) {
   Pattern veil = radial(32, 32, 8, 46);
   addStop(veil.get(), 0, rgb(6, 28, 34, 0.5));

@@ -1,4 +1,5 @@
-// Menu panels, buttons, play-screen controls, level-map buttons, the pointer and the logo.
+// Menu panels, buttons, play-screen controls, level-map buttons, the pointer, the focus frame and
+// the logo.
 #pragma once
 
 #include "canvas.h"
@@ -20,6 +21,9 @@ void drawLevelArrow(Canvas& canvas);
 void drawTimeTrack(Canvas& canvas);
 void drawTimeFill(Canvas& canvas);
 void drawPointer(Canvas& canvas);
+// The ring around the tile or level spot with the keyboard and controller focus: orange in a dark
+// outline, so that it stands out on the teal tile back and on the white faces alike.
+void drawFocusFrame(Canvas& canvas);
 void drawShadow(Canvas& canvas);
 void drawLogo(Canvas& canvas, const GameFont& font);
 

@@ -1,0 +1,80 @@
+#include "ui/controls.h"
+
+#include <cstdlib>
+
+namespace tilvora {
+
+namespace {
+
+NavRequest move(Direction d, bool fromPad) { return {NavCommand::Move, d, fromPad}; }
+
+// Whether a direction held for `frames` frames (1 in the first) moves the focus in this frame.
+bool repeatsNow(int frames) {
+  if (frames == 1) return true;
+  return frames >= PadRepeatDelay && (frames - PadRepeatDelay) % PadRepeatInterval == 0;
+}
+
+}  // namespace
+
+std::optional<NavRequest> requestOfKey(const KeyPress& press) {
+  switch (press.key) {
+    case NavKey::Up:
+      return move(Direction::Up, false);
+    case NavKey::Down:
+      return move(Direction::Down, false);
+    case NavKey::Left:
+      return move(Direction::Left, false);
+    case NavKey::Right:
+      return move(Direction::Right, false);
+    case NavKey::Tab:
+      if (press.alt) return std::nullopt;  // Alt+Tab belongs to the desktop's window switcher
+      return NavRequest{press.shift ? NavCommand::Previous : NavCommand::Next};
+    case NavKey::Enter:
+    case NavKey::KeypadEnter:
+      if (press.repeat) return std::nullopt;
+      return NavRequest{press.alt ? NavCommand::ScreenMode : NavCommand::Activate};
+    case NavKey::Space:
+      if (press.repeat) return std::nullopt;
+      return NavRequest{NavCommand::Activate};
+    case NavKey::F11:
+      if (press.repeat) return std::nullopt;
+      return NavRequest{NavCommand::ScreenMode};
+  }
+  return std::nullopt;
+}
+
+std::optional<Direction> padDirection(const PadSnapshot& pad) {
+  constexpr std::pair<PadButton, Direction> DPad[] = {{PadButton::Up, Direction::Up},
+                                                      {PadButton::Down, Direction::Down},
+                                                      {PadButton::Left, Direction::Left},
+                                                      {PadButton::Right, Direction::Right}};
+  for (const auto& [button, direction] : DPad)
+    if (pad.down(button)) return direction;
+  const int x = std::abs(pad.stickX);
+  const int y = std::abs(pad.stickY);
+  if (x < StickDeadZone && y < StickDeadZone) return std::nullopt;
+  if (x > y) return pad.stickX > 0 ? Direction::Right : Direction::Left;
+  return pad.stickY > 0 ? Direction::Down : Direction::Up;
+}
+
+void padRequests(PadLatch& latch, const PadSnapshot& pad, std::vector<NavRequest>& out) {
+  const std::optional<Direction> direction = padDirection(pad);
+  if (direction != latch.held) {
+    latch.held = direction;
+    latch.heldFrames = 0;
+  }
+  if (latch.held && repeatsNow(++latch.heldFrames)) out.push_back(move(*latch.held, true));
+
+  constexpr std::pair<PadButton, NavCommand> Buttons[] = {{PadButton::A, NavCommand::Activate},
+                                                          {PadButton::B, NavCommand::Back},
+                                                          {PadButton::Start, NavCommand::Pause},
+                                                          {PadButton::Back, NavCommand::Back}};
+  for (const auto& [button, command] : Buttons) {
+    const auto b = static_cast<std::size_t>(button);
+    const bool down = pad.down(button);
+    if (down && !latch.wasDown[b]) out.push_back({command, Direction::Up, true});
+    latch.wasDown[b] = down;
+  }
+}
+
+}  // namespace tilvora
