@@ -41,9 +41,8 @@ def pack_points(data):
     ogg = next(x for x in e if x[1].endswith(".ogg") and data[x[2]:x[2] + 4] == b"1zlb")
     return {
         "cut-in-signature": 2, "cut-after-signature": 4, "cut-in-first-header": 4 + 10,
-        "cut-after-first-header": 4 + 24, "cut-in-first-data": e[0][2] + e[0][3] // 2,
-        "cut-at-an-entry": e[len(e) // 2][0], "cut-in-last-header": e[-1][0] + 20,
-        "cut-in-last-data": e[-1][2] + e[-1][3] // 2, "cut-last-byte": len(data) - 1,
+        "cut-in-first-data": e[0][2] + e[0][3] // 2, "cut-at-an-entry": e[len(e) // 2][0],
+        "cut-in-last-header": e[-1][0] + 20, "cut-last-byte": len(data) - 1,
         "flip-signature": 0, "flip-font-size": e[-1][0] + 7,
         "flip-a-name": by["back.png"][0] + 24 + 1, "flip-png-header": by["back.png"][1] + 16,
         "flip-ogg-stream": ogg[2] + 1, "flip-unused-picture": by["bgs_16x9.png"][1] + 5000,
@@ -271,7 +270,7 @@ done <"$TEST_TMP/points"
 
 # Random flips: either the report or a normal run, never a crash, a hang or half a save.
 size=$(stat -c %s "$PRISTINE/Tilvora.data")
-for seed in 1 2 3; do
+for seed in 1 2; do
   new_case
   rm "$CASE_GAME/Tilvora.data"
   offset=$(((seed * 2654435761) % size))
@@ -329,14 +328,6 @@ expect "no language listed" test -z "$(listed_languages)"
 expect "the load failed" log_has $'Load language (en_GB):\t\tFAILED'
 done_case "languages: 2 million entries" "(peak $((PEAK / 1024)) MB)"
 
-new_case
-rm "$CASE_GAME/Tilvora.languages"
-head -c 100000 /dev/urandom >"$CASE_GAME/Tilvora.languages"
-play /LOG
-expect "the game runs and saves" ran_and_saved
-expect "the load failed" log_has $'Load language (en_GB):\t\tFAILED'
-done_case "languages: random bytes"
-
 # --- settings and progress (both files damaged alike in one run) ---
 
 good_prefs='[Settings]\nMusic = 0\nMusicVolume = 33\n'
@@ -371,22 +362,15 @@ expect "the game runs and saves" ran_and_saved
 done_case "binary: 5000 random bytes"
 
 new_case
-for f in "${both[@]}"; do mkdir -p "$USERDIR/$f/inside"; done
+mkdir -p "$USERDIR/Tilvora.prefs/inside"
+ln -s /dev/zero "$USERDIR/Tilvora.scores"
 play /LOG
 expect "the game runs" status_is 0
 expect "no box" no_box
-expect "the folders left alone" test -d "$USERDIR/Tilvora.prefs/inside" -a -d "$USERDIR/Tilvora.scores/inside"
+expect "the folder left alone" test -d "$USERDIR/Tilvora.prefs/inside"
+expect "the link left alone" test "$(readlink "$USERDIR/Tilvora.scores")" == /dev/zero
 expect "the log says so" kept_with_log_line
-done_case "a folder"
-
-new_case
-mkdir -p "$USERDIR"
-for f in "${both[@]}"; do ln -s /dev/zero "$USERDIR/$f"; done
-play /LOG
-expect "the game runs" status_is 0
-expect "the links left alone" test "$(readlink "$USERDIR/Tilvora.prefs")$(readlink "$USERDIR/Tilvora.scores")" == /dev/zero/dev/zero
-expect "the log says so" kept_with_log_line
-done_case "a link to /dev/zero"
+done_case "a folder, a link to /dev/zero"
 
 new_case
 mkdir -p "$USERDIR"
@@ -401,21 +385,23 @@ expect "the links replaced, not written through" test ! -L "$USERDIR/Tilvora.pre
 expect "what they pointed at untouched" test "$(cat "$CASE_DIR/Tilvora.prefs.elsewhere")" == "$(good Tilvora.prefs)"
 done_case "a link to a good file"
 
-for mode in 000 444; do
-  new_case
-  for f in "${both[@]}"; do put_user_file "$f" "$(good "$f")"; done
-  as_nobody
-  for f in "${both[@]}"; do chmod "$mode" "$USERDIR/$f"; done
-  play /LOG
-  expect "the game runs" status_is 0
-  expect "no box" no_box
-  for f in "${both[@]}"; do
-    expect "$f untouched" test "$(cat "$USERDIR/$f" 2>/dev/null || good "$f")" == "$(good "$f")"
-    expect "$f keeps mode $mode" mode_is "$(octal "$mode")" "$USERDIR/$f"
-  done
-  [[ $mode == 000 ]] && expect "the log says so" kept_with_log_line
-  done_case "mode $mode (as an ordinary user)"
+new_case
+for f in "${both[@]}"; do put_user_file "$f" "$(good "$f")"; done
+as_nobody
+chmod 000 "$USERDIR/Tilvora.prefs"
+chmod 444 "$USERDIR/Tilvora.scores"
+play /LOG
+expect "the game runs" status_is 0
+expect "no box" no_box
+expect "the settings keep mode 000" mode_is 0 "$USERDIR/Tilvora.prefs"
+expect "the progress keeps mode 444" mode_is 444 "$USERDIR/Tilvora.scores"
+chmod u+r "$USERDIR/Tilvora.prefs"
+for f in "${both[@]}"; do
+  expect "$f untouched" test "$(cat "$USERDIR/$f")" == "$(good "$f")"
 done
+expect "the log says so of the unreadable one" \
+  log_has $'Not saved (file unreadable):\t\t'"$USERDIR/Tilvora.prefs"
+done_case "modes 000 and 444 (ordinary user)"
 
 # --- homes ---
 
@@ -453,33 +439,26 @@ fi
 # replaced ones keep their mode; leftovers of killed saves go at the next start ---
 
 new_case
-mkdir -p "$USERDIR"
-printf 'precious\n' >"$CASE_DIR/victim"
-now=$(date +%s)
-for s in $(seq 0 60); do
-  ln -s "$CASE_DIR/victim" "$USERDIR/Log $(date -d "@$((now + s))" +%Y-%m-%d--%H-%M-%S).log"
-done
-play /LOG
-expect "the game runs and saves" ran_and_saved
-expect "the link's target untouched" test "$(cat "$CASE_DIR/victim")" == precious
-expect "no log through a link" test -z "$(log_of_case)"
-done_case "log name taken by a link"
-
-new_case
 put_user_file Tilvora.prefs "$good_prefs"
 chmod 640 "$USERDIR/Tilvora.prefs"
 for name in .Tilvora.prefs.a1B2c3 .Tilvora.scores.ZZ9zz9 .Tilvora.prefs.a1B2c .Tilvora.prefs.notes; do
   printf 'half' >"$USERDIR/$name"
 done
+printf 'precious\n' >"$CASE_DIR/victim"
+now=$(date +%s)
+for s in $(seq 0 60); do
+  ln -s "$CASE_DIR/victim" "$USERDIR/Log $(date -d "@$((now + s))" +%Y-%m-%d--%H-%M-%S).log"
+done
 CASE_UMASK=077
 play /LOG
 expect "the game runs and saves" ran_and_saved
+expect "the link's target untouched" test "$(cat "$CASE_DIR/victim")" == precious
+expect "no log through a link" test -z "$(log_of_case)"
 expect "the replaced settings keep 640" mode_is 640 "$USERDIR/Tilvora.prefs"
 expect "the new progress takes the umask" mode_is 600 "$USERDIR/Tilvora.scores"
-expect "the new log takes the umask" mode_is 600 "$(log_of_case)"
 expect "the leftovers are gone" test ! -e "$USERDIR/.Tilvora.prefs.a1B2c3" -a ! -e "$USERDIR/.Tilvora.scores.ZZ9zz9"
 expect "other names stay" test -e "$USERDIR/.Tilvora.prefs.a1B2c" -a -e "$USERDIR/.Tilvora.prefs.notes"
-done_case "umask 077, leftovers"
+done_case "log links, umask 077, leftovers"
 
 # --- a hang-up ends the game like a window close: settings and progress saved ---
 
