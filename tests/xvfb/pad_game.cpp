@@ -60,12 +60,19 @@ class VirtualPad {
   SDL_Joystick* joystick_ = nullptr;
 };
 
-bool failed = false;
-void check(bool ok, const std::string& what) {
-  if (ok) return;
-  std::fprintf(stderr, "FAIL: %s\n", what.c_str());
-  failed = true;
-}
+// Every check of the run; each failed one is reported at once.
+class Checks {
+ public:
+  void operator()(bool ok, const std::string& what) {
+    if (ok) return;
+    std::fprintf(stderr, "FAIL: %s\n", what.c_str());
+    failed_ = true;
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  bool failed_ = false;
+};
 
 class Player {
  public:
@@ -158,6 +165,7 @@ int play(const std::string& gameDir) {
     std::fprintf(stderr, "FAIL: no joystick layer: %s\n", SDL_GetError());
     return 1;
   }
+  Checks check;
   SdlPlatform platform;
   Game game(platform);
   game.paths.gameDir = gameDir.ends_with('/') ? gameDir : gameDir + "/";
@@ -207,7 +215,7 @@ int play(const std::string& gameDir) {
   check(game.screen.state == ScreenState::QuitDialog, "QUIT opens the quit dialog");
   player.press(SDL_CONTROLLER_BUTTON_A);  // YES
   check(player.ended(), "YES ends the game");
-  return failed ? 1 : 0;
+  return check.failed() ? 1 : 0;
 }
 
 }  // namespace
