@@ -155,13 +155,18 @@ learn_pair() {
   turn "$1" Return
   turn "$2" space
   local k png fa fb
-  for ((k = 0; k < 8; k++)); do
+  local shown=""
+  for ((k = 0; k < 20; k++)); do
     png=$(snap "pair-$1-$2")
     fa=$(face_of "$png" "$1")
     fb=$(face_of "$png" "$2")
-    if ! alike "$back" "$fa" && ! alike "$back" "$fb"; then break; fi
+    if ! alike "$back" "$fa" && ! alike "$back" "$fb"; then
+      shown=1
+      break
+    fi
     sleep 0.05
   done
+  [[ -n "$shown" ]] || fail "tiles $1 and $2 were not both turned (see $png)" || return 1
   if alike "$fa" "$fb"; then
     wait_gone "$1" "$2"
   else
@@ -212,6 +217,11 @@ key Return # START
 sleep 0.5
 key space # level 1, the first open one
 wait_dealt
+# The focus frame, orange on the rim of the top-left tile, shows where the keys act.
+rim=$(pixel_at "$(snap focus)" $((OX + TILE / 2)) $((OY + TILE * 12 / 256)))
+IFS=, read -r red green blue <<<"$rim"
+((red > 200 && green > 90 && green < 190 && blue < 110)) ||
+  fail "no focus frame on the top-left tile (its rim is $rim)"
 
 for pair in "0 1" "2 3" "4 5" "6 7"; do
   read -r a b <<<"$pair"
