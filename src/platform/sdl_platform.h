@@ -82,6 +82,9 @@ struct SdlSprite {
   bool target = false;  // can be drawn into (a render-target texture)
 };
 
+// A PNG decoded the way loadSprite wants it (safe on any thread); nothing when it is damaged.
+sdl::SurfacePtr decodeSpritePicture(std::span<const std::uint8_t> png, bool withAlpha);
+
 class SdlPlatform : public Platform {
  public:
   // Blocks SIGHUP for the whole process (threads started later inherit that), so that a hang-up
@@ -183,6 +186,8 @@ class SdlPlatform : public Platform {
 
   // sprites
   SdlSprite* sprite(SpriteId id);
+  // Makes a picture decoded by decodeSpritePicture the sprite in a slot.
+  bool spriteFromPicture(SpriteId id, sdl::SurfacePtr surface, bool withAlpha);
   SdlSprite* drawableSprite(SpriteId id);  // turned into a render target when it is not one yet
   bool beginDrawing(SdlSprite& s);
   void endDrawing(SdlSprite& s, SDL_Rect changed);

@@ -181,11 +181,17 @@ void SdlPlatform::endDrawing(SdlSprite& s, SDL_Rect changed) {
 
 // --- sprites ---
 
+sdl::SurfacePtr decodeSpritePicture(std::span<const std::uint8_t> png, bool withAlpha) {
+  return decodePng(png, withAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+}
+
 bool SdlPlatform::loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) {
   if (!renderer_) return false;
-  sdl::SurfacePtr surface =
-      decodePng(png, withAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
-  if (!surface) return false;
+  return spriteFromPicture(id, decodeSpritePicture(png, withAlpha), withAlpha);
+}
+
+bool SdlPlatform::spriteFromPicture(SpriteId id, sdl::SurfacePtr surface, bool withAlpha) {
+  if (!renderer_ || !surface) return false;
   if (withAlpha) {
     blackenClearPixels(surface.get());
   } else {
