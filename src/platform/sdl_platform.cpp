@@ -285,6 +285,8 @@ bool SdlPlatform::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& t
   }
   SDL_RendererInfo info;
   rendererName_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 ? info.name : "";
+  redrawMode_ = redrawModeFromEnv(std::getenv("TILVORA_REDRAW"));
+  forgetFrames();
   mode_ = mode;
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
@@ -295,7 +297,9 @@ void SdlPlatform::closeScreen() {
   // A button held down while its window closes is let go over no window of ours, and SDL never
   // hears of it: until SDL sees such a button up itself, the mouse is asked directly.
   if (window_) unsureButtons_ = SDL_GetMouseState(nullptr, nullptr);
+  reportRedrawChecks();
   // Textures belong to their renderer: they go first.
+  forgetFrames();
   sprites_.clear();
   renderer_.reset();
   window_.reset();
@@ -342,6 +346,10 @@ void SdlPlatform::drainEvents() {
       controllers_.erase(e.cdevice.which);  // an instance id here
       continue;
     }
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+      shownKnown_ = false;  // the screen's pixels are gone: the next frame is drawn whole
+      continue;
+    }
     if (e.type != SDL_WINDOWEVENT || !window_ ||
         e.window.windowID != SDL_GetWindowID(window_.get())) {
       continue;
@@ -349,7 +357,11 @@ void SdlPlatform::drainEvents() {
     std::optional<WindowEvent> mapped;
     switch (e.window.event) {
       case SDL_WINDOWEVENT_EXPOSED:
+        exposed_ = true;
         mapped = WindowEvent::Repaint;
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        shownKnown_ = false;  // a new window surface, with nothing of ours on it yet
         break;
       case SDL_WINDOWEVENT_MINIMIZED:
         mapped = WindowEvent::Minimised;
@@ -392,31 +404,6 @@ bool SdlPlatform::quitRequested() {
   const timespec now{};
   if (sigtimedwait(&hangup, nullptr, &now) == SIGHUP) quit_ = true;
   return quit_;
-}
-
-void SdlPlatform::present() {
-  if (renderer_) SDL_RenderPresent(renderer_.get());
-}
-
-std::optional<Pixels> SdlPlatform::grabScreen() {
-  if (!renderer_) return std::nullopt;
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
-    return std::nullopt;
-  }
-  Pixels p;
-  p.width = w;
-  p.height = h;
-  p.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  // ABGR8888 as a packed value is R, G, B, A in memory on a little-endian machine.
-  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ABGR8888, p.rgba.data(),
-                           w * 4) != 0) {
-    return std::nullopt;
-  }
-  // The window shows no transparency: a surface that keeps the alpha of opaque-drawn sprites
-  // (OpenGL with an alpha channel) must not make the screenshot see through.
-  for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
-  return p;
 }
 
 void SdlPlatform::showMessageBox(const std::string& title, const std::string& text) {

@@ -1,6 +1,7 @@
 // sdl_platform.h -- the game's platform on SDL2 with its image, mixer and font companions: one
-// window with one renderer, sprites as textures, fonts read from memory and sounds decoded whole;
-// files, the environment and the clock straight from POSIX, ZIP archives through libarchive.
+// window with one renderer, sprites as textures, frames kept as lists of draws so that only what
+// changed is drawn again, fonts read from memory and sounds decoded whole; files, the environment
+// and the clock straight from POSIX, ZIP archives through libarchive.
 #pragma once
 
 #include <SDL.h>
@@ -26,6 +27,16 @@ enum class RendererChoice { Auto, OpenGL, Software };
 
 // TILVORA_RENDERER=opengl|software forces a renderer; anything else (or nothing) means Auto.
 RendererChoice rendererChoiceFromEnv(const char* value);
+// How frames reach the screen. Partial draws again only the areas in which a frame differs from
+// the one on the screen and presents nothing when they are the same (the software renderer; with
+// OpenGL a frame that differs is drawn whole). Full draws and presents every frame whole. Check
+// draws like Partial, then draws the frame whole as well, compares the two and reports any pixel
+// that differs on stderr.
+enum class RedrawMode { Partial, Full, Check };
+
+// TILVORA_REDRAW=full|check; anything else (or nothing) means Partial.
+RedrawMode redrawModeFromEnv(const char* value);
+
 // True when a GL_RENDERER string names a software rasteriser.
 bool isSoftwareRasteriser(std::string_view glRenderer);
 
@@ -63,6 +74,8 @@ struct ControllerCloser {
   void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
 };
 using WindowPtr = std::unique_ptr<SDL_Window, WindowCloser>;
+// A texture shared by a sprite, its copies and the frame being drawn, freed with the last of them.
+using SharedTexture = std::shared_ptr<SDL_Texture>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, RendererCloser>;
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureCloser>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceCloser>;
@@ -72,7 +85,10 @@ using ControllerPtr = std::unique_ptr<SDL_GameController, ControllerCloser>;
 }  // namespace sdl
 
 struct SdlSprite {
-  sdl::TexturePtr texture;
+  // Shared with copies until one of them is drawn into, and with the frame that draws it.
+  sdl::SharedTexture texture;
+  // Names the picture the texture holds: new whenever its pixels change, the same in a copy.
+  std::uint64_t pixels = 0;
   Size size;  // its own pixels
   Size zoom;  // the size it is drawn at
   std::optional<Rect> clip;
@@ -85,6 +101,26 @@ struct SdlSprite {
 // A PNG decoded the way loadSprite wants it (safe on any thread); nothing when it is damaged.
 sdl::SurfacePtr decodeSpritePicture(std::span<const std::uint8_t> png, bool withAlpha);
 
+// A sprite put on the screen as a frame's list keeps it: its pixels, the part of them drawn, where
+// and how. Two frames with the same list look the same.
+struct ScreenDraw {
+  std::uint64_t pixels = 0;
+  SDL_Rect from{};  // within the texture
+  SDL_Rect to{};    // on the screen; a size other than from's zooms
+  Uint8 opacity = 255;
+  DrawMode mode = DrawMode::Alpha;
+  bool operator==(const ScreenDraw& o) const {
+    return pixels == o.pixels && SDL_RectEquals(&from, &o.from) && SDL_RectEquals(&to, &o.to) &&
+           opacity == o.opacity && mode == o.mode;
+  }
+};
+
+// The areas of the screen in which two lists of draws can give different pixels: everything the
+// draws between their common beginning and their common end cover, in either list. Empty when
+// the lists are the same. Rectangles are clipped to the screen and overlapping ones merged.
+std::vector<SDL_Rect> changedAreas(const std::vector<ScreenDraw>& before,
+                                   const std::vector<ScreenDraw>& after, int screenW, int screenH);
+
 class SdlPlatform : public Platform {
  public:
   // Blocks SIGHUP for the whole process (threads started later inherit that), so that a hang-up
@@ -96,6 +132,11 @@ class SdlPlatform : public Platform {
 
   // The renderer in use while a screen is open ("software", "opengl", ...), else "".
   std::string rendererName() const;
+  // Frames in which the check redraw found pixels that differ (TILVORA_REDRAW=check).
+  std::uint64_t redrawMismatches() const { return redrawMismatches_; }
+  std::uint64_t redrawChecks() const { return redrawChecks_; }  // frames compared
+  // Frames put on the screen so far, whole or in part; frames that looked the same are not.
+  std::uint64_t framesPresented() const { return framesPresented_; }
 
   // --- Platform ---
   bool initSprites() override;
@@ -192,6 +233,23 @@ class SdlPlatform : public Platform {
   bool beginDrawing(SdlSprite& s);
   void endDrawing(SdlSprite& s, SDL_Rect changed);
   sdl::TexturePtr newTargetTexture(int w, int h);
+  std::uint64_t newPixels() { return ++lastPixels_; }
+
+  // frames
+  struct PendingDraw {
+    ScreenDraw draw;
+    sdl::SharedTexture texture;
+  };
+  enum class Push { Nothing, Areas, Whole };
+  bool partialRedraw() const;
+  void renderFrame(bool forScreenshot);
+  void composeChanges();
+  void checkAgainstWholeFrame(const std::vector<std::uint32_t>& before);
+  void drawOnScreen(const PendingDraw& d, bool zoomAhead);
+  SDL_Texture* zoomedTexture(const PendingDraw& d);
+  std::optional<std::vector<std::uint32_t>> readScreen();
+  void forgetFrames();
+  void reportRedrawChecks();
   sdl::TexturePtr textureFrom(SDL_Surface* surface);
 
   // events
@@ -218,6 +276,31 @@ class SdlPlatform : public Platform {
   std::optional<bool> glIsSoftware_;  // probed once per process run
 
   std::map<SpriteId, SdlSprite> sprites_;
+  std::uint64_t lastPixels_ = 0;
+
+  RedrawMode redrawMode_ = RedrawMode::Partial;
+  std::vector<PendingDraw> frame_;  // drawn since the last present
+  std::size_t rendered_ = 0;        // of frame_, already on the screen (a screenshot asked)
+  std::vector<ScreenDraw> shown_;   // the frame on the screen
+  bool shownKnown_ = false;         // false: the screen holds something else (new, resized)
+  bool exposed_ = false;            // the window system lost the window's pixels
+  Push push_ = Push::Nothing;
+  std::vector<SDL_Rect> pushAreas_;
+  std::uint64_t framesPresented_ = 0;
+  std::uint64_t redrawMismatches_ = 0;
+  std::uint64_t redrawChecks_ = 0;
+  // Zoomed sprites drawn ahead of time at their screen size, so that drawing a part of them gives
+  // exactly the pixels of drawing them whole; kept while frames use them.
+  struct ZoomKey {
+    std::uint64_t pixels;
+    int x, y, w, h, toW, toH;
+    auto operator<=>(const ZoomKey&) const = default;
+  };
+  struct Zoomed {
+    sdl::TexturePtr texture;
+    bool used = true;
+  };
+  std::map<ZoomKey, Zoomed> zoomed_;
   std::map<ImageId, sdl::SurfacePtr> images_;
 
   std::deque<std::vector<std::uint8_t>> fontBytes_;  // SDL_ttf reads them while a font is open

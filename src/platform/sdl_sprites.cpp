@@ -1,5 +1,6 @@
 // sdl_sprites.cpp -- decoded images and sprites: PNG decoding, render-target drawing into
-// sprites, copies, zoom, clip and drawing onto the screen.
+// sprites, copies that share their texture until one is drawn into, zoom, clip, and the draws of
+// sprites onto the screen as the frame's list keeps them.
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -138,8 +139,12 @@ sdl::TexturePtr SdlPlatform::newTargetTexture(int w, int h) {
 
 SdlSprite* SdlPlatform::drawableSprite(SpriteId id) {
   SdlSprite* s = sprite(id);
-  if (!s || s->target) return s;
-  // A decoded sprite is a static texture; drawing into it needs a render-target copy.
+  if (!s) return s;
+  // Its pixels change: whatever is drawn next shows the new ones.
+  s->pixels = newPixels();
+  if (s->target && s->texture.use_count() == 1) return s;
+  // A decoded sprite is a static texture, and one shared with a copy or with the frame being drawn
+  // keeps its pixels for them: drawing into it needs a render-target copy of its own.
   sdl::TexturePtr t = newTargetTexture(static_cast<int>(s->size.w), static_cast<int>(s->size.h));
   if (!t) return nullptr;
   SDL_SetRenderTarget(renderer_.get(), t.get());
@@ -201,6 +206,7 @@ bool SdlPlatform::spriteFromPicture(SpriteId id, sdl::SurfacePtr surface, bool w
   if (!t) return false;
   SdlSprite s;
   s.texture = std::move(t);
+  s.pixels = newPixels();
   s.size = s.zoom = {surface->w, surface->h};
   s.withAlpha = withAlpha;
   sprites_[id] = std::move(s);
@@ -213,6 +219,7 @@ bool SdlPlatform::createSprite(SpriteId id, i64 w, i64 h) {
   if (!t) return false;
   SdlSprite s;
   s.texture = std::move(t);
+  s.pixels = newPixels();
   s.size = s.zoom = {w, h};
   s.withAlpha = false;
   s.keyBlack = true;
@@ -263,22 +270,17 @@ void SdlPlatform::fillSprite(SpriteId id, Rect area, Colour colour) {
   endDrawing(*s, *wanted);
 }
 
+// The copy shares the source's texture: the two are the same pixels until one is drawn into,
+// which then gets a texture of its own (see drawableSprite).
 bool SdlPlatform::copySprite(SpriteId target, SpriteId source) {
   SdlSprite* src = sprite(source);
   if (!renderer_ || !src) return false;
-  sdl::TexturePtr t =
-      newTargetTexture(static_cast<int>(src->size.w), static_cast<int>(src->size.h));
-  if (!t) return false;
-  SDL_SetRenderTarget(renderer_.get(), t.get());
-  SDL_SetTextureBlendMode(src->texture.get(), SDL_BLENDMODE_NONE);
-  SDL_SetTextureAlphaMod(src->texture.get(), 255);
-  SDL_RenderCopy(renderer_.get(), src->texture.get(), nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_.get(), nullptr);
   SdlSprite copy;
-  copy.texture = std::move(t);
+  copy.texture = src->texture;
+  copy.pixels = src->pixels;
   copy.size = copy.zoom = src->size;
   copy.withAlpha = true;
-  copy.target = true;
+  copy.target = src->target;
   sprites_[target] = std::move(copy);
   return true;
 }
@@ -309,26 +311,68 @@ void SdlPlatform::drawSprite(SpriteId id, i64 x, i64 y, DrawMode mode, int opaci
       !fitsInt(y + (1 << 23))) {
     return;
   }
-  SDL_Rect src;
-  const SDL_Rect* from = nullptr;
+  // The part of its pixels drawn: the clip as far as it lies on the sprite, the clipped part
+  // stretched over the whole zoom.
+  const SDL_Rect whole{0, 0, static_cast<int>(s->size.w), static_cast<int>(s->size.h)};
+  SDL_Rect from = whole;
   if (s->clip) {
     if (s->clip->w <= 0 || s->clip->h <= 0) return;
-    src = {static_cast<int>(std::clamp<i64>(s->clip->x, 0, s->size.w)),
-           static_cast<int>(std::clamp<i64>(s->clip->y, 0, s->size.h)),
-           static_cast<int>(std::min(s->clip->w, s->size.w)),
-           static_cast<int>(std::min(s->clip->h, s->size.h))};
-    from = &src;
+    const SDL_Rect src{static_cast<int>(std::clamp<i64>(s->clip->x, 0, s->size.w)),
+                       static_cast<int>(std::clamp<i64>(s->clip->y, 0, s->size.h)),
+                       static_cast<int>(std::min(s->clip->w, s->size.w)),
+                       static_cast<int>(std::min(s->clip->h, s->size.h))};
+    if (!SDL_IntersectRect(&src, &whole, &from)) return;
   }
-  SDL_Rect dst{static_cast<int>(x), static_cast<int>(y), static_cast<int>(s->zoom.w),
-               static_cast<int>(s->zoom.h)};
-  SDL_Texture* t = s->texture.get();
-  SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::min(opacity, 255)));
-  if (mode == DrawMode::Alpha) {
+  ScreenDraw draw;
+  draw.pixels = s->pixels;
+  draw.from = from;
+  draw.to = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(s->zoom.w),
+             static_cast<int>(s->zoom.h)};
+  draw.opacity = static_cast<Uint8>(std::min(opacity, 255));
+  draw.mode = mode;
+  // Nothing reaches the screen yet: the frame is drawn when it is presented, and only where it
+  // differs from the one on the screen.
+  frame_.push_back({draw, s->texture});
+}
+
+void SdlPlatform::drawOnScreen(const PendingDraw& d, bool zoomAhead) {
+  SDL_Texture* t = d.texture.get();
+  const SDL_Rect* from = &d.draw.from;
+  const bool zooms = d.draw.from.w != d.draw.to.w || d.draw.from.h != d.draw.to.h;
+  if (zoomAhead && zooms) {
+    if (SDL_Texture* z = zoomedTexture(d)) {
+      t = z;
+      from = nullptr;
+    }
+  }
+  SDL_SetTextureAlphaMod(t, d.draw.opacity);
+  if (d.draw.mode == DrawMode::Alpha) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   } else if (SDL_SetTextureBlendMode(t, colourTimesAlphaMode()) != 0) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   }
-  SDL_RenderCopy(renderer_.get(), t, from, &dst);
+  SDL_RenderCopy(renderer_.get(), t, from, &d.draw.to);
+}
+
+// The renderer zooms a sprite into a picture of the screen size first and then puts that on the
+// screen; a draw cut to a part of the screen would zoom only that part, with slightly different
+// sums. Zooming ahead, the same way, keeps a part exactly as it looks in the whole.
+SDL_Texture* SdlPlatform::zoomedTexture(const PendingDraw& d) {
+  const ScreenDraw& w = d.draw;
+  const ZoomKey key{w.pixels, w.from.x, w.from.y, w.from.w, w.from.h, w.to.w, w.to.h};
+  auto it = zoomed_.find(key);
+  if (it != zoomed_.end()) {
+    it->second.used = true;
+    return it->second.texture.get();
+  }
+  if (w.to.w <= 0 || w.to.h <= 0 || w.to.w > 16384 || w.to.h > 16384) return nullptr;
+  sdl::TexturePtr t = newTargetTexture(w.to.w, w.to.h);
+  if (!t || SDL_SetRenderTarget(renderer_.get(), t.get()) != 0) return nullptr;
+  SDL_SetTextureBlendMode(d.texture.get(), SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(d.texture.get(), 255);
+  SDL_RenderCopy(renderer_.get(), d.texture.get(), &w.from, nullptr);
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  return zoomed_.emplace(key, Zoomed{std::move(t), true}).first->second.texture.get();
 }
 
 }  // namespace tilvora

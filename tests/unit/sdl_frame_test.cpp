@@ -1,0 +1,251 @@
+// sdl_frame_test.cpp -- frames drawn only where they changed: the areas two lists of draws differ
+// in, frames that look the same not presented, draws keeping the pixels of their moment, and
+// partial frames compared pixel for pixel with whole ones by the redraw check.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl_platform.h"
+
+namespace tilvora {
+namespace {
+
+ScreenDraw drawAt(std::uint64_t pixels, int x, int y, int w = 10, int h = 10, Uint8 opacity = 255) {
+  ScreenDraw d;
+  d.pixels = pixels;
+  d.from = {0, 0, w, h};
+  d.to = {x, y, w, h};
+  d.opacity = opacity;
+  return d;
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return SDL_RectEquals(&a, &b); }
+
+TEST(ChangedAreas, CoverWhatDiffersBetweenTwoLists) {
+  const ScreenDraw back = drawAt(1, 0, 0, 100, 100);
+  struct Case {
+    const char* name;
+    std::vector<ScreenDraw> before, after;
+    std::vector<SDL_Rect> areas;
+  };
+  const std::vector<Case> cases = {
+      {"the same list", {back, drawAt(2, 5, 5)}, {back, drawAt(2, 5, 5)}, {}},
+      {"a draw moved far",
+       {back, drawAt(2, 0, 0)},
+       {back, drawAt(2, 50, 50)},
+       {{0, 0, 10, 10}, {50, 50, 10, 10}}},
+      {"a draw moved a little: one area",
+       {back, drawAt(2, 0, 0)},
+       {back, drawAt(2, 4, 3)},
+       {{0, 0, 14, 13}}},
+      {"a draw added at the end", {back}, {back, drawAt(2, 20, 30)}, {{20, 30, 10, 10}}},
+      {"a draw gone from the middle",
+       {back, drawAt(2, 0, 0), drawAt(3, 40, 40), drawAt(4, 80, 80)},
+       {back, drawAt(2, 0, 0), drawAt(4, 80, 80)},
+       {{40, 40, 10, 10}}},
+      {"new pixels in the same place",
+       {back, drawAt(2, 30, 30)},
+       {back, drawAt(5, 30, 30)},
+       {{30, 30, 10, 10}}},
+      {"another opacity",
+       {back, drawAt(2, 30, 30, 10, 10, 255)},
+       {back, drawAt(2, 30, 30, 10, 10, 128)},
+       {{30, 30, 10, 10}}},
+      {"two draws swapped over each other",
+       {back, drawAt(2, 0, 0), drawAt(3, 5, 5)},
+       {back, drawAt(3, 5, 5), drawAt(2, 0, 0)},
+       {{0, 0, 15, 15}}},
+      {"partly off the screen", {back}, {back, drawAt(2, 95, -5)}, {{95, 0, 5, 5}}},
+      {"wholly off the screen", {back}, {back, drawAt(2, 200, 200)}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<SDL_Rect> got = changedAreas(c.before, c.after, 100, 100);
+    ASSERT_EQ(got.size(), c.areas.size());
+    for (const SDL_Rect& want : c.areas) {
+      bool found = false;
+      for (const SDL_Rect& r : got) found = found || sameRect(r, want);
+      EXPECT_TRUE(found) << want.x << "," << want.y << " " << want.w << "x" << want.h;
+    }
+  }
+}
+
+TEST(ChangedAreas, ManyScatteredChangesBecomeOneArea) {
+  std::vector<ScreenDraw> before, after;
+  for (int i = 0; i < 20; ++i) {
+    before.push_back(drawAt(1, i * 30, (i % 5) * 30));
+    after.push_back(drawAt(2, i * 30, (i % 5) * 30));
+  }
+  const std::vector<SDL_Rect> got = changedAreas(before, after, 1000, 1000);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_TRUE(sameRect(got[0], {0, 0, 580, 130}));
+}
+
+class SdlFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("TILVORA_RENDERER", "software", 1);
+    setenv("TILVORA_REDRAW", "check", 1);
+    ASSERT_TRUE(p.initSprites()) << SDL_GetError();
+  }
+  void TearDown() override {
+    p.shutdown();
+    unsetenv("TILVORA_REDRAW");
+  }
+
+  void open(int w, int h) {
+    ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, w, h, "Tilvora frames")) << SDL_GetError();
+    ASSERT_EQ(p.rendererName(), "software");
+  }
+
+  // A sprite of w x h whose every 4 x 4 block has its own colour and opacity, so that zooming
+  // and blending show every difference.
+  void makePattern(SpriteId id, int w, int h, int seed) {
+    ASSERT_TRUE(p.createSprite(id, w, h));
+    for (int y = 0; y < h; y += 4) {
+      for (int x = 0; x < w; x += 4) {
+        const unsigned v = static_cast<unsigned>(x * 7 + y * 13 + seed * 31);
+        p.fillSprite(id, {x, y, 4, 4}, rgba(v % 256, (v * 3) % 256, (v * 5) % 256, 96 + v % 160));
+      }
+    }
+  }
+
+  Colour colourAt(int x, int y) {
+    std::optional<Pixels> shot = p.grabScreen();
+    EXPECT_TRUE(shot);
+    if (!shot) return 0;
+    const std::uint8_t* px = &shot->rgba[static_cast<std::size_t>((y * shot->width + x) * 4)];
+    return rgb(px[0], px[1], px[2]);
+  }
+
+  SdlPlatform p;
+};
+
+// Everything the game's screens do between frames: a zoomed background, tiles zoomed and moving,
+// a fade, a time bar clipped and zoomed shorter every frame, a pointer, a dialog appearing and
+// going, a sprite drawn into between frames, a copy drawn into, two draws changing places.
+TEST_F(SdlFrameTest, PartialFramesGiveTheWholeFramesPixelsAtSeveralSizes) {
+  enum : SpriteId { Back = 1, Tile, Fade, Bar, Pointer, Dialog, Copy };
+  for (auto [w, h] : {std::pair{320, 200}, std::pair{640, 480}, std::pair{333, 577}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    open(w, h);
+    makePattern(Back, 64, 40, 1);
+    ASSERT_TRUE(p.createSprite(Back + 100, 64, 40));
+    p.fillSprite(Back + 100, {0, 0, 64, 40}, rgb(20, 40, 60));  // opaque under the pattern
+    makePattern(Tile, 24, 24, 2);
+    makePattern(Fade, 40, 16, 3);
+    makePattern(Bar, 60, 8, 4);
+    makePattern(Pointer, 8, 12, 5);
+    makePattern(Dialog, 50, 30, 6);
+    p.zoomSprite(Back, w, h);
+    p.zoomSprite(Back + 100, w, h);
+    p.zoomSprite(Tile, 37, 37);
+    p.zoomSprite(Dialog, w / 2, h / 3);
+    for (int f = 0; f < 40; ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      p.drawSprite(Back + 100, 0, 0, DrawMode::Opaque);
+      p.drawSprite(Back, 0, 0, DrawMode::Alpha);
+      for (int t = 0; t < 4; ++t)
+        p.drawSprite(Tile, 10 + t * 45 + (f % 7), 20 + f, DrawMode::Alpha);
+      p.drawSprite(Fade, w / 3, h / 2, DrawMode::Alpha, 255 - f * 6);
+      const int left = 60 - f * 60 / 40;
+      p.clipSprite(Bar, {60 - left, 0, left, 8});
+      p.zoomSprite(Bar, left * w / 70, 9);
+      p.drawSprite(Bar, 3, h - 12, DrawMode::Opaque);
+      if (f % 10 >= 5) p.drawSprite(Dialog, w / 4, h / 3, DrawMode::Alpha);
+      if (f == 12) p.fillSprite(Tile, {0, 0, 12, 12}, rgb(250, 10, 10));
+      if (f == 20) {
+        ASSERT_TRUE(p.copySprite(Copy, Dialog));
+        p.fillSprite(Copy, {5, 5, 20, 10}, rgba(0, 250, 0, 200));
+      }
+      if (f >= 20) p.drawSprite(Copy, w / 5 + f, h / 5, DrawMode::Alpha);
+      if (f % 2) {
+        p.drawSprite(Fade, 5, 5, DrawMode::Alpha);
+        p.drawSprite(Tile, 8, 8, DrawMode::Opaque);
+      } else {
+        p.drawSprite(Tile, 8, 8, DrawMode::Opaque);
+        p.drawSprite(Fade, 5, 5, DrawMode::Alpha);
+      }
+      if (f < 30) p.drawSprite(Pointer, (f * 37) % w, (f * 23) % h, DrawMode::Alpha);
+      p.present();
+    }
+    p.closeScreen();
+    EXPECT_EQ(p.redrawMismatches(), 0u);
+  }
+  EXPECT_GE(p.redrawChecks(), 120u);
+}
+
+// The check can fail: a half-clear sprite drawn over nothing darkens a whole frame again each
+// time, but a partial frame that saw no change leaves it as it was.
+TEST_F(SdlFrameTest, TheCheckTellsAFrameThatDiffersFromTheWholeOne) {
+  open(100, 80);
+  ASSERT_TRUE(p.createSprite(1, 20, 20));
+  p.fillSprite(1, {0, 0, 20, 20}, rgba(250, 250, 250, 100));
+  for (int f = 0; f < 3; ++f) {
+    p.drawSprite(1, 10, 10, DrawMode::Alpha);
+    p.present();
+  }
+  EXPECT_GT(p.redrawMismatches(), 0u);
+}
+
+TEST_F(SdlFrameTest, OnlyFramesThatLookDifferentArePresented) {
+  setenv("TILVORA_REDRAW", "partial", 1);
+  open(120, 90);
+  ASSERT_TRUE(p.createSprite(1, 120, 90));
+  p.fillSprite(1, {0, 0, 120, 90}, rgb(10, 20, 30));
+  ASSERT_TRUE(p.createSprite(2, 10, 10));
+  p.fillSprite(2, {0, 0, 10, 10}, rgb(200, 100, 0));
+  auto frame = [this](int x, int opacity) {
+    p.drawSprite(1, 0, 0, DrawMode::Opaque);
+    p.drawSprite(2, x, 5, DrawMode::Alpha, opacity);
+    p.present();
+    return p.framesPresented();
+  };
+  const std::uint64_t first = frame(5, 255);
+  EXPECT_EQ(frame(5, 255), first) << "the same frame again";
+  EXPECT_EQ(frame(5, 255), first);
+  p.present();  // nothing drawn at all
+  EXPECT_EQ(p.framesPresented(), first);
+  EXPECT_EQ(frame(6, 255), first + 1) << "moved";
+  EXPECT_EQ(frame(6, 200), first + 2) << "faded";
+  p.fillSprite(2, {0, 0, 5, 5}, rgb(0, 0, 0));
+  EXPECT_EQ(frame(6, 200), first + 3) << "drawn into";
+  EXPECT_EQ(colourAt(60, 60), rgb(10, 20, 30));
+}
+
+// A draw shows the pixels its sprite had when it was drawn, even when the sprite is drawn into,
+// copied over or freed before the frame is presented.
+TEST_F(SdlFrameTest, ADrawKeepsThePixelsOfItsMoment) {
+  open(100, 40);
+  ASSERT_TRUE(p.createSprite(1, 100, 40));
+  p.fillSprite(1, {0, 0, 100, 40}, rgb(0, 0, 255));
+  p.drawSprite(1, 0, 0, DrawMode::Opaque);
+  ASSERT_TRUE(p.createSprite(2, 10, 10));
+  p.fillSprite(2, {0, 0, 10, 10}, rgb(255, 0, 0));
+  p.drawSprite(2, 0, 0, DrawMode::Opaque);
+  p.fillSprite(2, {0, 0, 10, 10}, rgb(0, 255, 0));
+  p.drawSprite(2, 20, 0, DrawMode::Opaque);
+  ASSERT_TRUE(p.copySprite(3, 2));
+  p.fillSprite(3, {0, 0, 10, 10}, rgb(255, 255, 0));
+  p.drawSprite(3, 40, 0, DrawMode::Opaque);
+  p.drawSprite(2, 60, 0, DrawMode::Opaque);  // the copy's paint did not reach its source
+  p.freeSprite(3);
+  EXPECT_EQ(colourAt(5, 5), rgb(255, 0, 0));
+  EXPECT_EQ(colourAt(25, 5), rgb(0, 255, 0));
+  EXPECT_EQ(colourAt(45, 5), rgb(255, 255, 0));
+  EXPECT_EQ(colourAt(65, 5), rgb(0, 255, 0));
+  // Drawn on after the screenshot: the rest of the frame goes on top.
+  p.drawSprite(2, 80, 0, DrawMode::Opaque);
+  p.present();
+  EXPECT_EQ(colourAt(85, 5), rgb(0, 255, 0));
+  EXPECT_EQ(colourAt(5, 5), rgb(255, 0, 0));
+  EXPECT_EQ(p.redrawMismatches(), 0u);
+}
+
+}  // namespace
+}  // namespace tilvora
