@@ -298,6 +298,7 @@ void SdlPlatform::closeScreen() {
   // hears of it: until SDL sees such a button up itself, the mouse is asked directly.
   if (window_) unsureButtons_ = SDL_GetMouseState(nullptr, nullptr);
   reportRedrawChecks();
+  reportMemory();
   // Textures belong to their renderer: they go first.
   forgetFrames();
   sprites_.clear();

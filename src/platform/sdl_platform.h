@@ -250,6 +250,7 @@ class SdlPlatform : public Platform {
   std::optional<std::vector<std::uint32_t>> readScreen();
   void forgetFrames();
   void reportRedrawChecks();
+  void reportMemory();
   sdl::TexturePtr textureFrom(SDL_Surface* surface);
 
   // events
