@@ -152,7 +152,13 @@ void SdlPlatform::renderFrame(bool forScreenshot) {
 // The software renderer draws into the window's own surface, which keeps the last frame: only the
 // areas that changed are drawn again, each clipped to its area, and only they are pushed.
 void SdlPlatform::composeChanges() {
+  // A zoom stays while the frame still draws its picture at that size, drawn again or not.
   for (auto& [key, z] : zoomed_) z.used = false;
+  for (const PendingDraw& d : frame_) {
+    const ScreenDraw& w = d.draw;
+    auto it = zoomed_.find({w.pixels, w.from.x, w.from.y, w.from.w, w.from.h, w.to.w, w.to.h});
+    if (it != zoomed_.end()) it->second.used = true;
+  }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
   std::vector<ScreenDraw> list;
@@ -215,6 +221,10 @@ void SdlPlatform::checkAgainstWholeFrame(const std::vector<std::uint32_t>& befor
 
 void SdlPlatform::present() {
   if (!renderer_) return;
+  // Pictures no frame has used for two seconds let go of their pixels (those that can be made
+  // again): a screen holds only what it shows.
+  constexpr std::uint64_t ReleaseEvery = 60, IdleFrames = 120;
+  if (++frameNumber_ % ReleaseEvery == 0) releaseIdlePictures(IdleFrames);
   if (frame_.empty()) {
     // Nothing was drawn: the screen shows what it showed. A window that lost its pixels gets
     // them again from the surface that kept them.

@@ -30,14 +30,18 @@ void SdlPlatform::reportMemory() {
   std::set<SDL_Texture*> counted;
   std::size_t pictures = 0;
   std::fprintf(stderr, "Memory: pictures by slot (%s renderer)\n", rendererName_.c_str());
+  std::size_t recipes = 0;
   for (const auto& [id, s] : sprites_) {
     SDL_Texture* t = s.texture.get();
-    const bool first = counted.insert(t).second;
+    if (s.recipe && s.recipe->png) recipes += s.recipe->png->size();
+    const bool first = t && counted.insert(t).second;
     const std::size_t bytes = first ? textureBytes(t) : 0;
     pictures += bytes;
     std::fprintf(stderr, "Memory:   %5d  %4lld x %4lld  %7.2f MiB%s\n", id,
                  static_cast<long long>(s.size.w), static_cast<long long>(s.size.h), mib(bytes),
-                 first ? "" : "  (shares an earlier slot's pixels)");
+                 !t      ? "  (not held: made when needed)"
+                 : first ? ""
+                         : "  (shares an earlier slot's pixels)");
   }
   std::size_t zooms = 0;
   for (const auto& [key, z] : zoomed_) zooms += textureBytes(z.texture.get());
@@ -53,6 +57,7 @@ void SdlPlatform::reportMemory() {
   const struct mallinfo2 heap = mallinfo2();
   std::fprintf(stderr, "Memory: pictures %.1f MiB in %zu textures\n", mib(pictures),
                counted.size());
+  std::fprintf(stderr, "Memory: picture files kept to make pixels again %.1f MiB\n", mib(recipes));
   std::fprintf(stderr, "Memory: zooms made ahead %.1f MiB in %zu textures\n", mib(zooms),
                zoomed_.size());
   std::fprintf(stderr, "Memory: decoded images %.1f MiB\n", mib(images));

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/platform.h"
@@ -84,9 +85,36 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkCloser>;
 using ControllerPtr = std::unique_ptr<SDL_GameController, ControllerCloser>;
 }  // namespace sdl
 
+// How a sprite's pixels are made again: the picture or the empty sheet it started from (or the
+// sprite it is a copy of), then the fills and texts drawn into it, in order. A sprite that had a
+// decoded image drawn into it has none: it keeps its pixels for good.
+struct SpriteRecipe {
+  enum class Start { Picture, Empty, Copy };
+  struct Fill {
+    Rect area;
+    Colour colour;
+  };
+  struct Text {
+    std::shared_ptr<TTF_Font> font;
+    i64 x, y;
+    std::string utf8;
+    Colour front, back;
+    TextMode mode;
+  };
+  Start start = Start::Empty;
+  std::shared_ptr<const std::vector<std::uint8_t>> png;  // a Picture's file
+  bool withAlpha = true;                                 // a Picture's alpha rule
+  std::shared_ptr<const SpriteRecipe> copyOf;            // a Copy's source as it was then
+  Size size;
+  std::vector<std::variant<Fill, Text>> steps;
+};
+
 struct SdlSprite {
-  // Shared with copies until one of them is drawn into, and with the frame that draws it.
+  // Shared with copies until one of them is drawn into, and with the frame that draws it. Empty
+  // while the pixels are not needed: made from the recipe when the sprite is drawn or drawn into.
   sdl::SharedTexture texture;
+  std::shared_ptr<const SpriteRecipe> recipe;
+  std::uint64_t lastUsed = 0;  // the frame it was last drawn, drawn into or copied in
   // Names the picture the texture holds: new whenever its pixels change, the same in a copy.
   std::uint64_t pixels = 0;
   Size size;  // its own pixels
@@ -137,6 +165,11 @@ class SdlPlatform : public Platform {
   std::uint64_t redrawChecks() const { return redrawChecks_; }  // frames compared
   // Frames put on the screen so far, whole or in part; frames that looked the same are not.
   std::uint64_t framesPresented() const { return framesPresented_; }
+  // Lets go of the pixels of sprites that can be made again and were not used in the last
+  // idleFrames frames (the frame loop does this itself now and then).
+  void releaseIdlePictures(std::uint64_t idleFrames);
+  // Sprites whose pixels are held now.
+  std::size_t picturesHeld() const;
 
   // --- Platform ---
   bool initSprites() override;
@@ -227,9 +260,18 @@ class SdlPlatform : public Platform {
 
   // sprites
   SdlSprite* sprite(SpriteId id);
-  // Makes a picture decoded by decodeSpritePicture the sprite in a slot.
-  bool spriteFromPicture(SpriteId id, sdl::SurfacePtr surface, bool withAlpha);
-  SdlSprite* drawableSprite(SpriteId id);  // turned into a render target when it is not one yet
+  // Makes a picture decoded by decodeSpritePicture from png the sprite in a slot; the decoded
+  // pixels only prove the file good and give the size: the sprite keeps the file.
+  bool spriteFromPicture(SpriteId id, sdl::SurfacePtr surface, std::span<const std::uint8_t> png,
+                         bool withAlpha);
+  bool ensurePixels(SdlSprite& s);  // made from the recipe when they are not held
+  bool makeDrawable(SdlSprite& s);  // a render target of its own
+  sdl::TexturePtr pictureTexture(SDL_Surface* surface, bool withAlpha);
+  sdl::SharedTexture makePixels(const SpriteRecipe& r, bool& target);
+  void addStep(SdlSprite& s, std::variant<SpriteRecipe::Fill, SpriteRecipe::Text> step);
+  void fillInto(SdlSprite& s, Rect area, Colour colour);
+  void textInto(SdlSprite& s, TTF_Font* font, i64 x, i64 y, const std::string& utf8, Colour front,
+                Colour back, TextMode mode);
   bool beginDrawing(SdlSprite& s);
   void endDrawing(SdlSprite& s, SDL_Rect changed);
   sdl::TexturePtr newTargetTexture(int w, int h);
@@ -278,6 +320,7 @@ class SdlPlatform : public Platform {
 
   std::map<SpriteId, SdlSprite> sprites_;
   std::uint64_t lastPixels_ = 0;
+  std::uint64_t frameNumber_ = 0;  // presents asked for, drawn or not
 
   RedrawMode redrawMode_ = RedrawMode::Partial;
   std::vector<PendingDraw> frame_;  // drawn since the last present
@@ -305,7 +348,7 @@ class SdlPlatform : public Platform {
   std::map<ImageId, sdl::SurfacePtr> images_;
 
   std::deque<std::vector<std::uint8_t>> fontBytes_;  // SDL_ttf reads them while a font is open
-  std::map<int, sdl::FontPtr> fonts_;
+  std::map<int, std::shared_ptr<TTF_Font>> fonts_;   // texts still to be drawn keep theirs
 
   std::map<int, sdl::ChunkPtr> sounds_;
   std::array<int, MixChannels> channelSlot_{};  // the slot last started on each channel

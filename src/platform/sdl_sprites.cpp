@@ -137,24 +137,102 @@ sdl::TexturePtr SdlPlatform::newTargetTexture(int w, int h) {
   return t;
 }
 
-SdlSprite* SdlPlatform::drawableSprite(SpriteId id) {
-  SdlSprite* s = sprite(id);
-  if (!s) return s;
-  // Its pixels change: whatever is drawn next shows the new ones.
-  s->pixels = newPixels();
-  if (s->target && s->texture.use_count() == 1) return s;
-  // A decoded sprite is a static texture, and one shared with a copy or with the frame being drawn
-  // keeps its pixels for them: drawing into it needs a render-target copy of its own.
-  sdl::TexturePtr t = newTargetTexture(static_cast<int>(s->size.w), static_cast<int>(s->size.h));
-  if (!t) return nullptr;
+// A decoded sprite is a static texture, and one shared with a copy or with the frame being drawn
+// keeps its pixels for them: drawing into it needs a render-target copy of its own.
+bool SdlPlatform::makeDrawable(SdlSprite& s) {
+  if (!s.texture) return false;
+  if (s.target && s.texture.use_count() == 1) return true;
+  sdl::TexturePtr t = newTargetTexture(static_cast<int>(s.size.w), static_cast<int>(s.size.h));
+  if (!t) return false;
   SDL_SetRenderTarget(renderer_.get(), t.get());
-  SDL_SetTextureBlendMode(s->texture.get(), SDL_BLENDMODE_NONE);
-  SDL_SetTextureAlphaMod(s->texture.get(), 255);
-  SDL_RenderCopy(renderer_.get(), s->texture.get(), nullptr, nullptr);
+  SDL_SetTextureBlendMode(s.texture.get(), SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(s.texture.get(), 255);
+  SDL_RenderCopy(renderer_.get(), s.texture.get(), nullptr, nullptr);
   SDL_SetRenderTarget(renderer_.get(), nullptr);
-  s->texture = std::move(t);
-  s->target = true;
-  return s;
+  s.texture = std::move(t);
+  s.target = true;
+  return true;
+}
+
+// --- pixels made when they are needed ---
+
+sdl::TexturePtr SdlPlatform::pictureTexture(SDL_Surface* surface, bool withAlpha) {
+  if (withAlpha) {
+    blackenClearPixels(surface);
+  } else {
+    SDL_SetColorKey(surface, SDL_TRUE, SDL_MapRGB(surface->format, 0, 0, 0));
+  }
+  return textureFrom(surface);
+}
+
+// The pixels of a recipe, drawn the way the calls that wrote it drew them when they came.
+sdl::SharedTexture SdlPlatform::makePixels(const SpriteRecipe& r, bool& target) {
+  SdlSprite sheet;
+  sheet.size = r.size;
+  switch (r.start) {
+    case SpriteRecipe::Start::Picture: {
+      sdl::SurfacePtr surface = decodeSpritePicture(*r.png, r.withAlpha);
+      if (!surface) return nullptr;
+      sheet.texture = pictureTexture(surface.get(), r.withAlpha);
+      sheet.target = false;
+      break;
+    }
+    case SpriteRecipe::Start::Empty:
+      sheet.texture = newTargetTexture(static_cast<int>(r.size.w), static_cast<int>(r.size.h));
+      sheet.target = true;
+      sheet.keyBlack = true;
+      break;
+    case SpriteRecipe::Start::Copy:
+      sheet.texture = makePixels(*r.copyOf, sheet.target);
+      break;
+  }
+  for (const auto& step : r.steps) {
+    if (!makeDrawable(sheet)) return nullptr;
+    if (const auto* fill = std::get_if<SpriteRecipe::Fill>(&step)) {
+      fillInto(sheet, fill->area, fill->colour);
+    } else if (const auto* text = std::get_if<SpriteRecipe::Text>(&step)) {
+      textInto(sheet, text->font.get(), text->x, text->y, text->utf8, text->front, text->back,
+               text->mode);
+    }
+  }
+  target = sheet.target;
+  return sheet.texture;
+}
+
+bool SdlPlatform::ensurePixels(SdlSprite& s) {
+  s.lastUsed = frameNumber_;
+  if (s.texture) return true;
+  if (!s.recipe || !renderer_) return false;
+  s.texture = makePixels(*s.recipe, s.target);
+  return s.texture != nullptr;
+}
+
+// A recipe grows by the step; one that grew long (a sprite drawn into over and over) is given up
+// for the pixels themselves.
+void SdlPlatform::addStep(SdlSprite& s, std::variant<SpriteRecipe::Fill, SpriteRecipe::Text> step) {
+  constexpr std::size_t MaxSteps = 64;
+  s.pixels = newPixels();  // whatever is drawn next shows the new ones
+  s.lastUsed = frameNumber_;
+  if (!s.recipe || s.recipe->steps.size() >= MaxSteps) {
+    if (s.recipe && !ensurePixels(s)) return;
+    s.recipe.reset();
+    return;
+  }
+  auto grown = std::make_shared<SpriteRecipe>(*s.recipe);
+  grown->steps.push_back(std::move(step));
+  s.recipe = std::move(grown);
+}
+
+void SdlPlatform::releaseIdlePictures(std::uint64_t idleFrames) {
+  for (auto& [id, s] : sprites_) {
+    if (s.recipe && s.texture && frameNumber_ - s.lastUsed > idleFrames) s.texture.reset();
+  }
+}
+
+std::size_t SdlPlatform::picturesHeld() const {
+  std::size_t held = 0;
+  for (const auto& [id, s] : sprites_) held += s.texture ? 1 : 0;
+  return held;
 }
 
 bool SdlPlatform::beginDrawing(SdlSprite& s) {
@@ -192,21 +270,23 @@ sdl::SurfacePtr decodeSpritePicture(std::span<const std::uint8_t> png, bool with
 
 bool SdlPlatform::loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) {
   if (!renderer_) return false;
-  return spriteFromPicture(id, decodeSpritePicture(png, withAlpha), withAlpha);
+  return spriteFromPicture(id, decodeSpritePicture(png, withAlpha), png, withAlpha);
 }
 
-bool SdlPlatform::spriteFromPicture(SpriteId id, sdl::SurfacePtr surface, bool withAlpha) {
+// The file is decoded once here, so that a damaged one fails now; its pixels are made again when
+// the sprite is first drawn, and only sprites on the screen lately hold theirs.
+bool SdlPlatform::spriteFromPicture(SpriteId id, sdl::SurfacePtr surface,
+                                    std::span<const std::uint8_t> png, bool withAlpha) {
   if (!renderer_ || !surface) return false;
-  if (withAlpha) {
-    blackenClearPixels(surface.get());
-  } else {
-    SDL_SetColorKey(surface.get(), SDL_TRUE, SDL_MapRGB(surface->format, 0, 0, 0));
-  }
-  sdl::TexturePtr t = textureFrom(surface.get());
-  if (!t) return false;
+  auto recipe = std::make_shared<SpriteRecipe>();
+  recipe->start = SpriteRecipe::Start::Picture;
+  recipe->png = std::make_shared<const std::vector<std::uint8_t>>(png.begin(), png.end());
+  recipe->withAlpha = withAlpha;
+  recipe->size = {surface->w, surface->h};
   SdlSprite s;
-  s.texture = std::move(t);
+  s.recipe = std::move(recipe);
   s.pixels = newPixels();
+  s.lastUsed = frameNumber_;
   s.size = s.zoom = {surface->w, surface->h};
   s.withAlpha = withAlpha;
   sprites_[id] = std::move(s);
@@ -215,11 +295,13 @@ bool SdlPlatform::spriteFromPicture(SpriteId id, sdl::SurfacePtr surface, bool w
 
 bool SdlPlatform::createSprite(SpriteId id, i64 w, i64 h) {
   if (!renderer_ || w <= 0 || h <= 0 || !fitsInt(w) || !fitsInt(h)) return false;
-  sdl::TexturePtr t = newTargetTexture(static_cast<int>(w), static_cast<int>(h));
-  if (!t) return false;
+  auto recipe = std::make_shared<SpriteRecipe>();
+  recipe->start = SpriteRecipe::Start::Empty;
+  recipe->size = {w, h};
   SdlSprite s;
-  s.texture = std::move(t);
+  s.recipe = std::move(recipe);
   s.pixels = newPixels();
+  s.lastUsed = frameNumber_;
   s.size = s.zoom = {w, h};
   s.withAlpha = false;
   s.keyBlack = true;
@@ -231,8 +313,12 @@ bool SdlPlatform::createSprite(SpriteId id, i64 w, i64 h) {
 void SdlPlatform::drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) {
   auto img = images_.find(image);
   if (!renderer_ || img == images_.end()) return;
-  SdlSprite* s = drawableSprite(id);
-  if (!s || !fitsInt(x + (1 << 23)) || !fitsInt(y + (1 << 23))) return;
+  SdlSprite* s = sprite(id);
+  if (!s || !ensurePixels(*s)) return;
+  // The image is not kept: from now on the sprite's pixels are the only ones.
+  s->recipe.reset();
+  s->pixels = newPixels();
+  if (!makeDrawable(*s) || !fitsInt(x + (1 << 23)) || !fitsInt(y + (1 << 23))) return;
   SDL_Surface* picture = img->second.get();
   const SDL_Rect placed{static_cast<int>(x), static_cast<int>(y), picture->w, picture->h};
   const SDL_Rect whole{0, 0, static_cast<int>(s->size.w), static_cast<int>(s->size.h)};
@@ -258,8 +344,16 @@ void SdlPlatform::drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) 
 
 void SdlPlatform::fillSprite(SpriteId id, Rect area, Colour colour) {
   if (!renderer_ || area.w <= 0 || area.h <= 0) return;
-  SdlSprite* s = drawableSprite(id);
+  SdlSprite* s = sprite(id);
   if (!s) return;
+  addStep(*s, SpriteRecipe::Fill{area, colour});
+  // Pixels not held are made with this fill when they are next needed.
+  if (!s->texture || !makeDrawable(*s)) return;
+  fillInto(*s, area, colour);
+}
+
+void SdlPlatform::fillInto(SdlSprite& sprite, Rect area, Colour colour) {
+  SdlSprite* s = &sprite;
   std::optional<SDL_Rect> wanted = insideSprite(area, s->size);
   if (!wanted || !beginDrawing(*s)) return;
   Uint8 alpha = static_cast<Uint8>(colour >> 24);
@@ -271,12 +365,23 @@ void SdlPlatform::fillSprite(SpriteId id, Rect area, Colour colour) {
 }
 
 // The copy shares the source's texture: the two are the same pixels until one is drawn into,
-// which then gets a texture of its own (see drawableSprite).
+// which then gets a texture of its own (see makeDrawable).
 bool SdlPlatform::copySprite(SpriteId target, SpriteId source) {
   SdlSprite* src = sprite(source);
   if (!renderer_ || !src) return false;
+  src->lastUsed = frameNumber_;
   SdlSprite copy;
+  if (src->recipe) {
+    auto recipe = std::make_shared<SpriteRecipe>();
+    recipe->start = SpriteRecipe::Start::Copy;
+    recipe->copyOf = src->recipe;
+    recipe->size = src->size;
+    copy.recipe = std::move(recipe);
+  } else if (!src->texture) {
+    return false;
+  }
   copy.texture = src->texture;
+  copy.lastUsed = frameNumber_;
   copy.pixels = src->pixels;
   copy.size = copy.zoom = src->size;
   copy.withAlpha = true;
@@ -311,6 +416,7 @@ void SdlPlatform::drawSprite(SpriteId id, i64 x, i64 y, DrawMode mode, int opaci
       !fitsInt(y + (1 << 23))) {
     return;
   }
+  if (!ensurePixels(*s)) return;
   // The part of its pixels drawn: the clip as far as it lies on the sprite, the clipped part
   // stretched over the whole zoom.
   const SDL_Rect whole{0, 0, static_cast<int>(s->size.w), static_cast<int>(s->size.h)};

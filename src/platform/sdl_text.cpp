@@ -40,7 +40,7 @@ bool SdlPlatform::installFont(std::vector<std::uint8_t> bytes) {
 
 bool SdlPlatform::createFont(int fontSlot, int pointSize) {
   if (fontBytes_.empty() || pointSize <= 0) return false;
-  sdl::FontPtr font(openFont(fontBytes_.back(), pointSize));
+  std::shared_ptr<TTF_Font> font(openFont(fontBytes_.back(), pointSize), sdl::FontCloser{});
   if (!font) return false;
   fonts_[fontSlot] = std::move(font);
   return true;
@@ -59,19 +59,28 @@ i64 SdlPlatform::drawText(SpriteId id, int fontSlot, i64 x, i64 y, const std::st
   auto font = fonts_.find(fontSlot);
   if (!renderer_ || font == fonts_.end() || utf8.empty()) return x;
   Size size = measureText(fontSlot, utf8);
-  SdlSprite* s = drawableSprite(id);
+  SdlSprite* s = sprite(id);
   if (!s || size.w <= 0 || x < -(1 << 24) || x > (1 << 24) || y < -(1 << 24) || y > (1 << 24)) {
     return x + size.w;
   }
-  SDL_Color fg = toSdl(front);
-  sdl::SurfacePtr glyphs(
-      TTF_RenderUTF8_Blended(font->second.get(), utf8.c_str(), {fg.r, fg.g, fg.b, 255}));
-  if (!glyphs) return x + size.w;
-  sdl::TexturePtr t = textureFrom(glyphs.get());
-  if (!t || !beginDrawing(*s)) return x + size.w;
+  // The recipe keeps the font itself: the slot may get another size before the text is drawn.
+  addStep(*s, SpriteRecipe::Text{font->second, x, y, utf8, front, back, mode});
+  if (s->texture && makeDrawable(*s))
+    textInto(*s, font->second.get(), x, y, utf8, front, back, mode);
+  return x + size.w;
+}
 
-  SDL_Rect box{static_cast<int>(x), static_cast<int>(y), static_cast<int>(size.w),
-               static_cast<int>(size.h)};
+void SdlPlatform::textInto(SdlSprite& s, TTF_Font* font, i64 x, i64 y, const std::string& utf8,
+                           Colour front, Colour back, TextMode mode) {
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0 || w <= 0) return;
+  SDL_Color fg = toSdl(front);
+  sdl::SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, utf8.c_str(), {fg.r, fg.g, fg.b, 255}));
+  if (!glyphs) return;
+  sdl::TexturePtr t = textureFrom(glyphs.get());
+  if (!t || !beginDrawing(s)) return;
+
+  SDL_Rect box{static_cast<int>(x), static_cast<int>(y), w, h};
   if (mode == TextMode::Opaque) {
     SDL_Color bg = toSdl(back);
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
@@ -84,8 +93,7 @@ i64 SdlPlatform::drawText(SpriteId id, int fontSlot, i64 x, i64 y, const std::st
   SDL_RenderCopy(renderer_.get(), t.get(), nullptr, &dst);
   SDL_Rect changed;
   SDL_UnionRect(&box, &dst, &changed);
-  endDrawing(*s, changed);
-  return x + size.w;
+  endDrawing(s, changed);
 }
 
 }  // namespace tilvora

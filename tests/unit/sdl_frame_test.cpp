@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +26,11 @@ ScreenDraw drawAt(std::uint64_t pixels, int x, int y, int w = 10, int h = 10, Ui
 }
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return SDL_RectEquals(&a, &b); }
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST(ChangedAreas, CoverWhatDiffersBetweenTwoLists) {
   const ScreenDraw back = drawAt(1, 0, 0, 100, 100);
@@ -244,6 +252,83 @@ TEST_F(SdlFrameTest, ADrawKeepsThePixelsOfItsMoment) {
   p.present();
   EXPECT_EQ(colourAt(85, 5), rgb(0, 255, 0));
   EXPECT_EQ(colourAt(5, 5), rgb(255, 0, 0));
+  EXPECT_EQ(p.redrawMismatches(), 0u);
+}
+
+// Sprites that can be made again let go of their pixels when no frame used them for a while, and
+// come back the same: pictures from their file, sheets with their fills and texts, copies, copies
+// of copies drawn into, and a copy made while its source held no pixels.
+TEST_F(SdlFrameTest, PicturesLetGoComeBackWithTheSamePixels) {
+  open(400, 300);
+  const auto assets = std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets";
+  const auto font =
+      std::filesystem::path(TILVORA_SOURCE_DIR) / "data/font/titan-one-latin-400-normal.woff2";
+  ASSERT_TRUE(p.installFont(readFile(font)));
+  ASSERT_TRUE(p.createFont(1, 30));
+  const std::vector<std::uint8_t> button = readFile(assets / "button.png");
+  const std::vector<std::uint8_t> back = readFile(assets / "back.png");
+  ASSERT_TRUE(p.loadSprite(1, button, true));
+  ASSERT_TRUE(p.loadSprite(2, back, false));
+  ASSERT_TRUE(p.createSprite(3, 200, 60));
+  p.fillSprite(3, {0, 0, 200, 60}, rgb(0, 0, 0));
+  p.fillSprite(3, {10, 10, 50, 30}, rgba(200, 150, 20, 180));
+  p.drawText(3, 1, 70, 5, "Tilvora", rgb(250, 250, 250), 0, TextMode::Blend);
+  ASSERT_TRUE(p.copySprite(4, 1));
+  p.drawText(4, 1, 20, 20, "START", rgb(255, 255, 255), rgb(0, 90, 90), TextMode::Opaque);
+  ASSERT_TRUE(p.copySprite(5, 4));
+  p.fillSprite(5, {0, 0, 40, 40}, rgb(10, 200, 10));
+  p.zoomSprite(2, 90, 90);
+  ASSERT_TRUE(p.createSprite(9, 40, 30));
+  p.fillSprite(9, {0, 0, 40, 30}, rgb(40, 50, 60));
+  p.zoomSprite(9, 400, 300);
+  auto frame = [this] {
+    p.drawSprite(9, 0, 0, DrawMode::Opaque);
+    p.drawSprite(3, 0, 0, DrawMode::Alpha);
+    p.drawSprite(4, 0, 70, DrawMode::Alpha);
+    p.drawSprite(5, 0, 190, DrawMode::Opaque, 200);
+    p.drawSprite(2, 300, 0, DrawMode::Alpha);
+    p.drawSprite(1, 250, 150, DrawMode::Alpha);
+  };
+  frame();
+  std::optional<Pixels> before = p.grabScreen();
+  ASSERT_TRUE(before);
+  p.present();
+  EXPECT_EQ(p.picturesHeld(), 6u);
+
+  // Nothing drawn for a while: the pixels go, and a copy made now waits for them too.
+  for (int f = 0; f < 200; ++f) p.present();
+  EXPECT_EQ(p.picturesHeld(), 0u);
+  ASSERT_TRUE(p.copySprite(6, 1));
+  p.drawText(6, 1, 20, 20, "QUIT", rgb(255, 255, 255), 0, TextMode::Blend);
+  EXPECT_EQ(p.picturesHeld(), 0u);
+  EXPECT_EQ(p.spriteSize(6), p.spriteSize(1));
+
+  // Another frame over all of it, then the first again, from pixels made anew.
+  ASSERT_TRUE(p.createSprite(7, 400, 300));
+  p.fillSprite(7, {0, 0, 400, 300}, rgb(1, 2, 3));
+  p.drawSprite(7, 0, 0, DrawMode::Opaque);
+  p.present();
+  frame();
+  std::optional<Pixels> after = p.grabScreen();
+  ASSERT_TRUE(after);
+  EXPECT_TRUE(before->rgba == after->rgba);
+
+  // The copy made while its source held nothing looks like one made from held pixels.
+  ASSERT_TRUE(p.copySprite(8, 1));
+  p.drawText(8, 1, 20, 20, "QUIT", rgb(255, 255, 255), 0, TextMode::Blend);
+  p.drawSprite(7, 0, 0, DrawMode::Opaque);
+  p.drawSprite(6, 0, 0, DrawMode::Alpha);
+  p.drawSprite(8, 0, 150, DrawMode::Alpha);
+  std::optional<Pixels> copies = p.grabScreen();
+  ASSERT_TRUE(copies);
+  const Size size = p.spriteSize(6);
+  const auto row = static_cast<std::size_t>(copies->width) * 4;
+  for (i64 y = 0; y < size.h; ++y) {
+    const auto* a = &copies->rgba[static_cast<std::size_t>(y) * row];
+    const auto* b = &copies->rgba[static_cast<std::size_t>(y + 150) * row];
+    ASSERT_TRUE(std::equal(a, a + size.w * 4, b)) << "row " << y;
+  }
+  p.present();
   EXPECT_EQ(p.redrawMismatches(), 0u);
 }
 
