@@ -281,15 +281,24 @@ class Platform {
 
   // --- sounds ---
   virtual bool loadSound(int slot, std::span<const std::uint8_t> ogg) = 0;
+  // A music track: it succeeds and fails exactly where loadSound would, but the platform may keep
+  // only the encoded bytes (a copy) and decode them while the track plays. Music tracks share one
+  // music stream: starting one stops the music track that played or was paused before, whose
+  // channel then plays nothing. A platform without streaming decodes it like any sound.
+  virtual bool loadMusic(int slot, std::span<const std::uint8_t> ogg) {
+    return loadSound(slot, ogg);
+  }
   struct SoundRequest {
     int slot;
     std::span<const std::uint8_t> ogg;
+    bool music = false;  // loaded with loadMusic, else with loadSound
   };
   // Several sounds at once, on every core where the platform can; one result per request, in
-  // order, exactly as loadSound would give them one after the other.
+  // order, exactly as loadSound and loadMusic would give them one after the other.
   virtual std::vector<bool> loadSounds(std::span<const SoundRequest> requests) {
     std::vector<bool> results;
-    for (const SoundRequest& r : requests) results.push_back(loadSound(r.slot, r.ogg));
+    for (const SoundRequest& r : requests)
+      results.push_back(r.music ? loadMusic(r.slot, r.ogg) : loadSound(r.slot, r.ogg));
     return results;
   }
   virtual int playSound(int slot, bool loop, int volume) = 0;  // returns the channel (>= 1)

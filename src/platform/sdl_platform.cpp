@@ -141,7 +141,12 @@ bool SdlPlatform::initSound() {
 }
 
 void SdlPlatform::closeSound() {
-  if (audioOpen_) Mix_HaltChannel(-1);
+  if (audioOpen_) {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+  }
+  musicSlot_ = -1;
+  music_.clear();
   sounds_.clear();
   channelSlot_.fill(-1);
   if (audioOpen_) Mix_CloseAudio();

@@ -1,6 +1,7 @@
 // sdl_platform.h -- the game's platform on SDL2 with its image, mixer and font companions: one
-// window with one renderer, sprites as textures, fonts read from memory and sounds decoded whole;
-// files, the environment and the clock straight from POSIX, ZIP archives through libarchive.
+// window with one renderer, sprites as textures, fonts read from memory, effects decoded whole and
+// music streamed from its encoded bytes; files, the environment and the clock straight from POSIX,
+// ZIP archives through libarchive.
 #pragma once
 
 #include <SDL.h>
@@ -59,6 +60,12 @@ struct FontCloser {
 struct ChunkCloser {
   void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 };
+struct MusicCloser {
+  void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+};
+struct ReaderCloser {
+  void operator()(SDL_RWops* r) const { SDL_RWclose(r); }
+};
 struct ControllerCloser {
   void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
 };
@@ -68,6 +75,8 @@ using TexturePtr = std::unique_ptr<SDL_Texture, TextureCloser>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceCloser>;
 using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkCloser>;
+using MusicPtr = std::unique_ptr<Mix_Music, MusicCloser>;
+using ReaderPtr = std::unique_ptr<SDL_RWops, ReaderCloser>;
 using ControllerPtr = std::unique_ptr<SDL_GameController, ControllerCloser>;
 }  // namespace sdl
 
@@ -147,6 +156,7 @@ class SdlPlatform : public Platform {
                Colour back, TextMode mode) override;
 
   bool loadSound(int slot, std::span<const std::uint8_t> ogg) override;
+  bool loadMusic(int slot, std::span<const std::uint8_t> ogg) override;
   std::vector<bool> loadSounds(std::span<const SoundRequest> requests) override;
   int playSound(int slot, bool loop, int volume) override;
   SoundStatus soundStatus(int slot, int channel) override;
@@ -202,6 +212,12 @@ class SdlPlatform : public Platform {
 
   // sound
   int channelOf(int slot, int channel);  // the mixer channel meant, or -1
+  // The music stream is meant and plays (or pauses) that slot.
+  bool onMusicStream(int slot, int channel);
+  // Opens a track whose bytes have proved to decode as a stream over a copy of them.
+  bool openMusic(int slot, std::span<const std::uint8_t> ogg);
+  bool keepChunk(int slot, sdl::ChunkPtr chunk);  // false for no chunk
+  void forgetSlot(int slot);  // whatever was loaded there, chunk or track, is gone
   void closeSound();
   void closeFonts();
 
@@ -225,6 +241,16 @@ class SdlPlatform : public Platform {
 
   std::map<int, sdl::ChunkPtr> sounds_;
   std::array<int, MixChannels> channelSlot_{};  // the slot last started on each channel
+  // Music tracks: the mixer reads their encoded bytes while they play, so the bytes live as long.
+  struct MusicTrack {
+    std::vector<std::uint8_t> bytes;
+    sdl::ReaderPtr reader;  // over the bytes
+    sdl::MusicPtr music;    // reads through the reader; closed first
+  };
+  std::map<int, std::unique_ptr<MusicTrack>> music_;
+  int musicSlot_ = -1;  // the track last started on the music stream
+  // The channel number the music stream answers to, after the mixer's own channels.
+  static constexpr int MusicChannel = MixChannels + 1;
 
   std::deque<WindowEvent> events_;
   std::deque<KeyPress> keyPresses_;

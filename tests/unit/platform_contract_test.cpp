@@ -794,6 +794,59 @@ TYPED_TEST(PlatformContract, SoundChannelsPlayPauseResumeAndStop) {
   EXPECT_EQ(p.soundStatus(5, 0), SoundStatus::Stopped) << "a slot never loaded";
 }
 
+TYPED_TEST(PlatformContract, MusicTracksShareOneStreamAndPauseResumeAndStop) {
+  const auto dir = std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets";
+  if (!std::filesystem::exists(dir / "music1.ogg")) GTEST_SKIP() << "no generated music in " << dir;
+  const Bytes music = readDisk(dir / "music1.ogg");
+  const Bytes click = readDisk(dir / "ui_menu_popup_02.ogg");
+  Platform& p = this->p();
+  ASSERT_TRUE(p.initSound());
+  ASSERT_TRUE(p.loadMusic(1, music));
+  ASSERT_TRUE(p.loadMusic(2, music));
+  ASSERT_TRUE(p.loadSound(6, click));
+  EXPECT_FALSE(p.loadMusic(3, Bytes{'n', 'o', 't', ' ', 'm', 'u', 's', 'i', 'c'}));
+  EXPECT_FALSE(p.loadMusic(3, Bytes{}));
+  EXPECT_EQ(p.soundStatus(1, 0), SoundStatus::Stopped) << "loaded, not yet played";
+
+  const int first = p.playSound(1, true, 60);
+  ASSERT_GE(first, 1);
+  EXPECT_EQ(p.soundStatus(1, first), SoundStatus::Playing);
+  EXPECT_EQ(p.soundStatus(1, 0), SoundStatus::Playing) << "channel 0: the first that plays it";
+  EXPECT_EQ(p.soundStatus(2, first), SoundStatus::Stopped) << "the channel plays another slot";
+  p.pauseSound(2, first);  // another slot's channel: nothing
+  EXPECT_EQ(p.soundStatus(1, first), SoundStatus::Playing);
+  p.pauseSound(1, first);
+  EXPECT_EQ(p.soundStatus(1, first), SoundStatus::Paused);
+  EXPECT_EQ(p.soundStatus(1, 0), SoundStatus::Paused);
+  p.resumeSound(1, 0);
+  EXPECT_EQ(p.soundStatus(1, first), SoundStatus::Playing);
+
+  const int effect = p.playSound(6, false, 60);
+  ASSERT_GE(effect, 1);
+  EXPECT_NE(effect, first);
+  EXPECT_EQ(p.soundStatus(6, effect), SoundStatus::Playing);
+  EXPECT_EQ(p.soundStatus(1, first), SoundStatus::Playing) << "an effect leaves the music alone";
+  p.stopSound(6, effect);
+  EXPECT_EQ(p.soundStatus(1, first), SoundStatus::Playing);
+
+  p.pauseSound(1, first);
+  const int second = p.playSound(2, true, 60);
+  ASSERT_GE(second, 1);
+  EXPECT_EQ(p.soundStatus(2, second), SoundStatus::Playing);
+  EXPECT_EQ(p.soundStatus(1, first), SoundStatus::Stopped) << "the paused track gave way";
+  EXPECT_EQ(p.soundStatus(1, 0), SoundStatus::Stopped);
+  p.stopSound(1, second);  // another slot's channel: nothing
+  EXPECT_EQ(p.soundStatus(2, second), SoundStatus::Playing);
+  p.stopSound(2, second);
+  EXPECT_EQ(p.soundStatus(2, second), SoundStatus::Stopped);
+
+  const int again = p.playSound(1, true, 60);
+  ASSERT_GE(again, 1);
+  EXPECT_EQ(p.soundStatus(1, again), SoundStatus::Playing) << "a stopped track starts again";
+  p.stopSound(1, 0);
+  EXPECT_EQ(p.soundStatus(1, again), SoundStatus::Stopped) << "channel 0 stops every play";
+}
+
 // --- input ---
 
 TYPED_TEST(PlatformContract, FocusKeysArriveOnceEachInOrderWithTheirRepeats) {
