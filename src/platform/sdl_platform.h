@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl_gl_probe.h"
 
 namespace tilvora {
 
@@ -105,6 +106,10 @@ class SdlPlatform : public Platform {
 
   // The renderer in use while a screen is open ("software", "opengl", ...), else "".
   std::string rendererName() const;
+  // OpenGL is asked who draws from a child process running this command (the game's own
+  // executable with GlProbeArgument), started with the video and collected when the first screen
+  // opens; without a command the game asks from within itself.
+  void probeGlInChild(std::vector<std::string> command);
 
   // --- Platform ---
   bool initSprites() override;
@@ -209,6 +214,7 @@ class SdlPlatform : public Platform {
   void queueKeyPress(const SDL_KeyboardEvent& key);
   void openController(int deviceIndex);
   RendererChoice chooseRenderer();
+  void startGlProbe();  // unless a renderer is forced, known already or being probed
 
   // sound
   int channelOf(int slot, int channel);  // the mixer channel meant, or -1
@@ -232,6 +238,8 @@ class SdlPlatform : public Platform {
   ScreenMode mode_ = ScreenMode::Windowed;
   std::string rendererName_;
   std::optional<bool> glIsSoftware_;  // probed once per process run
+  std::vector<std::string> glProbeCommand_;
+  std::unique_ptr<GlProbe> glProbe_;  // running from the start of the video until collected
 
   std::map<SpriteId, SdlSprite> sprites_;
   std::map<ImageId, sdl::SurfacePtr> images_;
