@@ -258,6 +258,18 @@ class Platform {
   // --- sprites ---
   // Decode a PNG into a slot. Without alpha: opaque except exact RGB(0,0,0), which is clear.
   virtual bool loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) = 0;
+  struct SpriteRequest {
+    SpriteId id;
+    std::span<const std::uint8_t> png;
+    bool withAlpha;
+  };
+  // Several pictures at once, decoded on every core where the platform can; one result per
+  // request, in order, exactly as loadSprite would give them one after the other.
+  virtual std::vector<bool> loadSprites(std::span<const SpriteRequest> requests) {
+    std::vector<bool> results;
+    for (const SpriteRequest& r : requests) results.push_back(loadSprite(r.id, r.png, r.withAlpha));
+    return results;
+  }
   // An empty sprite without alpha: fully clear until drawn into; then exact black is clear.
   virtual bool createSprite(SpriteId id, i64 w, i64 h) = 0;
   virtual void drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) = 0;

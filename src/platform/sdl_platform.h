@@ -142,6 +142,7 @@ class SdlPlatform : public Platform {
   void freeImage(ImageId id) override;
 
   bool loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) override;
+  std::vector<bool> loadSprites(std::span<const SpriteRequest> requests) override;
   bool createSprite(SpriteId id, i64 w, i64 h) override;
   void drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) override;
   void fillSprite(SpriteId id, Rect area, Colour colour) override;

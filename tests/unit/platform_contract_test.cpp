@@ -745,6 +745,32 @@ TYPED_TEST(PlatformContract, SpritesAndImagesKeepTheirOwnSizes) {
   EXPECT_FALSE(p.spriteExists(20));
 }
 
+TYPED_TEST(PlatformContract, PicturesLoadedTogetherLandAsOneAfterTheOther) {
+  Platform& p = this->p();
+  ASSERT_TRUE(p.initSprites());
+  const Bytes garbage = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
+  std::vector<Bytes> pngs;
+  for (int i = 1; i <= 9; ++i) pngs.push_back(solidPng(i, 10 - i));
+  // More pictures than are decoded ahead at a time, a damaged one among them.
+  std::vector<Platform::SpriteRequest> requests;
+  for (int i = 0; i < 9; ++i)
+    requests.push_back({40 + i, pngs[static_cast<std::size_t>(i)], i % 2 == 0});
+  requests.insert(requests.begin() + 3, {60, garbage, true});
+  requests.push_back({61, Bytes{}, false});
+  ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, 320, 200, "Tilvora"));
+  std::vector<bool> expected(requests.size(), true);
+  expected[3] = false;
+  expected.back() = false;
+  EXPECT_EQ(p.loadSprites(requests), expected);
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(p.spriteSize(40 + i), (Size{i + 1, 9 - i}));
+  }
+  EXPECT_FALSE(p.spriteExists(60));
+  EXPECT_FALSE(p.spriteExists(61));
+  EXPECT_TRUE(p.loadSprites({}).empty());
+}
+
 TYPED_TEST(PlatformContract, TextIsMeasuredAndDrawnToTheRightOfWhereItStarts) {
   const auto fontFile =
       std::filesystem::path(TILVORA_SOURCE_DIR) / "data/font/titan-one-latin-400-normal.woff2";
