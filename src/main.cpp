@@ -60,8 +60,12 @@ std::string usage(tilvora::Platform& platform, const std::string& gameDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The OpenGL probe's child answers before anything else starts.
+  if (argc > 1 && argv[1] == tilvora::GlProbeArgument) tilvora::runGlProbe();
   // Nothing of SDL starts before start-up asks for it.
   tilvora::SdlPlatform platform;
+  // OpenGL's driver is loaded by a child of the game's own executable, never by the game.
+  platform.probeGlInChild({"/proc/self/exe", std::string(tilvora::GlProbeArgument)});
   const std::string gameDir = tilvora::directoryOf(platform.executablePath());
   // Only the first argument is ever looked at; these two answer without opening a window.
   const std::string_view first = argc > 1 ? argv[1] : "";

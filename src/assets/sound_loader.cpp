@@ -24,7 +24,7 @@ std::optional<std::string> loadSounds(Platform& platform, Log& log, const std::s
       unreadable = &s;
       break;
     }
-    requests.push_back({s.slot, buffer.first(*size)});
+    requests.push_back({s.slot, buffer.first(*size), s.role == manifest::SoundRole::Music});
   }
   // An unreadable first sound leaves nothing to decode.
   std::vector<bool> decoded;

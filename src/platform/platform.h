@@ -258,6 +258,18 @@ class Platform {
   // --- sprites ---
   // Decode a PNG into a slot. Without alpha: opaque except exact RGB(0,0,0), which is clear.
   virtual bool loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) = 0;
+  struct SpriteRequest {
+    SpriteId id;
+    std::span<const std::uint8_t> png;
+    bool withAlpha;
+  };
+  // Several pictures at once, decoded on every core where the platform can; one result per
+  // request, in order, exactly as loadSprite would give them one after the other.
+  virtual std::vector<bool> loadSprites(std::span<const SpriteRequest> requests) {
+    std::vector<bool> results;
+    for (const SpriteRequest& r : requests) results.push_back(loadSprite(r.id, r.png, r.withAlpha));
+    return results;
+  }
   // An empty sprite without alpha: fully clear until drawn into; then exact black is clear.
   virtual bool createSprite(SpriteId id, i64 w, i64 h) = 0;
   virtual void drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) = 0;
@@ -281,15 +293,24 @@ class Platform {
 
   // --- sounds ---
   virtual bool loadSound(int slot, std::span<const std::uint8_t> ogg) = 0;
+  // A music track: it succeeds and fails exactly where loadSound would, but the platform may keep
+  // only the encoded bytes (a copy) and decode them while the track plays. Music tracks share one
+  // music stream: starting one stops the music track that played or was paused before, whose
+  // channel then plays nothing. A platform without streaming decodes it like any sound.
+  virtual bool loadMusic(int slot, std::span<const std::uint8_t> ogg) {
+    return loadSound(slot, ogg);
+  }
   struct SoundRequest {
     int slot;
     std::span<const std::uint8_t> ogg;
+    bool music = false;  // loaded with loadMusic, else with loadSound
   };
   // Several sounds at once, on every core where the platform can; one result per request, in
-  // order, exactly as loadSound would give them one after the other.
+  // order, exactly as loadSound and loadMusic would give them one after the other.
   virtual std::vector<bool> loadSounds(std::span<const SoundRequest> requests) {
     std::vector<bool> results;
-    for (const SoundRequest& r : requests) results.push_back(loadSound(r.slot, r.ogg));
+    for (const SoundRequest& r : requests)
+      results.push_back(r.music ? loadMusic(r.slot, r.ogg) : loadSound(r.slot, r.ogg));
     return results;
   }
   virtual int playSound(int slot, bool loop, int volume) = 0;  // returns the channel (>= 1)

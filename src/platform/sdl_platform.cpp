@@ -16,26 +16,6 @@ namespace tilvora {
 
 namespace {
 
-constexpr std::uint32_t GlRendererName = 0x1F01;  // GL_RENDERER
-
-// Ask OpenGL who draws, from a tiny hidden window of its own, so that the real window can be
-// made for the renderer that will use it.
-std::optional<std::string> probeGlRenderer() {
-  sdl::WindowPtr probe(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL));
-  if (!probe) return std::nullopt;
-  SDL_GLContext context = SDL_GL_CreateContext(probe.get());
-  if (!context) return std::nullopt;
-  std::optional<std::string> name;
-  using GetString = const unsigned char* (*)(std::uint32_t);
-  if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
-    if (const unsigned char* text = get(GlRendererName)) {
-      name = reinterpret_cast<const char*>(text);
-    }
-  }
-  SDL_GL_DeleteContext(context);
-  return name;
-}
-
 int renderDriverIndex(std::string_view name) {
   for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
     SDL_RendererInfo info;
@@ -103,7 +83,10 @@ std::string SdlPlatform::rendererName() const { return renderer_ ? rendererName_
 // --- subsystems ---
 
 bool SdlPlatform::startVideo() {
-  if (!videoUp_) videoUp_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (videoUp_) return true;
+  // The OpenGL probe's child goes first: it runs while the sounds and pictures are decoded.
+  startGlProbe();
+  videoUp_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   return videoUp_;
 }
 
@@ -141,7 +124,12 @@ bool SdlPlatform::initSound() {
 }
 
 void SdlPlatform::closeSound() {
-  if (audioOpen_) Mix_HaltChannel(-1);
+  if (audioOpen_) {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+  }
+  musicSlot_ = -1;
+  music_.clear();
   sounds_.clear();
   channelSlot_.fill(-1);
   if (audioOpen_) Mix_CloseAudio();
@@ -164,6 +152,7 @@ void SdlPlatform::shutdown() {
   closeSound();
   closeScreen();
   closeFonts();
+  glProbe_.reset();
   controllers_.clear();
   keyPresses_.clear();
   padsUp_ = false;
@@ -213,17 +202,6 @@ std::vector<Monitor> SdlPlatform::displayList() {
 }
 
 // --- screen ---
-
-RendererChoice SdlPlatform::chooseRenderer() {
-  RendererChoice forced = rendererChoiceFromEnv(std::getenv("TILVORA_RENDERER"));
-  if (forced != RendererChoice::Auto) return forced;
-  if (!glIsSoftware_) {
-    std::optional<std::string> name = probeGlRenderer();
-    // No OpenGL at all (the dummy video driver, a bare X server) draws in software too.
-    glIsSoftware_ = !name || isSoftwareRasteriser(*name);
-  }
-  return *glIsSoftware_ ? RendererChoice::Software : RendererChoice::OpenGL;
-}
 
 bool SdlPlatform::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) {
   if (!videoUp_ || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;

@@ -1,7 +1,8 @@
 // sdl_platform.h -- the game's platform on SDL2 with its image, mixer and font companions: one
 // window with one renderer, sprites as textures, frames kept as lists of draws so that only what
-// changed is drawn again, fonts read from memory and sounds decoded whole; files, the environment
-// and the clock straight from POSIX, ZIP archives through libarchive.
+// changed is drawn again, fonts read from memory, effects decoded whole and music streamed from
+// its encoded bytes; files, the environment and the clock straight from POSIX, ZIP archives
+// through libarchive.
 #pragma once
 
 #include <SDL.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl_gl_probe.h"
 
 namespace tilvora {
 
@@ -71,6 +73,12 @@ struct FontCloser {
 struct ChunkCloser {
   void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 };
+struct MusicCloser {
+  void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+};
+struct ReaderCloser {
+  void operator()(SDL_RWops* r) const { SDL_RWclose(r); }
+};
 struct ControllerCloser {
   void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
 };
@@ -82,6 +90,8 @@ using TexturePtr = std::unique_ptr<SDL_Texture, TextureCloser>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceCloser>;
 using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkCloser>;
+using MusicPtr = std::unique_ptr<Mix_Music, MusicCloser>;
+using ReaderPtr = std::unique_ptr<SDL_RWops, ReaderCloser>;
 using ControllerPtr = std::unique_ptr<SDL_GameController, ControllerCloser>;
 }  // namespace sdl
 
@@ -170,6 +180,10 @@ class SdlPlatform : public Platform {
   void releaseIdlePictures(std::uint64_t idleFrames);
   // Sprites whose pixels are held now.
   std::size_t picturesHeld() const;
+  // OpenGL is asked who draws from a child process running this command (the game's own
+  // executable with GlProbeArgument), started with the video and collected when the first screen
+  // opens; without a command the game asks from within itself.
+  void probeGlInChild(std::vector<std::string> command);
 
   // --- Platform ---
   bool initSprites() override;
@@ -202,6 +216,7 @@ class SdlPlatform : public Platform {
   void freeImage(ImageId id) override;
 
   bool loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) override;
+  std::vector<bool> loadSprites(std::span<const SpriteRequest> requests) override;
   bool createSprite(SpriteId id, i64 w, i64 h) override;
   void drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) override;
   void fillSprite(SpriteId id, Rect area, Colour colour) override;
@@ -221,6 +236,7 @@ class SdlPlatform : public Platform {
                Colour back, TextMode mode) override;
 
   bool loadSound(int slot, std::span<const std::uint8_t> ogg) override;
+  bool loadMusic(int slot, std::span<const std::uint8_t> ogg) override;
   std::vector<bool> loadSounds(std::span<const SoundRequest> requests) override;
   int playSound(int slot, bool loop, int volume) override;
   SoundStatus soundStatus(int slot, int channel) override;
@@ -300,9 +316,16 @@ class SdlPlatform : public Platform {
   void queueKeyPress(const SDL_KeyboardEvent& key);
   void openController(int deviceIndex);
   RendererChoice chooseRenderer();
+  void startGlProbe();  // unless a renderer is forced, known already or being probed
 
   // sound
   int channelOf(int slot, int channel);  // the mixer channel meant, or -1
+  // The music stream is meant and plays (or pauses) that slot.
+  bool onMusicStream(int slot, int channel);
+  // Opens a track whose bytes have proved to decode as a stream over a copy of them.
+  bool openMusic(int slot, std::span<const std::uint8_t> ogg);
+  bool keepChunk(int slot, sdl::ChunkPtr chunk);  // false for no chunk
+  void forgetSlot(int slot);  // whatever was loaded there, chunk or track, is gone
   void closeSound();
   void closeFonts();
 
@@ -317,6 +340,8 @@ class SdlPlatform : public Platform {
   ScreenMode mode_ = ScreenMode::Windowed;
   std::string rendererName_;
   std::optional<bool> glIsSoftware_;  // probed once per process run
+  std::vector<std::string> glProbeCommand_;
+  std::unique_ptr<GlProbe> glProbe_;  // running from the start of the video until collected
 
   std::map<SpriteId, SdlSprite> sprites_;
   std::uint64_t lastPixels_ = 0;
@@ -352,6 +377,16 @@ class SdlPlatform : public Platform {
 
   std::map<int, sdl::ChunkPtr> sounds_;
   std::array<int, MixChannels> channelSlot_{};  // the slot last started on each channel
+  // Music tracks: the mixer reads their encoded bytes while they play, so the bytes live as long.
+  struct MusicTrack {
+    std::vector<std::uint8_t> bytes;
+    sdl::ReaderPtr reader;  // over the bytes
+    sdl::MusicPtr music;    // reads through the reader; closed first
+  };
+  std::map<int, std::unique_ptr<MusicTrack>> music_;
+  int musicSlot_ = -1;  // the track last started on the music stream
+  // The channel number the music stream answers to, after the mixer's own channels.
+  static constexpr int MusicChannel = MixChannels + 1;
 
   std::deque<WindowEvent> events_;
   std::deque<KeyPress> keyPresses_;

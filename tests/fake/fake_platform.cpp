@@ -442,10 +442,22 @@ i64 FakePlatform::drawText(SpriteId id, int fontSlot, i64 x, i64 y, const std::s
 bool FakePlatform::loadSound(int slot, std::span<const std::uint8_t> ogg) {
   if (ogg.size() < 4 || std::memcmp(ogg.data(), "OggS", 4) != 0) return false;
   soundsLoaded[slot] = true;
+  musicSlots.erase(slot);
+  return true;
+}
+
+bool FakePlatform::loadMusic(int slot, std::span<const std::uint8_t> ogg) {
+  if (!loadSound(slot, ogg)) return false;
+  musicSlots.insert(slot);
   return true;
 }
 
 int FakePlatform::playSound(int slot, bool loop, int v) {
+  // Music tracks share one stream: the track that played or was paused on it stops.
+  if (musicSlots.count(slot) != 0) {
+    for (auto& [id, other] : channels)
+      if (musicSlots.count(other.slot) != 0) other.status = SoundStatus::Stopped;
+  }
   int ch = nextChannel_++;
   channels[ch] = FakeChannel{slot, SoundStatus::Playing, loop};
   soundEvents.push_back({loop ? SoundEvent::Loop : SoundEvent::Play, slot, ch, v});

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,7 @@ class FakePlatform : public Platform {
   std::vector<SoundEvent> soundEvents;
   std::map<int, FakeChannel> channels;
   std::map<int, bool> soundsLoaded;
+  std::set<int> musicSlots;  // the slots loaded as music tracks: one of them plays at a time
   std::vector<std::pair<std::string, std::string>> messageBoxes;
   int presents = 0;
   int volume = 100;
@@ -198,6 +200,7 @@ class FakePlatform : public Platform {
                Colour back, TextMode mode) override;
 
   bool loadSound(int slot, std::span<const std::uint8_t> ogg) override;
+  bool loadMusic(int slot, std::span<const std::uint8_t> ogg) override;
   int playSound(int slot, bool loop, int volume) override;
   SoundStatus soundStatus(int slot, int channel) override;
   void pauseSound(int slot, int channel) override;

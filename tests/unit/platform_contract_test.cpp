@@ -745,6 +745,32 @@ TYPED_TEST(PlatformContract, SpritesAndImagesKeepTheirOwnSizes) {
   EXPECT_FALSE(p.spriteExists(20));
 }
 
+TYPED_TEST(PlatformContract, PicturesLoadedTogetherLandAsOneAfterTheOther) {
+  Platform& p = this->p();
+  ASSERT_TRUE(p.initSprites());
+  const Bytes garbage = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
+  std::vector<Bytes> pngs;
+  for (int i = 1; i <= 9; ++i) pngs.push_back(solidPng(i, 10 - i));
+  // More pictures than are decoded ahead at a time, a damaged one among them.
+  std::vector<Platform::SpriteRequest> requests;
+  for (int i = 0; i < 9; ++i)
+    requests.push_back({40 + i, pngs[static_cast<std::size_t>(i)], i % 2 == 0});
+  requests.insert(requests.begin() + 3, {60, garbage, true});
+  requests.push_back({61, Bytes{}, false});
+  ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, 320, 200, "Tilvora"));
+  std::vector<bool> expected(requests.size(), true);
+  expected[3] = false;
+  expected.back() = false;
+  EXPECT_EQ(p.loadSprites(requests), expected);
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(p.spriteSize(40 + i), (Size{i + 1, 9 - i}));
+  }
+  EXPECT_FALSE(p.spriteExists(60));
+  EXPECT_FALSE(p.spriteExists(61));
+  EXPECT_TRUE(p.loadSprites({}).empty());
+}
+
 TYPED_TEST(PlatformContract, TextIsMeasuredAndDrawnToTheRightOfWhereItStarts) {
   const auto fontFile =
       std::filesystem::path(TILVORA_SOURCE_DIR) / "data/font/titan-one-latin-400-normal.woff2";
@@ -792,6 +818,59 @@ TYPED_TEST(PlatformContract, SoundChannelsPlayPauseResumeAndStop) {
   p.stopSound(6, 0);
   EXPECT_EQ(p.soundStatus(6, channel), SoundStatus::Stopped);
   EXPECT_EQ(p.soundStatus(5, 0), SoundStatus::Stopped) << "a slot never loaded";
+}
+
+TYPED_TEST(PlatformContract, MusicTracksShareOneStreamAndPauseResumeAndStop) {
+  const auto dir = std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets";
+  if (!std::filesystem::exists(dir / "music1.ogg")) GTEST_SKIP() << "no generated music in " << dir;
+  const Bytes music = readDisk(dir / "music1.ogg");
+  const Bytes click = readDisk(dir / "ui_menu_popup_02.ogg");
+  Platform& p = this->p();
+  ASSERT_TRUE(p.initSound());
+  ASSERT_TRUE(p.loadMusic(1, music));
+  ASSERT_TRUE(p.loadMusic(2, music));
+  ASSERT_TRUE(p.loadSound(6, click));
+  EXPECT_FALSE(p.loadMusic(3, Bytes{'n', 'o', 't', ' ', 'm', 'u', 's', 'i', 'c'}));
+  EXPECT_FALSE(p.loadMusic(3, Bytes{}));
+  EXPECT_EQ(p.soundStatus(1, 0), SoundStatus::Stopped) << "loaded, not yet played";
+
+  const int first = p.playSound(1, true, 60);
+  ASSERT_GE(first, 1);
+  EXPECT_EQ(p.soundStatus(1, first), SoundStatus::Playing);
+  EXPECT_EQ(p.soundStatus(1, 0), SoundStatus::Playing) << "channel 0: the first that plays it";
+  EXPECT_EQ(p.soundStatus(2, first), SoundStatus::Stopped) << "the channel plays another slot";
+  p.pauseSound(2, first);  // another slot's channel: nothing
+  EXPECT_EQ(p.soundStatus(1, first), SoundStatus::Playing);
+  p.pauseSound(1, first);
+  EXPECT_EQ(p.soundStatus(1, first), SoundStatus::Paused);
+  EXPECT_EQ(p.soundStatus(1, 0), SoundStatus::Paused);
+  p.resumeSound(1, 0);
+  EXPECT_EQ(p.soundStatus(1, first), SoundStatus::Playing);
+
+  const int effect = p.playSound(6, false, 60);
+  ASSERT_GE(effect, 1);
+  EXPECT_NE(effect, first);
+  EXPECT_EQ(p.soundStatus(6, effect), SoundStatus::Playing);
+  EXPECT_EQ(p.soundStatus(1, first), SoundStatus::Playing) << "an effect leaves the music alone";
+  p.stopSound(6, effect);
+  EXPECT_EQ(p.soundStatus(1, first), SoundStatus::Playing);
+
+  p.pauseSound(1, first);
+  const int second = p.playSound(2, true, 60);
+  ASSERT_GE(second, 1);
+  EXPECT_EQ(p.soundStatus(2, second), SoundStatus::Playing);
+  EXPECT_EQ(p.soundStatus(1, first), SoundStatus::Stopped) << "the paused track gave way";
+  EXPECT_EQ(p.soundStatus(1, 0), SoundStatus::Stopped);
+  p.stopSound(1, second);  // another slot's channel: nothing
+  EXPECT_EQ(p.soundStatus(2, second), SoundStatus::Playing);
+  p.stopSound(2, second);
+  EXPECT_EQ(p.soundStatus(2, second), SoundStatus::Stopped);
+
+  const int again = p.playSound(1, true, 60);
+  ASSERT_GE(again, 1);
+  EXPECT_EQ(p.soundStatus(1, again), SoundStatus::Playing) << "a stopped track starts again";
+  p.stopSound(1, 0);
+  EXPECT_EQ(p.soundStatus(1, again), SoundStatus::Stopped) << "channel 0 stops every play";
 }
 
 // --- input ---

@@ -786,4 +786,36 @@ TEST_F(SdlSoundTest, SoundsDecodedTogetherMatchOneByOneAndFailInPlace) {
   }
 }
 
+TEST_F(SdlSoundTest, MusicStreamsAtTheGamesVolumeAndFailsWhereADecodedTrackWould) {
+  const auto dir = std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets";
+  if (!std::filesystem::exists(dir / "music1.ogg")) GTEST_SKIP() << "no generated sounds";
+  const Bytes music = readFile(dir / "music1.ogg");
+  const Bytes cut(music.begin(), music.begin() + static_cast<long>(music.size() / 2));
+  const Bytes damaged{'O', 'g', 'g', 'S', 0, 0};
+  const Bytes wav = wavOf(500);
+  // Whatever a track is, it loads as music exactly when it loads as a decoded sound.
+  const bool cutDecodes = p.loadSound(8, cut);
+  const Platform::SoundRequest requests[] = {
+      {0, music, true}, {1, damaged, true}, {2, cut, true}, {3, wav, true}};
+  EXPECT_EQ(p.loadSounds(requests), (std::vector<bool>{true, false, cutDecodes, true}));
+  EXPECT_FALSE(p.loadMusic(4, damaged));
+  EXPECT_EQ(p.loadMusic(4, cut), cutDecodes);
+
+  const int ch = p.playSound(0, true, 50);
+  ASSERT_GE(ch, 1);
+  EXPECT_TRUE(Mix_PlayingMusic()) << "the track plays on the music stream";
+  EXPECT_EQ(Mix_Playing(-1), 0) << "and on none of the mixer's channels";
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+  for (auto [volume, mixer] : {std::pair{150, MIX_MAX_VOLUME}, {-3, 0}, {25, 32}}) {
+    p.setVolumeAll(volume);
+    EXPECT_EQ(Mix_VolumeMusic(-1), mixer) << volume;
+  }
+  p.pauseSound(0, ch);
+  EXPECT_TRUE(Mix_PausedMusic());
+  p.resumeSound(0, ch);
+  EXPECT_FALSE(Mix_PausedMusic());
+  p.stopSound(0, 0);
+  EXPECT_FALSE(Mix_PlayingMusic());
+}
+
 }  // namespace tilvora

@@ -1,0 +1,105 @@
+// sdl_sprite_batch.cpp -- many pictures into their sprites at once: the PNGs are decoded on every
+// core a few ahead of the one being made into a texture, and the textures are made in order on
+// the calling thread, which owns the renderer.
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "platform/sdl_platform.h"
+
+namespace tilvora {
+
+namespace {
+
+// Decoded pictures wait for their texture at most this many at a time, so that a batch costs
+// little more memory than one picture after the other.
+constexpr std::size_t DecodedAhead = 4;
+
+// The decodes of one batch, shared by the threads that do them.
+class Decodes {
+ public:
+  explicit Decodes(std::span<const Platform::SpriteRequest> requests)
+      : requests_(requests), pictures_(requests.size()), ready_(requests.size(), false) {}
+
+  // A helper thread: decodes whatever is next until nothing is left.
+  void help() {
+    for (;;) {
+      std::size_t i;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return next_ >= requests_.size() || mayStart(); });
+        if (next_ >= requests_.size()) return;
+        i = next_++;
+      }
+      decode(i);
+    }
+  }
+
+  // The calling thread: picture i once it is decoded, decoding itself meanwhile when it may.
+  sdl::SurfacePtr take(std::size_t i) {
+    std::unique_lock lock(mutex_);
+    taken_ = i;
+    changed_.notify_all();  // one more may start now
+    while (!ready_[i]) {
+      if (next_ < requests_.size() && mayStart()) {
+        const std::size_t j = next_++;
+        lock.unlock();
+        decode(j);
+        lock.lock();
+      } else {
+        changed_.wait(lock);
+      }
+    }
+    return std::move(pictures_[i]);
+  }
+
+ private:
+  bool mayStart() const { return next_ < taken_ + DecodedAhead; }
+
+  void decode(std::size_t i) {
+    sdl::SurfacePtr picture = decodeSpritePicture(requests_[i].png, requests_[i].withAlpha);
+    {
+      std::lock_guard lock(mutex_);
+      pictures_[i] = std::move(picture);
+      ready_[i] = true;
+    }
+    changed_.notify_all();
+  }
+
+  std::span<const Platform::SpriteRequest> requests_;
+  std::vector<sdl::SurfacePtr> pictures_;
+  std::vector<bool> ready_;
+  std::size_t next_ = 0;   // the next picture nobody decodes yet
+  std::size_t taken_ = 0;  // the picture the calling thread waits for or made last
+  std::mutex mutex_;
+  std::condition_variable changed_;
+};
+
+}  // namespace
+
+std::vector<bool> SdlPlatform::loadSprites(std::span<const SpriteRequest> requests) {
+  if (!renderer_ || requests.size() < 2) return Platform::loadSprites(requests);
+  Decodes decodes(requests);
+  // The calling thread decodes too: the helpers make up the rest of the cores.
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t helpers = std::min(cores, requests.size()) - 1;
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < helpers; ++t) {
+    try {
+      threads.emplace_back([&decodes] { decodes.help(); });
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones running share the work
+    }
+  }
+  std::vector<bool> results;
+  results.reserve(requests.size());
+  for (std::size_t i = 0; i < requests.size(); ++i)
+    results.push_back(
+        spriteFromPicture(requests[i].id, decodes.take(i), requests[i].png, requests[i].withAlpha));
+  for (std::thread& t : threads) t.join();
+  return results;
+}
+
+}  // namespace tilvora
