@@ -245,8 +245,8 @@ echo "| where | MiB |"
 echo "|---|---|"
 memory_breakdown "$GAME_PID"
 echo
-gl=$(grep -oE '[^/]*(libLLVM|swrast_dri|libGLX_mesa)[^/ ]*$' "/proc/$GAME_PID/maps" | sort -u |
-  tr '\n' ' ' | sed 's/ $//')
+gl=$({ grep -oE '[^/]*(libLLVM|swrast_dri|libGLX_mesa)[^/ ]*$' "/proc/$GAME_PID/maps" || true; } |
+  sort -u | tr '\n' ' ' | sed 's/ $//')
 echo "- OpenGL libraries in the game's process: ${gl:-none}"
 
 key Down   # only shows the focus, on PLAY
