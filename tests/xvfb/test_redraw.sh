@@ -1,0 +1,325 @@
+#!/usr/bin/env bash
+# Drawing only what changed gives the same pixels as drawing everything: the real game runs with
+# the software renderer and TILVORA_REDRAW=check, which draws every frame both ways and compares
+# them, at full screens of several shapes and sizes. At each size the keyboard walks through every
+# screen and dialog: the splash and slide, the main menu, the level select and back, level 1 dealt
+# and played (a pair turned and, when it does not match, turned back), the pause menu and its quit
+# dialog (NO, then YES), the settings screen (another language and music off, OK; another change
+# and Escape), help, credits, the quit dialog's NO and YES. Then the game has said that no frame
+# differed.
+set -euo pipefail
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# Escape is read as held or not once a frame, and checked frames are slow: it stays down longer
+# than the slowest frame. The other keys arrive as presses and need no more than the usual hold.
+export INPUT_HOLD=${INPUT_HOLD:-0.05}
+ESCAPE_HOLD=${ESCAPE_HOLD:-0.35}
+source "$TILVORA_TEST_LIB"
+
+export TILVORA_REDRAW=check TILVORA_RENDERER=software
+ASSETS="$TILVORA_BUILD_DIR/generated/assets"
+PANEL_BEIGE="234,221,199"
+# The walk alone takes more frames than this: the splash and slide 125, the deal 65, a pair on
+# show 82.
+MIN_FRAMES=300
+
+stop_xvfb() {
+  kill -TERM "$XVFB_PID" 2>/dev/null || true
+  wait_until 5 bash -c "! kill -0 $XVFB_PID 2>/dev/null"
+  XVFB_PID=""
+}
+
+# A key held longer than the X server's repeat delay (a busy machine can stretch a hold) would
+# repeat, and an arrow or Tab that repeats moves the focus too far: this server repeats no key.
+no_key_repeat() {
+  python3 - <<'PY' || fail "cannot switch the key repeat off"
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+x.XAutoRepeatOff(display)
+x.XSync(display, 0)
+x.XCloseDisplay(display)
+PY
+}
+
+escape() {
+  xdotool keydown Escape
+  sleep "$ESCAPE_HOLD"
+  xdotool keyup Escape
+  sleep "$ESCAPE_HOLD"
+}
+
+# keys NAME...: one press each, in order (the game serves one a frame, in the order they came).
+keys() {
+  local k
+  for k in "$@"; do key "$k"; done
+}
+
+# A few checked frames on the screen just reached.
+linger() { sleep "${1:-0.3}"; }
+
+snap() {
+  screenshot "$shots/$1.bmp"
+  echo "$shots/$1.bmp"
+}
+
+# The main menu is up and the slide over: its panel is beige at the top of its left margin and
+# near its bottom (the splash picture slides down off the screen over it).
+shows_main_menu() {
+  local shot
+  sleep 0.4 # screenshots cost the game time on a busy machine: a few a second
+  shot=$(snap menu) &&
+    pixel_near "$(pixel_at "$shot" $MAIN_BEIGE)" "$PANEL_BEIGE" &&
+    pixel_near "$(pixel_at "$shot" $MAIN_BEIGE_LOW)" "$PANEL_BEIGE"
+}
+
+# The screen stands still: two screenshots a few frames apart are the same.
+settled() {
+  screenshot "$shots/still-a.bmp" && sleep 0.8 && screenshot "$shots/still-b.bmp" &&
+    cmp -s "$shots/still-a.bmp" "$shots/still-b.bmp"
+}
+# press_until MESSAGE KEY TEST [ARGS]: presses KEY until TEST holds. A key that comes while the
+# game still slides its menu in is not taken, and a busy machine may make the slide slow.
+press_until() {
+  local message=$1 name=$2 try
+  shift 2
+  for try in 1 2 3; do
+    key "$name"
+    wait_until 8 "$@" && return 0
+  done
+  fail "$message at $size"
+}
+
+# Waits for the main menu with the slide over: keys that come before are not taken.
+wait_for_main_menu() {
+  if ! wait_until 90 shows_main_menu; then
+    game_running || fail "the game ended before the main menu at $size: $(game_output)" || return 1
+    fail "no main menu at $size: $(pixel_at "$shots/menu.bmp" $MAIN_BEIGE) at $MAIN_BEIGE," \
+      "$(pixel_at "$shots/menu.bmp" $MAIN_BEIGE_LOW) at $MAIN_BEIGE_LOW (beige?)"
+    return 1
+  fi
+  wait_until 30 settled || fail "the main menu does not stand still at $size" || return 1
+}
+
+# orange "R,G,B": the colour of a focused button and of the focus frame.
+orange() {
+  local red green blue
+  IFS=, read -r red green blue <<<"$1"
+  ((red > 200 && green > 90 && green < 190 && blue < 110))
+}
+
+# START on the main menu has the focus: its face is orange, no longer green.
+start_focused() { orange "$(pixel_at "$(snap focus)" $START_FACE)"; }
+
+# The middle half of the tile in column $2, row $3 as 4 x 4 averaged pixels, clear of the focus
+# frame on its rim.
+face_of() {
+  local x=$((OX + STEP * $2 + TILE / 4)) y=$((OY + STEP * $3 + TILE / 4))
+  convert "$1" -crop "$((TILE / 2))x$((TILE / 2))+$x+$y" +repage -scale '4x4!' -depth 8 rgb:- |
+    od -An -v -tu1 | tr -s ' \n' ' '
+}
+# Two blocks are alike when no value differs by more than 12.
+alike() {
+  awk -v a="$1" -v b="$2" 'BEGIN { n = split(a, x, " "); split(b, y, " ");
+    for (i = 1; i <= n; i++) { d = x[i] - y[i]; if (d < -12 || d > 12) exit 1 } exit 0 }'
+}
+
+# Level 1 is dealt and in play once the focus frame, orange, sits on the rim of the top-left tile
+# (the deal shows no focus).
+board_in_play() {
+  sleep 0.4
+  orange "$(pixel_at "$(snap dealt)" $((OX + TILE / 2)) $((OY + TILE * 12 / 256)))"
+}
+
+# both C R C R TEST: TEST (face_down or face_up) holds for both tiles in one screenshot.
+face_down() { alike "$back" "$1"; }
+face_up() { ! alike "$back" "$1"; }
+both() {
+  local shot
+  sleep 0.3
+  shot=$(snap pair)
+  "$5" "$(face_of "$shot" "$1" "$2")" && "$5" "$(face_of "$shot" "$3" "$4")"
+}
+
+# Turns the tile with the focus and the one a key away, and sees them turned; a mismatch is then
+# turned back after 82 frames, a match leaves the board. Succeeds once a mismatch was turned back.
+turn_pair() {
+  local c1=$1 r1=$2 way=$3 c2=$4 r2=$5 shot
+  keys Return "$way" Return
+  wait_until 30 both "$c1" "$r1" "$c2" "$r2" face_up ||
+    fail "tiles ($c1, $r1) and ($c2, $r2) were not turned at $size" || return 2
+  shot=$(snap turned)
+  if alike "$(face_of "$shot" "$c1" "$r1")" "$(face_of "$shot" "$c2" "$r2")"; then
+    sleep 2 # a pair: it fades away
+    return 1
+  fi
+  wait_until 60 both "$c1" "$r1" "$c2" "$r2" face_down ||
+    fail "tiles ($c1, $r1) and ($c2, $r2) were not turned back at $size" || return 2
+}
+
+walk() {
+  start_game /LOG
+  wait_for_log_line "^TileSize: " 60
+  wait_for_game_window 20 >/dev/null
+  wait_for_main_menu
+  linger
+
+  press_until "no focus shown on the main menu" Down start_focused
+  key Return # the level select
+  linger 1.5 # its arrow moves
+  escape     # back to the main menu
+  key Return # START again: the focus is back on it
+  linger
+  key Return # level 1, the first open one
+  wait_until 60 board_in_play || fail "level 1 was not dealt at $size"
+  back=$(face_of "$shots/dealt.bmp" 1 0)
+
+  # A pair on the top row, then one on the bottom row if the first matched.
+  local turned=1
+  turn_pair 0 0 Right 1 0 || turned=$?
+  if ((turned == 1)); then
+    key Down
+    turn_pair 1 1 Left 0 1 || turned=$?
+  fi
+  ((turned != 2)) || return 1
+
+  escape # the pause menu
+  linger
+  keys Tab Tab Return # QUIT: the quit dialog over the board
+  linger
+  keys Tab Return # NO: the pause menu again
+  linger
+  escape # play on
+  linger
+  escape # the pause menu
+  keys Tab Tab Return # QUIT
+  linger
+  key Return # YES: the level is left for the main menu
+  linger
+
+  keys Tab Return # SETTINGS
+  linger
+  key Right # the next language
+  linger
+  keys Tab Right # music off
+  linger
+  keys Tab Tab Tab Return # OK (the resolution row is left out in full screen)
+  linger
+  keys Tab Return # SETTINGS
+  linger
+  key Right # the next language again, not kept:
+  linger
+  escape
+  linger
+
+  keys Tab Tab Return # HELP
+  linger
+  key Return # BACK
+  linger
+  keys Tab Tab Tab Return # CREDITS
+  linger
+  escape
+  linger
+
+  keys Tab Tab Tab Tab Return # QUIT
+  linger
+  keys Tab Return # NO
+  linger
+  keys Tab Tab Tab Tab Return # QUIT
+  linger
+  key Return # YES
+  local status
+  status=$(wait_for_exit 60)
+  [[ "$status" == 0 ]] || fail "the game ended with status $status at $size"
+
+  local log
+  log=$(game_log)
+  grep -qE $'^Load language \\(.*\\):\t\tOK$' "$log" || fail "the language did not change at $size"
+  grep -q $'^Music:\t\tOFF$' "$log" || fail "music was not switched off at $size"
+}
+
+make_game_dir
+shots="$TEST_TMP/shots"
+mkdir -p "$shots"
+failed=""
+reported=""
+# A walk that stops half way still shows what the check found so far.
+on_exit '[[ -n $reported ]] || grep "^Redraw check" "$TEST_TMP/game.out" >&2'
+
+# 16:9, 4:3, 5:4 and a small 16:10; each has layouts and backgrounds of its own.
+for size in 1280x720 1024x768 1280x1024 800x500; do
+  W=${size%x*}
+  H=${size#*x}
+  # The main menu's panel and level 1's board (4 x 2) on a full screen of W x H, from the
+  # pictures' sizes and the layout rules.
+  eval "$(python3 - "$ASSETS" "$W" "$H" <<'PY'
+import struct, sys
+assets, W, H = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+def size(name):
+    with open(f"{assets}/{name}", "rb") as f:
+        return struct.unpack(">II", f.read(24)[16:24])
+f32 = lambda v: struct.unpack("f", struct.pack("f", v))[0]
+mw, mh = size("mainmenu.png")
+lw, lh = size("logo.png")
+mpw = f32(H / 2.0 * mw / mh)
+logo_h = round(W / 100.0 * 25 * lh / lw)
+cx, cy = W // 4, (H - logo_h) // 2 + logo_h
+panel_h = H // 2
+panel_x, panel_y = cx - round(mpw) // 2, cy - panel_h // 2
+margin = panel_x + round(mpw) * 8 // 100
+print(f'MAIN_BEIGE="{margin} {cy}"')
+print(f'MAIN_BEIGE_LOW="{margin} {panel_y + panel_h * 9 // 10}"')
+bw, bh = size("button.png")
+scale = f32(mpw / f32(1.8))
+button_w, button_h = round(scale), round(scale * bh / bw)
+print(f'START_FACE="{cx - button_w * 35 // 100} {panel_y + panel_h * 200 // 1162 + button_h // 2}"')
+ratio = f"{W / H:.2f}"
+if ratio == "1.50":
+    tile = (H * 721 // 960) // 6; cy = H * 498 // 960
+elif ratio == "1.33":
+    tile = (H * 1197 // 1536) // 7; cy = H * 794 // 1536
+elif ratio == "1.25":
+    tile = round((H * 1625 // 2048) / 7.5); cy = H * 1057 // 2048
+elif ratio == "1.60":
+    tile = round((H * 1177 // 1600) / 5.5); cy = H * 833 // 1600
+else:
+    tile = round((H * 1526 // 2160) / 5.5); cy = H * 1135 // 2160
+tile -= tile % 2
+gap = tile // 10
+print(f"TILE={tile} STEP={tile + gap}")
+print(f"OX={W // 2 - (tile * 4 + gap * 4 - 1) // 2} OY={cy - (tile * 2 + gap * 2 - 1) // 2}")
+PY
+)"
+  start_xvfb "$size"
+  no_key_repeat
+  # Each size starts from the settings and progress of a first run.
+  rm -rf "$HOME"
+  mkdir -p "$HOME"
+  started=$SECONDS
+  reported=""
+  walk
+  reported=1
+  out=$(game_output)
+  summary=$(grep '^Redraw check: .* frames compared' <<<"$out" | tail -n 1 || true)
+  differs=$(grep '^Redraw check: frame .* differs' <<<"$out" || true)
+  echo "$size: ${summary:-no redraw check summary} ($((SECONDS - started)) s)"
+  if [[ -n "$differs" ]]; then
+    echo "$differs" | head -n 20
+    failed+=" $size"
+  elif [[ ! $summary =~ ^Redraw\ check:\ ([0-9]+)\ frames\ compared,\ 0\ differed$ ]]; then
+    echo "$out" | tail -n 20
+    failed+=" $size"
+  elif ((BASH_REMATCH[1] < MIN_FRAMES)); then
+    echo "only ${BASH_REMATCH[1]} frames were compared, fewer than the walk takes"
+    failed+=" $size"
+  fi
+  stop_xvfb
+done
+[[ -z "$failed" ]] || fail "partial redraws differ from whole ones at:$failed"
+echo "redraw: partial redraws match whole ones at every size"
