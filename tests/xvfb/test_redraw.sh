@@ -253,7 +253,7 @@ reported=""
 on_exit '[[ -n $reported ]] || grep "^Redraw check" "$TEST_TMP/game.out" >&2'
 
 # 16:9, 4:3, 5:4 and a small 16:10; each has layouts and backgrounds of its own.
-for size in 1280x720 1024x768 1280x1024 800x500; do
+for size in 1280x720 1024x768 640x512 800x500; do
   W=${size%x*}
   H=${size#*x}
   # The main menu's panel and level 1's board (4 x 2) on a full screen of W x H, from the
