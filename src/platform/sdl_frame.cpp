@@ -80,6 +80,13 @@ std::vector<SDL_Rect> changedAreas(const std::vector<ScreenDraw>& before,
   return areas;
 }
 
+std::vector<ScreenDraw> SdlPlatform::frameList() const {
+  std::vector<ScreenDraw> list;
+  list.reserve(frame_.size());
+  for (const PendingDraw& d : frame_) list.push_back(d.draw);
+  return list;
+}
+
 bool SdlPlatform::partialRedraw() const {
   return redrawMode_ != RedrawMode::Full && rendererName_ == "software";
 }
@@ -131,11 +138,8 @@ void SdlPlatform::renderFrame(bool forScreenshot) {
   if (!partialRedraw()) {
     // OpenGL keeps no frame on the screen to draw over: a frame that differs, or that is read,
     // is drawn whole.
-    std::vector<ScreenDraw> list;
-    list.reserve(frame_.size());
-    for (const PendingDraw& d : frame_) list.push_back(d.draw);
     if (redrawMode_ != RedrawMode::Full && !forScreenshot && shownKnown_ && !exposed_ &&
-        list == shown_) {
+        frameList() == shown_) {
       push_ = Push::Nothing;
       return;
     }
@@ -161,14 +165,11 @@ void SdlPlatform::composeChanges() {
   }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-  std::vector<ScreenDraw> list;
-  list.reserve(frame_.size());
-  for (const PendingDraw& d : frame_) list.push_back(d.draw);
   if (!shownKnown_) {
     for (const PendingDraw& d : frame_) drawOnScreen(d, true);
     push_ = Push::Whole;
   } else {
-    pushAreas_ = changedAreas(shown_, list, w, h);
+    pushAreas_ = changedAreas(shown_, frameList(), w, h);
     if (pushAreas_.empty()) {
       push_ = exposed_ ? Push::Whole : Push::Nothing;
     } else {
@@ -250,8 +251,7 @@ void SdlPlatform::present() {
       break;
   }
   if (push_ != Push::Nothing) exposed_ = false;
-  shown_.clear();
-  for (const PendingDraw& d : frame_) shown_.push_back(d.draw);
+  shown_ = frameList();
   shownKnown_ = true;
   frame_.clear();
   rendered_ = 0;

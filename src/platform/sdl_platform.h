@@ -300,6 +300,7 @@ class SdlPlatform : public Platform {
   };
   enum class Push { Nothing, Areas, Whole };
   bool partialRedraw() const;
+  std::vector<ScreenDraw> frameList() const;  // the draws of the frame being drawn
   void renderFrame(bool forScreenshot);
   void composeChanges();
   void checkAgainstWholeFrame(const std::vector<std::uint32_t>& before);
