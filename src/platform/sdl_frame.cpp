@@ -173,9 +173,14 @@ void SdlPlatform::composeChanges() {
     if (pushAreas_.empty()) {
       push_ = exposed_ ? Push::Whole : Push::Nothing;
     } else {
-      // Zoom ahead before any clipping, so that the zooms are whole.
+      // Zoom ahead before any clipping, so that the zooms are whole; only draws that meet an area
+      // are drawn at all.
       for (const PendingDraw& d : frame_) {
-        if (d.draw.from.w != d.draw.to.w || d.draw.from.h != d.draw.to.h) zoomedTexture(d);
+        if (d.draw.from.w == d.draw.to.w && d.draw.from.h == d.draw.to.h) continue;
+        const bool meets = std::any_of(
+            pushAreas_.begin(), pushAreas_.end(),
+            [&d](const SDL_Rect& a) { return SDL_HasIntersection(&d.draw.to, &a) == SDL_TRUE; });
+        if (meets) zoomedTexture(d);
       }
       for (const SDL_Rect& area : pushAreas_) {
         SDL_RenderSetClipRect(renderer_.get(), &area);
