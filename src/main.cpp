@@ -53,7 +53,8 @@ std::string usage(tilvora::Platform& platform, const std::string& gameDir) {
       "\n"
       "      or beside the game when a Tilvora.prefs is there.\n"
       "\n"
-      "Exit status: 0 after a normal end, 1 after an error report.\n";
+      "Exit status: 0 after a normal end, 1 after an error report or when the connection to\n"
+      "the display is lost.\n";
   return text;
 }
 

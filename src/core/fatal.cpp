@@ -14,6 +14,8 @@ std::string boxTitle(Game& game) {
 }
 
 [[noreturn]] void reportAndEnd(Game& game, const std::string& message) {
+  // Nothing is saved after a fatal report, not even when the display goes away meanwhile.
+  game.platform.onDisplayLost({});
   game.platform.showMessageBox(boxTitle(game), message);
   endProgram(game);
   throw FatalExit();

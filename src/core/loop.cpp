@@ -151,6 +151,8 @@ void globalInput(Game& game) {
 }  // namespace
 
 void enterLoop(Game& game) {
+  // From here on a lost display ends the run as a quit request does, with what it has saved.
+  game.platform.onDisplayLost([&game] { saveForQuit(game); });
   // Every screen is created hidden, so that nothing half-built is seen; it shows up now.
   game.platform.showWindow();
   // Full screen has no right button to take the pointer back with: a pointer let go in a window
@@ -207,7 +209,7 @@ void runGame(Game& game) {
   }
 }
 
-void endNormally(Game& game) {
+void saveForQuit(Game& game) {
   const Paths& paths = game.paths;
   // A file that was there but could not be read is the player's, not ours to replace.
   auto keep = [&game, &paths](const char* name) {
@@ -223,6 +225,12 @@ void endNormally(Game& game) {
     else
       saveProgress(game.platform, paths.saveTo, storedLevelsOf(game.progress));
   }
+}
+
+void endNormally(Game& game) {
+  // Saved once: a display that goes away while the platform shuts down saves nothing more.
+  game.platform.onDisplayLost({});
+  saveForQuit(game);
   endProgram(game);
 }
 

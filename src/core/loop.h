@@ -14,7 +14,10 @@ bool runFrame(Game& game);
 // Enters the loop and runs frames until the game ends.
 void runGame(Game& game);
 
-// The normal end: settings, then progress, then the platform shut down.
+// What a quit request saves: the settings, then the progress (a file that was there but could not
+// be read is kept and logged instead). Also run when the display is lost in the loop.
+void saveForQuit(Game& game);
+// The normal end: saveForQuit, then the platform shut down.
 void endNormally(Game& game);
 
 }  // namespace tilvora

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -244,7 +245,13 @@ class Platform {
   virtual bool quitRequested() = 0;
   virtual void present() = 0;                      // show the frame drawn so far
   virtual std::optional<Pixels> grabScreen() = 0;  // the frame drawn so far, before presenting
+  // Modal: returns when the player closes the box, or when a quit signal (SIGINT, SIGTERM,
+  // SIGHUP) arrives while it shows, which closes it as its OK button would.
   virtual void showMessageBox(const std::string& title, const std::string& text) = 0;
+  // What to do when the connection to the display is lost for good: the platform calls the
+  // handler once, from inside whichever call noticed the loss, and then ends the process with
+  // status 1 without returning. No handler (the start) means: end with 1 at once.
+  virtual void onDisplayLost(std::function<void()> handler) = 0;
 
   // --- images (decoded pictures that are not yet sprites) ---
   virtual bool decodeImage(ImageId id, std::span<const std::uint8_t> png) = 0;

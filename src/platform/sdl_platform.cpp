@@ -1,5 +1,5 @@
 // sdl_platform.cpp -- start-up and shutdown of the SDL layers, the window and its renderer,
-// window events, input and the message box.
+// window events and input.
 #include "platform/sdl_platform.h"
 
 #include <SDL_image.h>
@@ -87,6 +87,7 @@ bool SdlPlatform::startVideo() {
   // The OpenGL probe's child goes first: it runs while the sounds and pictures are decoded.
   startGlProbe();
   videoUp_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (videoUp_) watchDisplayConnection();
   return videoUp_;
 }
 
@@ -383,10 +384,6 @@ bool SdlPlatform::quitRequested() {
   const timespec now{};
   if (sigtimedwait(&hangup, nullptr, &now) == SIGHUP) quit_ = true;
   return quit_;
-}
-
-void SdlPlatform::showMessageBox(const std::string& title, const std::string& text) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
 // --- input ---

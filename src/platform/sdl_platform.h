@@ -11,6 +11,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +54,9 @@ std::string cpuNameFromCpuinfo(std::string_view cpuinfo);
 SystemInfo querySystemInfo();
 // The local date and time of a moment in seconds since 1970, in the time zone of the process.
 DateTime dateTimeOf(std::int64_t unixTime);
+// From now on a lost connection to the X display runs the handler given to onDisplayLost and ends
+// the process with status 1 (instead of the X library's own message and exit).
+void watchDisplayConnection();
 
 namespace sdl {
 struct WindowCloser {
@@ -207,7 +211,10 @@ class SdlPlatform : public Platform {
   bool quitRequested() override;
   void present() override;
   std::optional<Pixels> grabScreen() override;
+  // Shown by a child process of the game's own, which ends (with SDL's helper) on every quit
+  // signal and when the game ends; a quit signal to the game closes it as OK would.
   void showMessageBox(const std::string& title, const std::string& text) override;
+  void onDisplayLost(std::function<void()> handler) override;
 
   bool decodeImage(ImageId id, std::span<const std::uint8_t> png) override;
   Size imageSize(ImageId id) override;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -75,6 +76,7 @@ class FakePlatform : public Platform {
   std::uint64_t now = 1000;  // the clock; sleeps and pacing advance it
   std::vector<WindowEvent> pendingEvents;
   bool quitEvent = false;
+  bool loseDisplayInMessageBox = false;  // the display goes away while a message box shows
   InputSnapshot
       input;  // buttons, keys and controllers held now; motion is consumed by the next read
   std::vector<KeyPress> keyPresses;  // focus keys pressed since the game last took them
@@ -113,6 +115,9 @@ class FakePlatform : public Platform {
   std::map<int, bool> soundsLoaded;
   std::set<int> musicSlots;  // the slots loaded as music tracks: one of them plays at a time
   std::vector<std::pair<std::string, std::string>> messageBoxes;
+  // What the game asked to be done when the display goes away (onDisplayLost).
+  std::function<void()> displayLostHandler;
+  bool displayLost = false;  // the real platform would have ended the process with 1 by now
   int presents = 0;
   int volume = 100;
   bool screenIsOpen = false;
@@ -139,6 +144,13 @@ class FakePlatform : public Platform {
   bool isDirectory(const std::string& path) const;
   // The names directly inside a directory, sorted; empty when there is none.
   std::vector<std::string> namesIn(const std::string& dir) const;
+
+  // The connection to the display breaks: the game's handler runs, as the real platform runs it
+  // just before it ends the process.
+  void loseDisplay() {
+    displayLost = true;
+    if (displayLostHandler) displayLostHandler();
+  }
 
   // Draw calls of the current frame that show a given sprite.
   std::vector<DrawCall> drawsOf(SpriteId id) const;
@@ -172,6 +184,10 @@ class FakePlatform : public Platform {
   std::optional<Pixels> grabScreen() override;
   void showMessageBox(const std::string& title, const std::string& text) override {
     messageBoxes.emplace_back(title, text);
+    if (loseDisplayInMessageBox) loseDisplay();
+  }
+  void onDisplayLost(std::function<void()> handler) override {
+    displayLostHandler = std::move(handler);
   }
 
   bool decodeImage(ImageId id, std::span<const std::uint8_t> png) override;

@@ -418,6 +418,71 @@ TEST(Fatal, SubsystemAndScreenFailures) {
   }
 }
 
+// A display that goes away (X server killed, remote session dropped) ends the run as a quit
+// request would: the settings, then the progress, are saved by the handler the platform runs just
+// before it exits. After the normal end, or once a fatal report has begun, nothing more is saved.
+TEST(DisplayLost, SavesAsAQuitRequestDoesButNeverAfterTheEnd) {
+  enum class When { LevelSelectAfterM, AfterNormalEnd, FatalReportAtReopen, DuringFatalBox };
+  struct Case {
+    const char* name;
+    When when;
+    bool saves;
+  };
+  const Case cases[] = {
+      {"on the level select, after M", When::LevelSelectAfterM, true},
+      {"after the normal end has saved", When::AfterNormalEnd, false},
+      {"after a fatal report at a re-open", When::FatalReportAtReopen, false},
+      {"while the fatal report's box shows", When::DuringFatalBox, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame t;
+    ASSERT_TRUE(t.start());
+    ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+    auto press = [&t](const Button& b) {
+      t.clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    };
+    const std::string prefs = t.userDir() / "Tilvora.prefs";
+    const std::string scores = t.userDir() / "Tilvora.scores";
+    switch (c.when) {
+      case When::LevelSelectAfterM:
+        press(t.game.menus.mainMenu[1]);
+        ASSERT_EQ(t.game.screen.state, ScreenState::LevelSelect);
+        t.tapKey(Key::M);
+        ASSERT_EQ(t.game.settings.music, 0);
+        break;
+      case When::AfterNormalEnd:
+        t.tapKey(Key::Escape);
+        ASSERT_TRUE(t.ended);
+        ASSERT_TRUE(t.fake.removeFile(prefs));
+        ASSERT_TRUE(t.fake.removeFile(scores));
+        break;
+      case When::FatalReportAtReopen:
+      case When::DuringFatalBox:
+        t.tapKey(Key::M);
+        t.fake.loseDisplayInMessageBox = c.when == When::DuringFatalBox;
+        press(t.game.menus.mainMenu[2]);
+        press(t.game.menus.settings[4]);  // windowed, 1280 x 720: the screen is opened again
+        t.fake.failScreen = true;
+        press(t.game.menus.settings[6]);
+        ASSERT_TRUE(t.fatal);
+        ASSERT_EQ(t.fake.messageBoxes.size(), 1u);
+        break;
+    }
+    ASSERT_FALSE(t.fake.exists(prefs));
+    t.fake.loseDisplay();
+    if (!c.saves) {
+      EXPECT_FALSE(t.fake.exists(prefs));
+      EXPECT_FALSE(t.fake.exists(scores));
+      continue;
+    }
+    EXPECT_EQ(readFile(t, prefs),
+              "\xEF\xBB\xBF\n; Tilvora Preferences\n[Settings]\nLanguage = en_GB\nMusic = 0\n"
+              "GameScreen = 0\nResolution = 1\nSounds = 1\nMusicVolume = 60\nCompleted = 0\n");
+    EXPECT_EQ(readFile(t, scores), "1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
+  }
+}
+
 // The splash and the play screen start with their background at the top edge, drawn opaque over
 // the whole screen; on screens taller than the picture its bottom row reaches down to the bottom
 // edge, so nothing of an earlier frame (or of the pointer) stays below it.
