@@ -63,6 +63,9 @@ std::string usage(tilvora::Platform& platform, const std::string& gameDir) {
 int main(int argc, char** argv) {
   // The OpenGL probe's child answers before anything else starts.
   if (argc > 1 && argv[1] == tilvora::GlProbeArgument) tilvora::runGlProbe();
+  // So does the fatal message box's process, started by the game itself.
+  if (argc == 5 && argv[1] == tilvora::MessageBoxArgument)
+    tilvora::runMessageBox(argv[2], argv[3], argv[4]);
   // Nothing of SDL starts before start-up asks for it.
   tilvora::SdlPlatform platform;
   // OpenGL's driver is loaded by a child of the game's own executable, never by the game.

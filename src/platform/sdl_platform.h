@@ -54,6 +54,12 @@ std::string cpuNameFromCpuinfo(std::string_view cpuinfo);
 SystemInfo querySystemInfo();
 // The local date and time of a moment in seconds since 1970, in the time zone of the process.
 DateTime dateTimeOf(std::int64_t unixTime);
+// The hidden first argument that makes the game's executable show one message box and exit; the
+// game's process number, the title and the text follow.
+inline constexpr std::string_view MessageBoxArgument = "--tilvora-message-box";
+// The box's side: shows the box (unless the game is gone already) and ends the process when it is
+// closed. It ends with the game, and on SIGINT, SIGTERM or SIGHUP, and so does SDL's helper.
+[[noreturn]] void runMessageBox(const char* gamePid, const char* title, const char* text);
 // From now on a lost connection to the X display runs the handler given to onDisplayLost and ends
 // the process with status 1 (instead of the X library's own message and exit).
 void watchDisplayConnection();

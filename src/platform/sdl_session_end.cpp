@@ -3,16 +3,21 @@
 #include <errno.h>
 #include <pthread.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/sdl_platform.h"
 
 // Last: its macros (None, KeyPress, Status) would clash with names of ours.
 #include <X11/Xlib.h>
+
+extern char** environ;
 
 namespace tilvora {
 
@@ -26,7 +31,7 @@ std::function<void()>& displayLostHandler() {
   return handler;
 }
 
-// The process group of the box's processes while the box shows, and the quit signal that came.
+// The box's process (and its process group) while the box shows, and the quit signal that came.
 volatile sig_atomic_t boxGroup = 0;
 volatile sig_atomic_t quitSignal = 0;
 // In the box's own process: its number, for the helper that SDL forks from it.
@@ -45,40 +50,42 @@ bool ignored(int signal) {
   return now.sa_handler == SIG_IGN;
 }
 
-void defaultQuitSignals() {
-  sigset_t quit;
-  sigemptyset(&quit);
-  for (int s : QuitSignals) {
-    if (!ignored(s)) ::signal(s, SIG_DFL);
-    sigaddset(&quit, s);
-  }
-  pthread_sigmask(SIG_UNBLOCK, &quit, nullptr);
-}
-
 // Runs in SDL's box helper, forked from the box's process: it goes when the box's process goes.
 void helperForked() {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != boxProcess) _exit(1);
 }
 
-// The box's own process, a child of the game: every quit signal ends it (and SDL's helper, which
-// inherits that), and neither outlives the game, however the game ends.
-[[noreturn]] void runBox(pid_t game, const std::string& title, const std::string& text) {
-  setpgid(0, 0);
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != game) _exit(1);  // the game ended before it could be watched
-  defaultQuitSignals();
-  if (quitSignal != 0) _exit(1);   // came between the fork and the line above
-  displayLostHandler() = nullptr;  // the game's saving is the game's business, not the box's
-  boxProcess = getpid();
-  pthread_atfork(nullptr, nullptr, helperForked);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
-  _exit(0);
+// Starts the game's executable as the box's process, in a process group of its own, with no
+// signal blocked and the quit signals at their defaults; -1 when it cannot start.
+pid_t spawnBox(const std::string& title, const std::string& text) {
+  const std::string program = "/proc/self/exe";
+  const std::string argument(MessageBoxArgument);
+  const std::string game = std::to_string(getpid());
+  std::vector<char*> argv;
+  for (const std::string* word : {&program, &argument, &game, &title, &text})
+    argv.push_back(const_cast<char*>(word->c_str()));
+  argv.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, quit;
+  sigemptyset(&none);
+  sigemptyset(&quit);
+  for (int s : QuitSignals)
+    if (!ignored(s)) sigaddset(&quit, s);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &quit);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  pid_t box = -1;
+  const int failed = posix_spawn(&box, argv[0], nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  return failed == 0 ? box : -1;
 }
 
 // Waits for the box's process; a quit signal meanwhile ends the box's processes.
 void waitForBox(pid_t box) {
-  setpgid(box, box);  // also here, so that the group exists before either side goes on
   boxGroup = box;
   if (quitSignal != 0) kill(-box, SIGKILL);  // a signal came before boxGroup was set
   int status = 0;
@@ -101,15 +108,26 @@ void waitForBox(pid_t box) {
 
 }  // namespace
 
+void runMessageBox(const char* gamePid, const char* title, const char* text) {
+  // However the game ends, this process ends with it; a game gone already shows nothing.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (std::to_string(getppid()) != gamePid) std::_Exit(1);
+  boxProcess = getpid();
+  pthread_atfork(nullptr, nullptr, helperForked);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
+  std::_Exit(0);
+}
+
 void watchDisplayConnection() { XSetIOErrorHandler(endOnLostDisplay); }
 
 void SdlPlatform::onDisplayLost(std::function<void()> handler) {
   displayLostHandler() = std::move(handler);
 }
 
-// The box is shown by a process of our own: SDL's box runs in a forked helper that would take the
-// game's signal handling along and could outlive a killed game. The game waits for it and stays
-// the one process that a quit signal ends, as OK would end it.
+// The box is shown by a process of our own, started afresh from the game's executable: SDL's box
+// runs in a helper forked from the process that asks for it, which would take the game's signal
+// handling along and could outlive a killed game. The game waits for it; a quit signal to the
+// game ends the box's processes, and the game goes on as after OK.
 void SdlPlatform::showMessageBox(const std::string& title, const std::string& text) {
   quitSignal = 0;
   struct sigaction closeBox {};
@@ -129,9 +147,7 @@ void SdlPlatform::showMessageBox(const std::string& title, const std::string& te
 
   // A quit signal that came already closes the box before it shows.
   if (quitSignal == 0) {
-    const pid_t game = getpid();
-    const pid_t box = fork();
-    if (box == 0) runBox(game, title, text);
+    const pid_t box = spawnBox(title, text);
     if (box > 0) {
       waitForBox(box);
     } else {
