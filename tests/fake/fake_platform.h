@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -75,8 +76,11 @@ class FakePlatform : public Platform {
   std::uint64_t now = 1000;  // the clock; sleeps and pacing advance it
   std::vector<WindowEvent> pendingEvents;
   bool quitEvent = false;
-  InputSnapshot
-      input;  // buttons, keys and controllers held now; motion is consumed by the next read
+  // Buttons, keys and controllers held now; motion and taps are consumed by the next read.
+  InputSnapshot input;
+  // Readings given out whole, oldest first, before `input` is read again: input that changes
+  // between two readings of one frame.
+  std::deque<InputSnapshot> readings;
   std::vector<KeyPress> keyPresses;  // focus keys pressed since the game last took them
   // Text metrics: each code point is fontSize / 2 wide, a line fontSize high.
   std::map<int, int> fontSizes;
