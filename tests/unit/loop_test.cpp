@@ -13,6 +13,12 @@
 #include "ui/settings_screen.h"
 
 namespace tilvora {
+
+void PrintTo(SoundStatus s, std::ostream* os) {
+  constexpr const char* Names[] = {"stopped", "playing", "paused"};
+  *os << Names[static_cast<int>(s)];
+}
+
 namespace {
 
 std::vector<std::string> lines(const std::string& text) {

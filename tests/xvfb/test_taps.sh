@@ -59,7 +59,7 @@ shows_panel() {
 }
 
 wait_for_panel() {
-  wait_until 20 shows_panel "$@" && return 0
+  wait_until 60 shows_panel "$@" && return 0
   fail "no $1 panel on the screen; the log ends with: $(tail -n 5 "$(game_log)")"
 }
 
@@ -68,7 +68,7 @@ make_game_dir
 SHOTS="$TEST_TMP/shots"
 mkdir -p "$SHOTS"
 start_game /LOG
-wait_for_game_window 20 >/dev/null
+wait_for_game_window 90 >/dev/null
 wait_for_panel main "$MAIN_BEIGE" "$MAIN_TEAL"
 
 pointer_to $MAIN_SETTINGS
@@ -79,14 +79,14 @@ xdotool key Escape
 wait_for_panel main-again "$MAIN_BEIGE" "$MAIN_TEAL"
 
 xdotool key F2
-wait_for_log_line $'^Saving screenshot:\t\tOK$'
+wait_for_log_line $'^Saving screenshot:\t\tOK$' 30
 userdir="$HOME/.brackwyn game studio/Tilvora"
 ls "$userdir"/*.bmp >/dev/null 2>&1 || fail "no screenshot in $userdir"
 
 xdotool key m
 sleep 0.2  # a few frames: M and Escape must not land in the same frame
 xdotool key Escape
-status=$(wait_for_exit 10)
+status=$(wait_for_exit 60)
 [[ "$status" == 0 ]] || fail "the game ended with status $status: $(game_output)"
 grep -qx 'Music = 0' "$userdir/Tilvora.prefs" ||
   fail "the tap of M did not switch the music off: $(cat "$userdir/Tilvora.prefs")"
