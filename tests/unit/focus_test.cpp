@@ -1028,7 +1028,7 @@ TEST(FocusFrame, LoadsWithoutALogLineAndIsNotMissedWhenThePackLacksIt) {
   EXPECT_EQ(full.logText(), lacking.logText());
   EXPECT_EQ(full.logText().find("focus"), std::string::npos);
   EXPECT_TRUE(lacking.runUntil(S::MainMenu));
-  lacking.pressKey(NavKey::Enter);
+  lacking.pressKey(NavKey::Tab);  // shows the focus
   lacking.pressKey(NavKey::Enter);
   EXPECT_EQ(lacking.game.screen.state, S::LevelSelect);
 }
