@@ -36,7 +36,7 @@ void handleWindowEvents(Game& game) {
         game.platform.present();
         break;
       case WindowEvent::Minimised:
-        if (game.settings.gameScreen == 1) game.audio.pauseMusic();
+        if (game.settings.gameScreen == 1) game.audio.pauseMusic(game.play.musicSlot);
         break;
       case WindowEvent::Restored:
       case WindowEvent::Activated:
@@ -44,7 +44,7 @@ void handleWindowEvents(Game& game) {
         break;
       case WindowEvent::Deactivated:
         if (game.settings.gameScreen != 2) break;
-        game.audio.pauseMusic();
+        game.audio.pauseMusic(game.play.musicSlot);
         if (game.screen.skipNextIconify)
           game.screen.skipNextIconify = false;
         else
@@ -59,18 +59,22 @@ void handleWindowEvents(Game& game) {
   if (game.platform.quitRequested()) game.screen.quitRequested = true;
 }
 
-// Losing the focus pauses the music as minimising does, whatever the screen shows.
+// Losing the focus pauses the music as minimising does, whatever the screen shows: the menu music
+// and the level track, never the result and completion music.
 void inactiveFrame(Game& game) {
-  game.audio.pauseMusic();
+  game.audio.pauseMusic(game.play.musicSlot);
   game.platform.capturePointer(false);
   game.pointer.lostToInactive = true;
   game.platform.sleepMs(100);
   presentPaced(game);
 }
 
-void readPointer(Game& game) {
+// The frame reads the mouse and keys twice, before the pointer is drawn and again before the hover;
+// the first reading is kept, so that a press it saw counts even when the second no longer shows it.
+void readPointer(Game& game, bool first) {
   Pointer& pointer = game.pointer;
   pointer.input = game.platform.readInput();
+  if (first) pointer.firstReading = pointer.input;
   if (!pointer.released) {
     pointer.x += pointer.input.motionX;
     pointer.y += pointer.input.motionY;
@@ -91,19 +95,27 @@ void timedLogic(Game& game) {
   if (auto step = currentRow(game).step) step(game);
 }
 
+// A press is the first frame that sees the left button down. A press and release since the last
+// frame count as a press as well, a tap too quick to be seen down: that frame clicks, and the next
+// one sees the button up.
 void hoverAndClick(Game& game) {
   Pointer& pointer = game.pointer;
+  const InputSnapshot& first = pointer.firstReading;
   const bool leftDown = pointer.input.leftDown;
-  const bool click = leftDown && pointer.clickArmed;
+  const bool tapped = first.leftTapped || pointer.input.leftTapped;
+  const bool click = tapped || ((first.leftDown || leftDown) && pointer.clickArmed);
   pointer.clickArmed = !leftDown;
   serveScreenInput(game, click);
 }
 
-// A key acts in the frame in which it is first seen up after having been seen down.
+// A key acts in the frame in which it is first seen up after having been seen down, and in the
+// frame after a tap: down and up again since the last frame.
 bool released(Pointer& pointer, Key key) {
   KeyLatch& latch = pointer.keyLatches[static_cast<std::size_t>(key)];
+  const InputSnapshot& first = pointer.firstReading;
   const bool down = pointer.input.down(key);
-  const bool fired = latch.wasDown && !down;
+  const bool tapped = first.tapped(key) || pointer.input.tapped(key);
+  const bool fired = tapped || ((latch.wasDown || first.down(key)) && !down);
   latch.wasDown = down;
   return fired;
 }
@@ -135,7 +147,8 @@ void globalInput(Game& game) {
   if (f2) takeScreenshot(game);
   if (m && currentRow(game).soundKeys) toggleMusic(game);
   if (n && currentRow(game).soundKeys) game.settings.sounds = game.settings.sounds ? 0 : 1;
-  if (escape)
+  // The controller's B or Back let go in the same frame already asked for this Escape.
+  if (escape && !game.focus.backAsked)
     if (auto escapeAction = currentRow(game).escape) escapeAction(game);
   Settings& s = game.settings;
   if (pointer.input.down(Key::KeypadPlus) && s.musicVolume < 100) {
@@ -184,10 +197,10 @@ bool runFrame(Game& game) {
     }
     currentRow(game).draw(game);
     drawFocusFrame(game);
-    readPointer(game);
+    readPointer(game, true);
     drawPointer(game);
     timedLogic(game);
-    readPointer(game);
+    readPointer(game, false);
     hoverAndClick(game);
     globalInput(game);
     ++game.clock.framesDrawn;

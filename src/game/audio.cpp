@@ -1,10 +1,11 @@
 #include "game/audio.h"
 
+#include <algorithm>
+
 namespace tilvora {
 
 void Audio::startTrack(int slot) {
   channel_ = platform_.playSound(slot, true, static_cast<int>(settings_.musicVolume));
-  track_ = slot;
 }
 
 void Audio::stopTrack(int slot) { platform_.stopSound(slot, channel_); }
@@ -18,15 +19,20 @@ bool Audio::trackPlaying(int slot) const {
   return platform_.soundStatus(slot, channel_) == SoundStatus::Playing;
 }
 
-// A channel plays one slot at a time, so the track last started is the only one that can be
-// playing or paused on MusicChannel.
-void Audio::pauseMusic() {
-  if (track_ >= 0 && trackPlaying(track_)) platform_.pauseSound(track_, channel_);
+void Audio::pauseMusic(int levelTrack) {
+  for (const int slot : {static_cast<int>(MenuMusic), levelTrack}) {
+    if (!trackPlaying(slot)) continue;
+    platform_.pauseSound(slot, channel_);
+    if (std::find(pausedAway_.begin(), pausedAway_.end(), slot) == pausedAway_.end())
+      pausedAway_.push_back(slot);
+  }
 }
 
 void Audio::resumeMusic() {
-  if (track_ >= 0 && platform_.soundStatus(track_, channel_) == SoundStatus::Paused)
-    platform_.resumeSound(track_, channel_);
+  for (const int slot : pausedAway_)
+    if (platform_.soundStatus(slot, channel_) == SoundStatus::Paused)
+      platform_.resumeSound(slot, channel_);
+  pausedAway_.clear();
 }
 
 void Audio::applyVolume() { platform_.setVolumeAll(static_cast<int>(settings_.musicVolume)); }

@@ -2,6 +2,8 @@
 // MusicChannel at a time, and effects at the music volume when they are switched on.
 #pragma once
 
+#include <vector>
+
 #include "assets/audio.h"
 #include "platform/platform.h"
 #include "store/settings.h"
@@ -17,9 +19,10 @@ class Audio {
   void playEffect(int slot);  // once, when Sounds is on
   [[nodiscard]] bool trackPlaying(int slot) const;  // the slot plays on MusicChannel
 
-  // While the window is away: pause whatever track plays on MusicChannel, and resume it when
-  // the window is back. Effects are left alone.
-  void pauseMusic();
+  // While the window is away: pause the menu music and the level track (0 before any level),
+  // each when it plays on MusicChannel. The result and completion music play on, and effects are
+  // left alone. Resuming brings back exactly what these pauses stopped.
+  void pauseMusic(int levelTrack);
   void resumeMusic();
 
   void applyVolume();  // every sound to MusicVolume, clamped to 0..100
@@ -28,8 +31,8 @@ class Audio {
  private:
   Platform& platform_;
   const Settings& settings_;
-  int channel_ = 0;  // MusicChannel
-  int track_ = -1;   // the slot last started on MusicChannel
+  int channel_ = 0;              // MusicChannel
+  std::vector<int> pausedAway_;  // the slots pauseMusic stopped, until resumeMusic
 };
 
 }  // namespace tilvora

@@ -90,7 +90,8 @@ struct PadSnapshot {
 };
 
 // What the mouse, keyboard and controllers show right now. Motion is relative and accumulates
-// until read.
+// until read. A tap is a press and its release both since the last reading, too quick for the
+// state now to show it.
 struct InputSnapshot {
   i64 motionX = 0;
   i64 motionY = 0;
@@ -98,7 +99,10 @@ struct InputSnapshot {
   bool rightDown = false;
   bool keys[KeyCount] = {};
   PadSnapshot pad;
+  bool leftTapped = false;
+  bool keysTapped[KeyCount] = {};
   bool down(Key k) const { return keys[static_cast<int>(k)]; }
+  bool tapped(Key k) const { return keysTapped[static_cast<int>(k)]; }
 };
 
 enum class SoundStatus { Stopped, Playing, Paused };
@@ -329,9 +333,9 @@ class Platform {
   virtual void setVolumeAll(int volume) = 0;  // 0..100, clamped
 
   // --- input ---
-  // Motion since the last call; mouse buttons, keys and controllers now. Game controllers known
-  // to the platform's mappings count from the moment they are plugged in (also before the game
-  // started) until they are pulled out; other devices are left alone.
+  // Motion and taps since the last call; mouse buttons, keys and controllers now. Game controllers
+  // known to the platform's mappings count from the moment they are plugged in (also before the
+  // game started) until they are pulled out; other devices are left alone.
   virtual InputSnapshot readInput() = 0;
   // Presses of the focus keys since the last call, oldest first (the latest MaxQueuedKeyPresses).
   virtual std::vector<KeyPress> takeKeyPresses() = 0;

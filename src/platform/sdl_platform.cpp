@@ -316,6 +316,11 @@ void SdlPlatform::drainEvents() {
     }
     if (e.type == SDL_KEYDOWN) {
       queueKeyPress(e.key);
+      noteTap(e);
+      continue;
+    }
+    if (e.type == SDL_KEYUP || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+      noteTap(e);
       continue;
     }
     if (e.type == SDL_CONTROLLERDEVICEADDED) {
@@ -414,6 +419,36 @@ void SdlPlatform::queueKeyPress(const SDL_KeyboardEvent& key) {
   }
 }
 
+namespace {
+
+// The scancodes of the game's keys, in the order of Key.
+constexpr SDL_Scancode GameKeyCodes[KeyCount] = {SDL_SCANCODE_F2,      SDL_SCANCODE_M,
+                                                 SDL_SCANCODE_N,       SDL_SCANCODE_ESCAPE,
+                                                 SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_MINUS};
+
+}  // namespace
+
+void SdlPlatform::noteTap(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+    if (e.button.button != SDL_BUTTON_LEFT) return;
+    if (e.type == SDL_MOUSEBUTTONDOWN)
+      leftPressed_ = true;
+    else if (leftPressed_)
+      leftTapped_ = true;
+    return;
+  }
+  if (e.key.repeat != 0) return;
+  for (int k = 0; k < KeyCount; ++k) {
+    if (GameKeyCodes[k] != e.key.keysym.scancode) continue;
+    const auto i = static_cast<std::size_t>(k);
+    if (e.type == SDL_KEYDOWN)
+      keysPressed_[i] = true;
+    else if (keysPressed_[i])
+      keysTapped_[i] = true;
+    return;
+  }
+}
+
 void SdlPlatform::openController(int deviceIndex) {
   // Devices SDL has no mapping for are no game controllers to us: they are not opened at all.
   if (!padsUp_ || !SDL_IsGameController(deviceIndex)) return;
@@ -450,10 +485,16 @@ InputSnapshot SdlPlatform::readInput() {
   in.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
   in.rightDown = (buttons & SDL_BUTTON_RMASK) != 0;
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  constexpr SDL_Scancode codes[KeyCount] = {SDL_SCANCODE_F2,      SDL_SCANCODE_M,
-                                            SDL_SCANCODE_N,       SDL_SCANCODE_ESCAPE,
-                                            SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_MINUS};
-  for (int k = 0; k < KeyCount; ++k) in.keys[k] = keys[codes[k]] != 0;
+  for (int k = 0; k < KeyCount; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    in.keys[k] = keys[GameKeyCodes[k]] != 0;
+    in.keysTapped[k] = keysTapped_[i];
+  }
+  in.leftTapped = leftTapped_;
+  // What this reading shows is seen: only a press after it can make the next reading's tap.
+  keysPressed_.fill(false);
+  keysTapped_.fill(false);
+  leftPressed_ = leftTapped_ = false;
 
   constexpr SDL_GameControllerButton padButtons[PadButtonCount] = {
       SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,

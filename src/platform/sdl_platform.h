@@ -328,6 +328,7 @@ class SdlPlatform : public Platform {
   // events
   void drainEvents();
   void queueKeyPress(const SDL_KeyboardEvent& key);
+  void noteTap(const SDL_Event& e);  // a key or the left button going down or up
   void openController(int deviceIndex);
   RendererChoice chooseRenderer();
   void startGlProbe();  // unless a renderer is forced, known already or being probed
@@ -404,6 +405,12 @@ class SdlPlatform : public Platform {
 
   std::deque<WindowEvent> events_;
   std::deque<KeyPress> keyPresses_;
+  // The game's keys and the left button seen going down since the last readInput, and those of
+  // them seen coming up after that: taps the state at the next reading no longer shows.
+  std::array<bool, KeyCount> keysPressed_{};
+  std::array<bool, KeyCount> keysTapped_{};
+  bool leftPressed_ = false;
+  bool leftTapped_ = false;
   // Game controllers in use, by SDL's instance id; opened when SDL reports them added.
   std::map<SDL_JoystickID, sdl::ControllerPtr> controllers_;
   bool padsUp_ = false;

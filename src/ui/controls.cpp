@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace tilvora {
 
@@ -65,15 +66,24 @@ void padRequests(PadLatch& latch, const PadSnapshot& pad, std::vector<NavRequest
   }
   if (latch.held && repeatsNow(++latch.heldFrames)) out.push_back(move(*latch.held, true));
 
-  constexpr std::pair<PadButton, NavCommand> Buttons[] = {{PadButton::A, NavCommand::Activate},
-                                                          {PadButton::B, NavCommand::Back},
-                                                          {PadButton::Start, NavCommand::Pause},
-                                                          {PadButton::Back, NavCommand::Back}};
-  for (const auto& [button, command] : Buttons) {
+  // A and Start act when pressed; B and Back when let go, as Escape does.
+  struct Mapped {
+    PadButton button;
+    NavCommand command;
+    bool onRelease;
+  };
+  constexpr Mapped Buttons[] = {{PadButton::A, NavCommand::Activate, false},
+                                {PadButton::B, NavCommand::Back, true},
+                                {PadButton::Start, NavCommand::Pause, false},
+                                {PadButton::Back, NavCommand::Back, true}};
+  bool back = false;  // B and Back let go together are one Back
+  for (const auto& [button, command, onRelease] : Buttons) {
     const auto b = static_cast<std::size_t>(button);
     const bool down = pad.down(button);
-    if (down && !latch.wasDown[b]) out.push_back({command, Direction::Up, true});
+    const bool acts = onRelease ? !down && latch.wasDown[b] : down && !latch.wasDown[b];
     latch.wasDown[b] = down;
+    if (!acts || (command == NavCommand::Back && std::exchange(back, true))) continue;
+    out.push_back({command, Direction::Up, true});
   }
 }
 

@@ -26,7 +26,7 @@ inline constexpr int PadRepeatInterval = 6;
 [[nodiscard]] std::optional<Direction> padDirection(const PadSnapshot& pad);
 
 // This frame's requests from the controller: a direction when it is first held and at each
-// repeat, then each button pressed since the last frame (A, B, Start, Back).
+// repeat, then A and Start pressed and B and Back let go since the last frame.
 void padRequests(PadLatch& latch, const PadSnapshot& pad, std::vector<NavRequest>& out);
 
 }  // namespace tilvora

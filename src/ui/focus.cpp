@@ -1,5 +1,6 @@
 #include "ui/focus.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "assets/manifest.h"
@@ -28,6 +29,8 @@ void collectRequests(Game& game) {
     if (auto request = requestOfKey(press)) focus.waiting.push_back(*request);
   std::vector<NavRequest> pad;
   padRequests(focus.pad, game.pointer.input.pad, pad);
+  focus.backAsked = std::any_of(pad.begin(), pad.end(),
+                                [](const NavRequest& r) { return r.command == NavCommand::Back; });
   focus.waiting.insert(focus.waiting.end(), pad.begin(), pad.end());
   // One action a frame serves a flood slowly: beyond a few, the oldest requests are dropped.
   while (focus.waiting.size() > MaxQueuedKeyPresses) focus.waiting.pop_front();
@@ -54,7 +57,7 @@ struct Served {
 };
 
 // Serves the waiting requests in order until one acts; one action a frame, as with the mouse.
-// While the focus is hidden the first focus request only shows it.
+// While the focus is hidden a first move only shows it.
 Served serveRequests(Game& game, const ScreenRow& row, const FocusTargets& targets) {
   Focus& focus = game.focus;
   Served served;
@@ -73,7 +76,9 @@ Served serveRequests(Game& game, const ScreenRow& row, const FocusTargets& targe
     }
     if (!focus.shown) {
       focus.shown = true;
-      continue;
+      // A first move only shows where the focus stands; Enter, Space and A act on it at once, as
+      // a click there would.
+      if (request.command != NavCommand::Activate) continue;
     }
     int& index = focusedIndex(game, row, targets);
     switch (request.command) {

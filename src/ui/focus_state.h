@@ -52,6 +52,9 @@ struct Focus {
   // Requests that came after the one that acted in a frame; they are served in the next frames.
   std::deque<NavRequest> waiting;
   PadLatch pad;
+  // The controller's B or Back was let go in this frame: an Escape let go with it is the same
+  // request and does not act a second time.
+  bool backAsked = false;
 };
 
 // The screen's focus goes back to its first element.

@@ -20,7 +20,8 @@ struct Pointer {
   bool lostToInactive = false;  // released by an inactive screen, not by the player
   bool clickArmed = true;       // ClickArmed: the left button was up in the last frame
   bool rightArmed = true;
-  InputSnapshot input;
+  InputSnapshot input;         // the frame's latest reading of the mouse, keys and controllers
+  InputSnapshot firstReading;  // and its first
   std::array<KeyLatch, KeyCount> keyLatches{};
 };
 

@@ -1,6 +1,7 @@
 // fake_platform.cpp -- the fake platform: recorded draws and sounds, and files in memory.
 #include "fake/fake_platform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -512,9 +513,16 @@ void FakePlatform::setVolumeAll(int v) {
 }
 
 InputSnapshot FakePlatform::readInput() {
+  if (!readings.empty()) {
+    InputSnapshot next = readings.front();
+    readings.pop_front();
+    return next;
+  }
   InputSnapshot s = input;
   input.motionX = 0;
   input.motionY = 0;
+  input.leftTapped = false;
+  std::fill(std::begin(input.keysTapped), std::end(input.keysTapped), false);
   return s;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -77,8 +78,11 @@ class FakePlatform : public Platform {
   std::vector<WindowEvent> pendingEvents;
   bool quitEvent = false;
   bool loseDisplayInMessageBox = false;  // the display goes away while a message box shows
-  InputSnapshot
-      input;  // buttons, keys and controllers held now; motion is consumed by the next read
+  // Buttons, keys and controllers held now; motion and taps are consumed by the next read.
+  InputSnapshot input;
+  // Readings given out whole, oldest first, before `input` is read again: input that changes
+  // between two readings of one frame.
+  std::deque<InputSnapshot> readings;
   std::vector<KeyPress> keyPresses;  // focus keys pressed since the game last took them
   // Text metrics: each code point is fontSize / 2 wide, a line fontSize high.
   std::map<int, int> fontSizes;

@@ -163,6 +163,17 @@ void TestGame::tapKey(Key key) {
   frame();
 }
 
+void TestGame::quickKey(Key key) {
+  fake.input.keysTapped[static_cast<int>(key)] = true;
+  frame();
+}
+
+void TestGame::quickClickAt(i64 x, i64 y) {
+  pointTo(x, y);
+  fake.input.leftTapped = true;
+  frame();
+}
+
 void TestGame::pressKey(NavKey key, bool shift, bool alt) {
   fake.keyPresses.push_back({key, shift, alt, false});
   frame();

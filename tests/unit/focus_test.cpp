@@ -115,26 +115,44 @@ TEST(Controls, AHeldDirectionMovesOnceAndRepeatsOnlyAfterTheDelay) {
   EXPECT_TRUE(framesThatMove(latch, PadSnapshot{}, 30).empty());
 }
 
+// A and Start ask when pressed; B and Back, like Escape, when let go. Once a press either way.
 TEST(Controls, ButtonsAskOnceAPress) {
   struct Case {
     PadButton button;
     NavCommand command;
+    bool onRelease;
   };
-  const Case cases[] = {{PadButton::A, NavCommand::Activate},
-                        {PadButton::B, NavCommand::Back},
-                        {PadButton::Start, NavCommand::Pause},
-                        {PadButton::Back, NavCommand::Back}};
+  const Case cases[] = {{PadButton::A, NavCommand::Activate, false},
+                        {PadButton::B, NavCommand::Back, true},
+                        {PadButton::Start, NavCommand::Pause, false},
+                        {PadButton::Back, NavCommand::Back, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.button));
     PadLatch latch;
     PadSnapshot pad;
     pad.buttons[static_cast<int>(c.button)] = true;
-    std::vector<NavRequest> out;
-    for (int frame = 0; frame < 10; ++frame) padRequests(latch, pad, out);  // held: once
-    padRequests(latch, PadSnapshot{}, out);
-    padRequests(latch, pad, out);  // pressed again
-    EXPECT_EQ(out, (std::vector<NavRequest>(2, {c.command, D::Up, true})));
+    // Held in frames 0 to 9, let go in 10, pressed again in 11, let go in 12.
+    std::vector<int> asked;
+    for (int frame = 0; frame <= 12; ++frame) {
+      const bool held = frame < 10 || frame == 11;
+      std::vector<NavRequest> out;
+      padRequests(latch, held ? pad : PadSnapshot{}, out);
+      for (const NavRequest& r : out) {
+        EXPECT_EQ(r, (NavRequest{c.command, D::Up, true}));
+        asked.push_back(frame);
+      }
+    }
+    EXPECT_EQ(asked, (c.onRelease ? std::vector<int>{10, 12} : std::vector<int>{0, 11}));
   }
+  // B and Back let go together ask once.
+  PadLatch latch;
+  PadSnapshot both;
+  both.buttons[static_cast<int>(PadButton::B)] = both.buttons[static_cast<int>(PadButton::Back)] =
+      true;
+  std::vector<NavRequest> out;
+  padRequests(latch, both, out);
+  padRequests(latch, PadSnapshot{}, out);
+  EXPECT_EQ(out, (std::vector<NavRequest>{{NavCommand::Back, D::Up, true}}));
 }
 
 // --- how the focus moves ---
@@ -324,8 +342,8 @@ TEST_P(OneDevice, PlaysTheWholeGameAlone) {
   t.game.dealer.seeded = true;
   t.game.dealer.random.seed(11);
 
-  // The first use only shows where the focus is.
-  d.act(t);
+  // The first move only shows where the focus is.
+  d.move(t, D::Up);
   ASSERT_EQ(t.game.screen.state, S::MainMenu);
   EXPECT_TRUE(t.game.focus.shown);
   t.frame();
@@ -607,13 +625,53 @@ INSTANTIATE_TEST_SUITE_P(EveryKindOfElement, SameAsAClick, testing::ValuesIn(Sam
 
 // --- screen by screen ---
 
-TEST(FocusKeys, TheFirstKeyOnlyShowsTheFocusAndTheMouseTakesItBack) {
+// The focus starts on the first button: the first Enter, keypad Enter, Space or A acts on it at
+// once, as a click there would; a first arrow, Tab or move of the stick only shows it.
+TEST(FocusKeys, TheFirstActivationActsAtOnceAndTheFirstMoveOnlyShowsTheFocus) {
+  struct Case {
+    const char* name;
+    void (*first)(TestGame&);
+    ScreenState after;
+  };
+  const Case cases[] = {
+      {"Enter", [](TestGame& t) { t.pressKey(NavKey::Enter); }, S::LevelSelect},
+      {"keypad Enter", [](TestGame& t) { t.pressKey(NavKey::KeypadEnter); }, S::LevelSelect},
+      {"Space", [](TestGame& t) { t.pressKey(NavKey::Space); }, S::LevelSelect},
+      {"A", [](TestGame& t) { t.tapPad(PadButton::A); }, S::LevelSelect},
+      {"Down", [](TestGame& t) { t.pressKey(NavKey::Down); }, S::MainMenu},
+      {"Tab", [](TestGame& t) { t.pressKey(NavKey::Tab); }, S::MainMenu},
+      {"Shift+Tab", [](TestGame& t) { t.pressKey(NavKey::Tab, true); }, S::MainMenu},
+      {"the stick",
+       [](TestGame& t) {
+         t.fake.input.pad.stickY = 30000;
+         t.frame();
+         t.fake.input.pad = {};
+         t.frame();
+       },
+       S::MainMenu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame t;
+    toMenu(t);
+    const std::size_t sounds = t.fake.soundEvents.size();
+    c.first(t);
+    EXPECT_EQ(t.game.screen.state, c.after);
+    EXPECT_TRUE(t.game.focus.shown);
+    if (c.after == S::MainMenu) {
+      EXPECT_EQ(t.fake.soundEvents.size(), sounds);
+      EXPECT_EQ(t.game.menus.mainMenu.hovered, 1) << "shown where it starts, not moved";
+    } else {
+      ASSERT_GT(t.fake.soundEvents.size(), sounds);
+      EXPECT_EQ(t.fake.soundEvents[sounds].slot, ClickEffect) << "as a click on START";
+    }
+  }
+}
+
+TEST(FocusKeys, TheMouseTakesTheScreenBackAndAKeyShowsTheFocusWhereItStood) {
   TestGame t;
   toMenu(t);
-  const std::size_t sounds = t.fake.soundEvents.size();
-  t.pressKey(NavKey::Enter);
-  EXPECT_EQ(t.game.screen.state, S::MainMenu);
-  EXPECT_EQ(t.fake.soundEvents.size(), sounds);
+  t.pressKey(NavKey::Down);
   EXPECT_TRUE(t.game.focus.shown);
   t.frame();
   EXPECT_EQ(t.game.menus.mainMenu.hovered, 1);
@@ -908,6 +966,38 @@ TEST(ScreenModeKeysElsewhere, LeaveThePlayAloneAndApplyTheSettingsScreensWorking
   EXPECT_EQ(s.fake.screenOpens, 2);
 }
 
+// B and Back act when let go, as Escape does; B and Escape let go in the same frame are one
+// Escape. In the in-game menu a second one would pause the game again at once.
+TEST(Controllers, BActsOnReleaseAndWithEscapeOnlyOnce) {
+  struct Case {
+    const char* name;
+    bool b, back, escape;
+  };
+  const Case cases[] = {{"B", true, false, false},
+                        {"Back", false, true, false},
+                        {"B and Escape", true, false, true},
+                        {"Back and Escape", false, true, true},
+                        {"B, Back and Escape", true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame t;
+    toPlay(t);
+    pauseGame(t.game, false);
+    t.frame();
+    t.fake.input.pad.buttons[static_cast<int>(PadButton::B)] = c.b;
+    t.fake.input.pad.buttons[static_cast<int>(PadButton::Back)] = c.back;
+    t.fake.input.keys[static_cast<int>(Key::Escape)] = c.escape;
+    t.frames(3);
+    EXPECT_EQ(t.game.screen.state, S::InGameMenu) << "nothing while held";
+    t.fake.input.pad = {};
+    t.fake.input.keys[static_cast<int>(Key::Escape)] = false;
+    t.frame();
+    EXPECT_EQ(t.game.screen.state, S::Playing) << "RESUME, once";
+    t.frames(3);
+    EXPECT_EQ(t.game.screen.state, S::Playing);
+  }
+}
+
 // --- controllers come and go ---
 
 TEST(Controllers, PullingOneOutMidLevelLeavesTheGameToTheKeyboard) {
@@ -938,7 +1028,7 @@ TEST(FocusFrame, LoadsWithoutALogLineAndIsNotMissedWhenThePackLacksIt) {
   EXPECT_EQ(full.logText(), lacking.logText());
   EXPECT_EQ(full.logText().find("focus"), std::string::npos);
   EXPECT_TRUE(lacking.runUntil(S::MainMenu));
-  lacking.pressKey(NavKey::Enter);
+  lacking.pressKey(NavKey::Tab);  // shows the focus
   lacking.pressKey(NavKey::Enter);
   EXPECT_EQ(lacking.game.screen.state, S::LevelSelect);
 }

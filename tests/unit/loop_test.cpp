@@ -1,6 +1,8 @@
 // Whole-game tests of start-up, the frame loop, window events and the end of the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <sstream>
 
 #include "assets/audio.h"
@@ -8,8 +10,15 @@
 #include "ui/dialogs.h"
 #include "ui/play_screen.h"
 #include "ui/screen_table.h"
+#include "ui/settings_screen.h"
 
 namespace tilvora {
+
+void PrintTo(SoundStatus s, std::ostream* os) {
+  constexpr const char* Names[] = {"stopped", "playing", "paused"};
+  *os << Names[static_cast<int>(s)];
+}
+
 namespace {
 
 std::vector<std::string> lines(const std::string& text) {
@@ -210,44 +219,87 @@ TEST(Loop, InactiveWindowDrawsNothingPausesAndReleasesThePointer) {
   EXPECT_FALSE(t.fake.draws.empty());
 }
 
-// Whatever plays on the music channel is what a window that loses the focus or is minimised
-// pauses, and what comes back with the focus; nothing else is touched.
-TEST(Loop, AWindowAwayPausesTheTrackThatPlaysAndBringsItBack) {
+// How a slot sounds now, over all its channels: playing, paused, or stopped (or never started).
+SoundStatus slotStatus(const TestGame& t, int slot) {
+  SoundStatus status = SoundStatus::Stopped;
+  for (const auto& [id, channel] : t.fake.channels) {
+    if (channel.slot != slot) continue;
+    if (channel.status == SoundStatus::Playing) return SoundStatus::Playing;
+    if (channel.status == SoundStatus::Paused) status = SoundStatus::Paused;
+  }
+  return status;
+}
+
+// A window that goes away pauses the menu music and the level track, whichever plays, and never
+// the result or completion music; coming back brings back exactly what was paused. One table:
+// where the game stands, times the way the window goes away, gives the status of every music slot.
+TEST(Loop, AWindowAwayPausesTheMenuMusicAndTheLevelTrackButNeverTheResultMusic) {
+  using Status = SoundStatus;
+  constexpr Status P = Status::Playing, Z = Status::Paused, S = Status::Stopped;
+  using Slots = std::array<Status, 6>;  // music slots 0 to 5
   struct Scene {
     const char* name;
     void (*reach)(TestGame&);
-    int track;
+    Slots before;  // what plays there
+    Slots away;    // and after the window went away
   };
-  // Level 4 plays its track in slot 1.
-  static constexpr auto paused = [](TestGame& t) {
+  // Level 4 plays its track in slot 1, as the level select starts it.
+  static constexpr auto play = [](TestGame& t) {
     t.game.audio.stopTrack(MenuMusic);
     setUpLevel(t.game, 4, true);
     ASSERT_TRUE(t.runUntil(ScreenState::Playing));
+  };
+  static constexpr auto paused = [](TestGame& t) {
+    play(t);
     pauseGame(t.game, false);
   };
   const Scene scenes[] = {
-      {"in-game menu", [](TestGame& t) { paused(t); }, 1},
+      {"main menu", [](TestGame&) {}, {P, S, S, S, S, S}, {Z, S, S, S, S, S}},
+      {"playing", [](TestGame& t) { play(t); }, {S, P, S, S, S, S}, {S, Z, S, S, S, S}},
+      {"in-game menu", [](TestGame& t) { paused(t); }, {S, P, S, S, S, S}, {S, Z, S, S, S, S}},
       {"in-game quit",
        [](TestGame& t) {
          paused(t);
          inGameMenuAction(t.game, 3);
        },
-       1},
+       {S, P, S, S, S, S},
+       {S, Z, S, S, S, S}},
       {"main menu after a level",
        [](TestGame& t) {
          paused(t);
          inGameMenuAction(t.game, 3);
          inGameQuitAction(t.game, 1);
        },
-       MenuMusic},
-      {"level finished",
+       {P, S, S, S, S, S},
+       {Z, S, S, S, S, S}},
+      {"level finished: slot 4 keeps playing",
        [](TestGame& t) {
-         paused(t);
+         play(t);
          t.game.audio.stopTrack(1);
          t.game.audio.startTrack(ResultMusic);
          enterScreen(t.game, ScreenState::LevelFinished);
        },
-       ResultMusic},
+       {S, S, S, S, P, S},
+       {S, S, S, S, P, S}},
+      {"level failed: slot 4 keeps playing",
+       [](TestGame& t) {
+         play(t);
+         t.game.clock.lastPresentMs = 0;
+         t.fake.now = static_cast<std::uint64_t>(t.game.play.levelStartMs) + 200000;
+         t.frame();
+         ASSERT_EQ(t.game.screen.state, ScreenState::LevelFailed);
+       },
+       {S, S, S, S, P, S},
+       {S, S, S, S, P, S}},
+      {"all completed: slot 5 keeps playing",
+       [](TestGame& t) {
+         play(t);
+         t.game.audio.stopTrack(1);
+         t.game.audio.startTrack(CompletedMusic);
+         enterScreen(t.game, ScreenState::AllCompleted);
+       },
+       {S, S, S, S, S, P},
+       {S, S, S, S, S, P}},
   };
   struct Away {
     const char* name;
@@ -255,13 +307,17 @@ TEST(Loop, AWindowAwayPausesTheTrackThatPlaysAndBringsItBack) {
     void (*leave)(TestGame&);
   };
   const Away ways[] = {
-      {"focus lost in a window", 1, [](TestGame& t) { t.fake.active = false; }},
-      {"window minimised", 1, [](TestGame& t) { t.fake.pendingEvents = {WindowEvent::Minimised}; }},
-      {"borderless focus lost", 2,
-       [](TestGame& t) {
-         t.fake.pendingEvents = {WindowEvent::Deactivated};
-         t.fake.active = false;
-       }},
+      {"minimised in a window", 1,
+       [](TestGame& t) { t.fake.pendingEvents = {WindowEvent::Minimised}; }},
+      {"focus lost when borderless", 2,
+       [](TestGame& t) { t.fake.pendingEvents = {WindowEvent::Deactivated}; }},
+      {"inactive frames in a window", 1, [](TestGame& t) { t.fake.active = false; }},
+      {"inactive frames when borderless", 2, [](TestGame& t) { t.fake.active = false; }},
+  };
+  auto statuses = [](const TestGame& t) {
+    Slots now{};
+    for (int slot = 0; slot < 6; ++slot) now[static_cast<std::size_t>(slot)] = slotStatus(t, slot);
+    return now;
   };
   for (const Scene& scene : scenes) {
     for (const Away& away : ways) {
@@ -272,24 +328,18 @@ TEST(Loop, AWindowAwayPausesTheTrackThatPlaysAndBringsItBack) {
       ASSERT_TRUE(t.start());
       ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
       scene.reach(t);
+      if (HasFatalFailure()) return;
       t.frame();
-      const int channel = t.game.audio.channel();
-      ASSERT_EQ(t.fake.soundStatus(scene.track, channel), SoundStatus::Playing);
-      const std::size_t before = t.fake.soundEvents.size();
+      ASSERT_EQ(statuses(t), scene.before);
 
       away.leave(t);
       t.frames(3);
-      EXPECT_EQ(t.fake.soundStatus(scene.track, channel), SoundStatus::Paused);
-      std::vector<int> pausedSlots;
-      for (std::size_t i = before; i < t.fake.soundEvents.size(); ++i)
-        if (t.fake.soundEvents[i].kind == SoundEvent::Pause)
-          pausedSlots.push_back(t.fake.soundEvents[i].slot);
-      EXPECT_EQ(pausedSlots, std::vector<int>{scene.track});
+      EXPECT_EQ(statuses(t), scene.away);
 
       t.fake.active = true;
       t.fake.pendingEvents = {WindowEvent::Activated};
       t.frame();
-      EXPECT_EQ(t.fake.soundStatus(scene.track, channel), SoundStatus::Playing);
+      EXPECT_EQ(statuses(t), scene.before) << "back: exactly what was paused plays again";
     }
   }
 }
@@ -363,6 +413,122 @@ TEST(Loop, KeysActOnReleaseAndTheVolumeWhileHeld) {
   t.frames(3);
   EXPECT_EQ(t.game.settings.musicVolume, 97);
   EXPECT_EQ(t.fake.volume, 97);
+}
+
+// A key that goes down and up between two frames, as a fast typist or `xdotool key` sends it,
+// counts as released in the next frame; a key that acts while held does not act on a tap.
+TEST(Loop, AQuickTapOfAKeyThatActsOnReleaseIsNotLost) {
+  struct Case {
+    const char* name;
+    Key key;
+    void (*before)(TestGame&);
+    bool (*acted)(const TestGame&);
+  };
+  const Case cases[] = {
+      {"Escape on the settings screen", Key::Escape,
+       [](TestGame& t) {
+         openSettings(t.game);
+         t.frame();
+       },
+       [](const TestGame& t) { return t.game.screen.state == ScreenState::MainMenu; }},
+      {"Escape in the in-game menu", Key::Escape,
+       [](TestGame& t) {
+         setUpLevel(t.game, 1, true);
+         ASSERT_TRUE(t.runUntil(ScreenState::Playing));
+         pauseGame(t.game, false);
+         t.frame();
+       },
+       [](const TestGame& t) { return t.game.screen.state == ScreenState::Playing; }},
+      {"F2", Key::F2, [](TestGame&) {},
+       [](const TestGame& t) {
+         const auto names = t.fake.namesIn(t.userDir());
+         return std::any_of(names.begin(), names.end(),
+                            [](const std::string& n) { return n.ends_with(".bmp"); });
+       }},
+      {"M", Key::M, [](TestGame&) {},
+       [](const TestGame& t) { return t.game.settings.music == 0 && !t.fake.playing(0); }},
+      {"N", Key::N, [](TestGame&) {},
+       [](const TestGame& t) { return t.game.settings.sounds == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame t;
+    ASSERT_TRUE(t.start());
+    ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+    c.before(t);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(c.acted(t));
+    t.quickKey(c.key);
+    EXPECT_TRUE(c.acted(t));
+  }
+
+  TestGame t;
+  ASSERT_TRUE(t.start());
+  ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+  t.quickKey(Key::M);
+  t.frames(2);
+  EXPECT_EQ(t.game.settings.music, 0) << "one tap, one action";
+  t.quickKey(Key::KeypadPlus);
+  t.quickKey(Key::KeypadMinus);
+  EXPECT_EQ(t.game.settings.musicVolume, 60) << "keypad + and - act only while held";
+}
+
+// A press and release of the left button between two frames (a touchpad's tap, `xdotool click`)
+// clicks in the next frame, which sees the button down; the frame after sees it up, so a second
+// quick click right after acts too.
+TEST(Loop, AQuickClickIsNotLost) {
+  TestGame t;
+  ASSERT_TRUE(t.start());
+  ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+  auto middle = [](const Button& b) {
+    return Point{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+  };
+  const std::size_t sounds = t.fake.soundEvents.size();
+  const Point settings = middle(t.game.menus.mainMenu[2]);
+  t.quickClickAt(settings.x, settings.y);
+  ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
+  ASSERT_EQ(t.fake.soundEvents.size(), sounds + 1);
+  EXPECT_EQ(t.fake.soundEvents.back().slot, ClickEffect);
+  EXPECT_TRUE(t.game.pointer.clickArmed) << "the next frame sees the button up";
+  const Point cancel = middle(t.game.menus.settings[7]);
+  t.quickClickAt(cancel.x, cancel.y);
+  EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
+}
+
+// The frame reads the mouse and keys twice. A press that the first reading sees and the second no
+// longer does acts all the same; a button or key held from an earlier frame and let go between the
+// readings is a release, not another press.
+TEST(Loop, APressSeenOnlyByTheFramesFirstReadingActs) {
+  TestGame t;
+  ASSERT_TRUE(t.start());
+  ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+  const Button& settings = t.game.menus.mainMenu[2];
+  t.pointTo((settings.left + settings.right) / 2, (settings.top + settings.bottom) / 2);
+  t.frame();
+  InputSnapshot down, up;
+  down.leftDown = true;
+  t.fake.readings = {down, up};
+  t.frame();
+  ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
+
+  InputSnapshot escape;
+  escape.keys[static_cast<int>(Key::Escape)] = true;
+  t.fake.readings = {escape, up};
+  t.frame();
+  ASSERT_EQ(t.game.screen.state, ScreenState::MainMenu);
+
+  // Held over SETTINGS since an earlier frame (pressed beside it), let go between the readings.
+  t.fake.readings = {};
+  t.pointTo(1, 1);
+  t.setLeft(true);
+  t.frame();
+  t.pointTo((settings.left + settings.right) / 2, (settings.top + settings.bottom) / 2);
+  t.frame();
+  t.setLeft(false);
+  t.fake.readings = {down, up};
+  t.frame();
+  t.frame();
+  EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
 }
 
 TEST(Loop, F2WritesAScreenshotIntoSaveTo) {

@@ -101,6 +101,12 @@ class FakeSide {
     padPlugged_ = false;
     fake_.input.pad = {};
   }
+  // A press and its release, both before the next reading.
+  void tapKey(Key key) { fake_.input.keysTapped[static_cast<int>(key)] = true; }
+  void holdKey(Key key) { fake_.input.keys[static_cast<int>(key)] = true; }
+  void releaseKey(Key key) { fake_.input.keys[static_cast<int>(key)] = false; }
+  void tapLeft() { fake_.input.leftTapped = true; }
+  void tapRight() {}
 
  private:
   FakePlatform fake_;
@@ -213,8 +219,37 @@ class SdlSide {
     pad_ = nullptr;
     SDL_JoystickDetachVirtual(padIndex_);
   }
+  void tapKey(Key key) {
+    holdKey(key);
+    releaseKey(key);
+  }
+  void holdKey(Key key) { pushGameKey(key, SDL_KEYDOWN); }
+  void releaseKey(Key key) { pushGameKey(key, SDL_KEYUP); }
+  void tapLeft() { tapButton(SDL_BUTTON_LEFT); }
+  void tapRight() { tapButton(SDL_BUTTON_RIGHT); }
 
  private:
+  static void pushGameKey(Key key, Uint32 type) {
+    constexpr SDL_Scancode codes[KeyCount] = {SDL_SCANCODE_F2,      SDL_SCANCODE_M,
+                                              SDL_SCANCODE_N,       SDL_SCANCODE_ESCAPE,
+                                              SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_MINUS};
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = codes[static_cast<int>(key)];
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    SDL_PushEvent(&e);
+  }
+  static void tapButton(Uint8 button) {
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = button;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      SDL_PushEvent(&e);
+    }
+  }
   static void pushKey(SDL_Scancode code, Uint16 mod, bool repeat) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -900,6 +935,37 @@ TYPED_TEST(PlatformContract, FocusKeysArriveOnceEachInOrderWithTheirRepeats) {
   const std::vector<KeyPress> kept = p.takeKeyPresses();
   ASSERT_EQ(kept.size(), MaxQueuedKeyPresses) << "presses nobody takes do not pile up";
   EXPECT_EQ(kept.back().key, NavKey::Up) << "the latest are kept";
+}
+
+// A key or the left button pressed and released between two readings (`xdotool key`, a
+// touchpad's tap) shows in the next reading as a tap, once; a press a reading saw down is none.
+TYPED_TEST(PlatformContract, KeysAndTheLeftButtonTappedBetweenTwoReadingsShowAsTaps) {
+  Platform& p = this->p();
+  ASSERT_TRUE(p.initSprites());
+  ASSERT_TRUE(p.initKeyboard());
+  ASSERT_TRUE(p.initMouse());
+  auto taps = [](const InputSnapshot& in) {
+    std::vector<int> keys;
+    for (int k = 0; k < KeyCount; ++k)
+      if (in.tapped(static_cast<Key>(k))) keys.push_back(k);
+    if (in.leftTapped) keys.push_back(-1);  // the left button
+    return keys;
+  };
+  EXPECT_TRUE(taps(p.readInput()).empty());
+  this->side.tapKey(Key::Escape);
+  this->side.tapKey(Key::F2);
+  this->side.tapLeft();
+  this->side.tapRight();          // not the left button
+  this->side.holdKey(Key::M);     // still down at the reading
+  this->side.releaseKey(Key::N);  // let go without a press that was seen
+  EXPECT_EQ(taps(p.readInput()),
+            (std::vector<int>{static_cast<int>(Key::F2), static_cast<int>(Key::Escape), -1}));
+  EXPECT_TRUE(taps(p.readInput()).empty()) << "a tap is read once";
+  this->side.releaseKey(Key::M);
+  EXPECT_TRUE(taps(p.readInput()).empty()) << "the reading before saw M down: a release, no tap";
+  for (int k = 0; k < KeyCount; ++k) this->side.tapKey(static_cast<Key>(k));
+  this->side.tapLeft();
+  EXPECT_EQ(taps(p.readInput()).size(), static_cast<std::size_t>(KeyCount + 1)) << "every key";
 }
 
 TYPED_TEST(PlatformContract, GameControllersCountFromBeingPluggedInToBeingPulledOut) {

@@ -177,8 +177,9 @@ int play(const std::string& gameDir) {
   enterLoop(game);
 
   check(player.until(ScreenState::MainMenu, 400), "the main menu after the splash");
-  player.press(SDL_CONTROLLER_BUTTON_A);  // shows the focus
-  check(game.focus.shown, "A shows the focus");
+  player.move(Direction::Up);  // shows the focus, on START
+  check(game.focus.shown && game.screen.state == ScreenState::MainMenu,
+        "a first move only shows the focus");
   player.press(SDL_CONTROLLER_BUTTON_A);  // START
   check(game.screen.state == ScreenState::LevelSelect, "A on START opens the level select");
   player.press(SDL_CONTROLLER_BUTTON_A);  // level 1
