@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +83,7 @@ Bytes blackPng(std::uint32_t w, std::uint32_t h) {
 
 // `frames` of silence at the rate and channels; when `saidFrames` is given, the last page's
 // granule position (the stream's length as a reader sees it from the end) says that instead.
+// A reader checks the first audio page against the samples it holds, so a lie needs two pages.
 Bytes silentOgg(long rate, int channels, long frames, std::optional<std::int64_t> saidFrames) {
   vorbis_info info;
   vorbis_info_init(&info);
@@ -214,7 +214,9 @@ Bytes plainFont(const Bytes& shipped, std::optional<std::uint16_t> unitsPerEm) {
 
 Bytes readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  Bytes bytes(fs::exists(path) ? static_cast<std::size_t>(fs::file_size(path)) : 0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 // The SDL platform with the message box taken down instead of shown.
@@ -243,7 +245,8 @@ class HostileAssets : public ::testing::Test {
     const fs::path built = fs::path(TILVORA_BUILD_DIR);
     shipped_ = readFile(built / "Tilvora.data");
     ASSERT_GT(shipped_.size(), 4u) << "no data pack built at " << built;
-    ASSERT_EQ(std::string(shipped_.begin(), shipped_.begin() + 4), "2zlp");
+    const std::string signature(shipped_.begin(), shipped_.begin() + 4);
+    ASSERT_TRUE(signature == "1zlp" || signature == "2zlp") << signature;
     char dir[] = "/tmp/tilvora-hostile.XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     work_ = dir;
@@ -277,7 +280,9 @@ class HostileAssets : public ::testing::Test {
   // The shipped pack with the crafted entries stored in front of its own: a name is read from
   // its first entry.
   void writePack(const std::vector<Crafted>& crafted) {
-    Bytes pack{'2', 'z', 'l', 'p'};
+    // The pack's own signature, and entry headers of its length ("1zlp" has six unused bytes).
+    Bytes pack(shipped_.begin(), shipped_.begin() + 4);
+    const bool longHeaders = pack[0] == '1';
     for (const Crafted& c : crafted) {
       for (int round = 0; round < 2; ++round) {
         for (int i = 0; i < 8; ++i)
@@ -285,6 +290,7 @@ class HostileAssets : public ::testing::Test {
       }
       pack.push_back(static_cast<std::uint8_t>(c.entry.size()));
       pack.push_back(static_cast<std::uint8_t>(c.entry.size() >> 8));
+      if (longHeaders) pack.insert(pack.end(), 6, 0);
       pack.insert(pack.end(), c.entry.begin(), c.entry.end());
       pack.insert(pack.end(), c.bytes.begin(), c.bytes.end());
     }
@@ -382,16 +388,17 @@ TEST_F(HostileAssets, EachEndsTheStartWithTheAssetReport) {
          return std::vector<Crafted>{{"menuback.png", blackPng(32, 1000)}};
        },
        "image - menuback"},
-      // Sounds: one second of silence whose last page says it lasts seven hours or fifty minutes,
+      // Sounds: seconds of silence whose last page says they last seven hours or fifty minutes
+      // (the stream's first audio page must be another, or a reader takes the length from it),
       // and an effect that really lasts thirty-one seconds.
       {"a track of 8 kHz mono said to last 7 hours",
        [&] {
-         return std::vector<Crafted>{{music, silentOgg(8000, 1, 8000, 8000LL * 7 * 3600)}};
+         return std::vector<Crafted>{{music, silentOgg(8000, 1, 8000 * 20, 8000LL * 7 * 3600)}};
        },
        music},
       {"an effect said to last 50 minutes",
        [&] {
-         return std::vector<Crafted>{{chime, silentOgg(44100, 2, 44100, 44100LL * 50 * 60)}};
+         return std::vector<Crafted>{{chime, silentOgg(44100, 2, 44100 * 8, 44100LL * 50 * 60)}};
        },
        chime},
       {"an effect of 31 seconds",
@@ -431,7 +438,9 @@ TEST_F(HostileAssets, EachEndsTheStartWithTheAssetReport) {
     SCOPED_TRACE(c.what);
     writePack(c.craft());
     const Run run = start();
-    ASSERT_TRUE(run.fatal) << "the game started";
+    std::string logged;
+    for (const std::string& line : run.log) logged += line + "\n";
+    ASSERT_TRUE(run.fatal) << "the game started:\n" << logged;
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0].title, run.boxTitle);
     EXPECT_EQ(run.boxes[0].text, run.assetText);
