@@ -76,8 +76,16 @@ struct Loader {
     if (image.w != w && image.w > 0) {
       const float height =
           static_cast<float>(w) * static_cast<float>(image.h) / static_cast<float>(image.w);
-      platform.resizeImage(BackgroundImage, w, nearest(height));
+      const i64 resizedHeight = nearest(height);
+      platform.resizeImage(BackgroundImage, w, resizedHeight);
       image = platform.imageSize(BackgroundImage);
+      // A size the platform refuses (a sliver of a picture stretched beyond any texture) leaves
+      // the picture as it was: it cannot cover the screen, so it fails like one that does not
+      // decode.
+      if (image.w != w || image.h != resizedHeight) {
+        platform.freeImage(BackgroundImage);
+        return std::string("image - ") + bg.group;
+      }
     }
     if (bg.bottomAligned) {
       // Resting on the bottom edge; what the picture does not cover stays transparent.

@@ -8,6 +8,24 @@
 
 namespace tilvora {
 
+namespace {
+
+// A line of text at any size of the game is between half and four times its size in points (at
+// the font system's resolution a point is a pixel and a third, and a line a little more than
+// that). A font whose own units say otherwise (a units-per-em of 16 draws every caption sixty
+// times too large) cannot lay out a single screen.
+bool linesInProportion(Platform& platform) {
+  for (const manifest::FontSize& f : manifest::FontSizes) {
+    // The slots are made again, in the same way, when the sprites are loaded.
+    if (!platform.createFont(f.slot, f.points)) return false;
+    const i64 line = platform.measureText(f.slot, "Hg").h;
+    if (line * 2 < f.points || line > 4 * i64{f.points}) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<std::string> installGameFont(Platform& platform, Log& log,
                                            const std::string& packPath) {
   const std::string failed = manifest::FontLabel;
@@ -20,6 +38,7 @@ std::optional<std::string> installGameFont(Platform& platform, Log& log,
   // The font is handed over from memory: nothing is written to a shared temporary directory.
   auto bytes = buffer.first(*size);
   if (!platform.installFont(std::vector<std::uint8_t>(bytes.begin(), bytes.end()))) return failed;
+  if (!linesInProportion(platform)) return failed;
   log.asset(manifest::FontEntry, true);
   return std::nullopt;
 }

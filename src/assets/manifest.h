@@ -323,6 +323,12 @@ inline std::string tileFaceName(int face) {
 // The nine sounds in their load order.
 enum class SoundRole { Music, Effect };  // music loops; effects play once
 
+// The longest a sound of each role may last: a track a quarter of an hour, an effect half a
+// minute. A longer one is refused from its header, before it is decoded.
+constexpr std::int64_t longestMs(SoundRole role) {
+  return role == SoundRole::Music ? std::int64_t{15} * 60 * 1000 : std::int64_t{30} * 1000;
+}
+
 struct Sound {
   const char* name;
   SoundSlot slot;

@@ -24,7 +24,8 @@ std::optional<std::string> loadSounds(Platform& platform, Log& log, const std::s
       unreadable = &s;
       break;
     }
-    requests.push_back({s.slot, buffer.first(*size), s.role == manifest::SoundRole::Music});
+    requests.push_back({s.slot, buffer.first(*size), s.role == manifest::SoundRole::Music,
+                        manifest::longestMs(s.role)});
   }
   // An unreadable first sound leaves nothing to decode.
   std::vector<bool> decoded;

@@ -315,6 +315,9 @@ class Platform {
     int slot;
     std::span<const std::uint8_t> ogg;
     bool music = false;  // loaded with loadMusic, else with loadSound
+    // A sound said to last longer than this fails before it is decoded (0: any length the
+    // platform can hold).
+    std::int64_t longestMs = 0;
   };
   // Several sounds at once, on every core where the platform can; one result per request, in
   // order, exactly as loadSound and loadMusic would give them one after the other.

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/sdl_platform.h"
 
@@ -45,49 +47,229 @@ int seekMemory(void* source, ogg_int64_t offset, int whence) {
 
 long tellMemory(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->at); }
 
-// Samples of a 44100 Hz stereo stream as 16-bit little-endian frames, in a buffer the mixer may
-// free; nothing when the stream is damaged or of another format (the mixer then converts it).
+// Whatever a stream says of itself, no sound is held decoded in more than this...
+constexpr std::int64_t MostDecodedBytes = std::int64_t{64} << 20;
+// ...and a track, which the mixer decodes as it plays, is tried this many frames at its start and
+// at its end: enough to find a stream that does not decode, never the wait of a whole decode.
+constexpr std::int64_t TriedFrames = std::int64_t{1} << 15;
+
+// The shape of a stream as its headers give it, before a sample is decoded.
+struct Shape {
+  std::int64_t rate = 0;
+  int channels = 0;
+  std::int64_t frames = 0;
+};
+
+// The mixer's output: what a decoded sound is held in.
+struct Output {
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  std::int64_t frameBytes() const { return channels * (SDL_AUDIO_BITSIZE(format) / 8); }
+};
+
+// Frames of a shape at the output's rate, and the bytes they take there, in 64 bits; nothing
+// when more than a sound may hold.
+std::optional<std::int64_t> outputBytes(const Shape& s, const Output& out) {
+  if (s.frames <= 0 || s.frames > MostDecodedBytes || s.rate <= 0) return std::nullopt;
+  const std::int64_t frames = (s.frames * out.rate + s.rate - 1) / s.rate;
+  const std::int64_t bytes = frames * out.frameBytes();
+  if (bytes <= 0 || bytes > MostDecodedBytes) return std::nullopt;
+  return bytes;
+}
+
+// Within the longest length the caller allows (0: any).
+bool withinLength(const Shape& s, std::int64_t longestMs) {
+  return longestMs <= 0 || s.frames <= longestMs * s.rate / 1000;
+}
+
+bool isOgg(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+}
+
+// An Ogg Vorbis stream read by vorbisfile straight from the bytes in memory.
+class OggStream {
+ public:
+  explicit OggStream(std::span<const std::uint8_t> bytes) : memory_{bytes} {
+    const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    open_ = ov_open_callbacks(&memory_, &file_, nullptr, 0, callbacks) == 0;
+  }
+  ~OggStream() {
+    if (open_) ov_clear(&file_);
+  }
+  OggStream(const OggStream&) = delete;
+  OggStream& operator=(const OggStream&) = delete;
+
+  // Rate, channels and length from the headers and the last page; nothing unless every part of
+  // the stream has the same format and the whole says how long it is.
+  std::optional<Shape> shape() {
+    if (!open_) return std::nullopt;
+    const long links = ov_streams(&file_);
+    const vorbis_info* first = ov_info(&file_, 0);
+    if (links < 1 || !first || first->channels < 1 || first->channels > 8 || first->rate < 1000 ||
+        first->rate > 384000) {
+      return std::nullopt;
+    }
+    for (long i = 1; i < links; ++i) {
+      const vorbis_info* info = ov_info(&file_, static_cast<int>(i));
+      if (!info || info->rate != first->rate || info->channels != first->channels)
+        return std::nullopt;
+    }
+    const ogg_int64_t frames = ov_pcm_total(&file_, -1);
+    if (frames <= 0) return std::nullopt;
+    return Shape{first->rate, first->channels, frames};
+  }
+
+  // Exactly `bytes` bytes of 16-bit little-endian samples into out, or false.
+  bool read(Uint8* out, std::int64_t bytes) {
+    constexpr std::int64_t Step = 1 << 16;
+    std::int64_t done = 0;
+    int section = 0;
+    while (done < bytes) {
+      const long n = ov_read(&file_, reinterpret_cast<char*>(out + done),
+                             static_cast<int>(std::min(bytes - done, Step)), 0, 2, 1, &section);
+      if (n <= 0) return false;
+      done += n;
+    }
+    return true;
+  }
+
+  bool seekFrame(std::int64_t frame) { return ov_pcm_seek(&file_, frame) == 0; }
+
+ private:
+  MemoryStream memory_;
+  OggVorbis_File file_;
+  bool open_ = false;
+};
+
+// A sound decoded whole into the output's format, in a buffer the mixer may free.
 struct Decoded {
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  bool whole = false;  // the stream decoded to its end (samples kept or not)
 };
 
-// What a decode keeps: the samples, or nothing but the answer whether the stream decodes whole
-// (a music track is tried this way and then streamed; a small window takes the samples in turn).
-enum class Keep { Samples, Nothing };
+// What a sound came to before it reaches the mixer.
+struct Prepared {
+  bool ok = false;    // it may be loaded
+  Decoded decoded;    // an effect's samples (an Ogg stream decoded whole)
+  bool wave = false;  // a WAV file the mixer decodes itself
+};
 
-Decoded decodeOgg(std::span<const std::uint8_t> bytes, Keep keep) {
-  MemoryStream stream{bytes};
-  OggVorbis_File file;
-  const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
-  if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return {};
-  Decoded out;
-  const vorbis_info* info = ov_info(&file, -1);
-  const ogg_int64_t frames = ov_pcm_total(&file, -1);
-  if (info && info->rate == 44100 && info->channels == 2 && frames > 0 && frames < (1 << 27)) {
-    constexpr Uint32 Step = 1 << 16;
-    const auto length = static_cast<Uint32>(frames * 4);
-    std::vector<Uint8> window(keep == Keep::Nothing ? Step : 0);
-    auto* samples = keep == Keep::Samples ? static_cast<Uint8*>(SDL_malloc(length)) : nullptr;
-    const bool room = keep == Keep::Nothing || samples;
-    Uint32 done = 0;
-    int section = 0;
-    while (room && done < length) {
-      Uint8* into = samples ? samples + done : window.data();
-      const long n = ov_read(&file, reinterpret_cast<char*>(into),
-                             static_cast<int>(std::min(length - done, Step)), 0, 2, 1, &section);
-      if (n <= 0) break;
-      done += static_cast<Uint32>(n);
-    }
-    if (room && done == length) {
-      out = {samples, samples ? length : 0, true};
-    } else {
-      SDL_free(samples);
+// Converts whole 16-bit samples of a shape into the output's format; nothing when it cannot.
+Decoded convert(std::vector<Uint8>& native, const Shape& s, const Output& out,
+                std::int64_t expected) {
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(s.channels), static_cast<int>(s.rate),
+                         out.format, static_cast<Uint8>(out.channels), out.rate);
+  if (!stream) return {};
+  Decoded result;
+  if (SDL_AudioStreamPut(stream, native.data(), static_cast<int>(native.size())) == 0 &&
+      SDL_AudioStreamFlush(stream) == 0) {
+    std::vector<Uint8>().swap(native);  // the samples in their own format are done with
+    const std::int64_t available = SDL_AudioStreamAvailable(stream);
+    // The converter's rounding may add a few frames to what was reckoned, never more.
+    if (available > 0 && available <= expected + 4096) {
+      auto* samples = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(available)));
+      if (samples && SDL_AudioStreamGet(stream, samples, static_cast<int>(available)) ==
+                         static_cast<int>(available)) {
+        result = {samples, static_cast<Uint32>(available)};
+      } else {
+        SDL_free(samples);
+      }
     }
   }
-  ov_clear(&file);
-  return out;
+  SDL_FreeAudioStream(stream);
+  return result;
+}
+
+// An Ogg Vorbis stream decoded whole: its size is reckoned from its headers first, and one that
+// is too long for its role or would take more than a sound may hold is refused before decoding.
+Decoded decodeWhole(std::span<const std::uint8_t> bytes, std::int64_t longestMs,
+                    const Output& out) {
+  OggStream ogg(bytes);
+  const std::optional<Shape> s = ogg.shape();
+  if (!s || !withinLength(*s, longestMs)) return {};
+  const std::optional<std::int64_t> held = outputBytes(*s, out);
+  const std::int64_t nativeBytes = s->frames * s->channels * 2;
+  if (!held || nativeBytes > MostDecodedBytes) return {};
+  if (s->rate == out.rate && s->channels == out.channels && out.format == AUDIO_S16LSB) {
+    auto* samples = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(*held)));
+    if (!samples || !ogg.read(samples, *held)) {
+      SDL_free(samples);
+      return {};
+    }
+    return {samples, static_cast<Uint32>(*held)};
+  }
+  std::vector<Uint8> native(static_cast<std::size_t>(nativeBytes));
+  if (!ogg.read(native.data(), nativeBytes)) return {};
+  return convert(native, *s, out, *held);
+}
+
+// A track is streamed while it plays: it is tried at its start and at its end, the only decoding
+// it costs at start-up.
+bool trackDecodes(std::span<const std::uint8_t> bytes, std::int64_t longestMs) {
+  OggStream ogg(bytes);
+  const std::optional<Shape> s = ogg.shape();
+  if (!s || !withinLength(*s, longestMs)) return false;
+  const std::int64_t frames = std::min(s->frames, TriedFrames);
+  std::vector<Uint8> window(static_cast<std::size_t>(frames * s->channels * 2));
+  const auto windowBytes = static_cast<std::int64_t>(window.size());
+  if (!ogg.read(window.data(), windowBytes)) return false;
+  if (s->frames <= frames) return true;
+  return ogg.seekFrame(s->frames - frames) && ogg.read(window.data(), windowBytes);
+}
+
+std::uint32_t littleEndian(const std::uint8_t* p, int n) {
+  std::uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
+  return v;
+}
+
+// A WAV file of plain samples, as its header gives it; nothing for anything else.
+std::optional<Shape> waveShape(std::span<const std::uint8_t> b) {
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+      std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+    return std::nullopt;
+  }
+  std::optional<Shape> format;
+  std::uint32_t blockBytes = 0;
+  std::optional<std::size_t> dataBytes;
+  for (std::size_t at = 12; at + 8 <= b.size() && !(format && dataBytes);) {
+    const std::uint8_t* chunk = b.data() + at;
+    const std::size_t size = littleEndian(chunk + 4, 4);
+    at += 8;
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16 && at + 16 <= b.size()) {
+      const std::uint32_t tag = littleEndian(chunk + 8, 2), channels = littleEndian(chunk + 10, 2),
+                          rate = littleEndian(chunk + 12, 4), bits = littleEndian(chunk + 22, 2);
+      blockBytes = littleEndian(chunk + 20, 2);
+      const bool plain = tag == 1 && channels >= 1 && channels <= 8 && rate >= 8000 &&
+                         rate <= 192000 && (bits == 8 || bits == 16 || bits == 24 || bits == 32) &&
+                         blockBytes == channels * bits / 8;
+      if (!plain) return std::nullopt;
+      format = Shape{rate, static_cast<int>(channels), 0};
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      dataBytes = std::min(size, b.size() - at);
+    }
+    at += size + (size & 1);
+  }
+  if (!format || !dataBytes) return std::nullopt;
+  format->frames = static_cast<std::int64_t>(*dataBytes / blockBytes);
+  return format;
+}
+
+// What a sound needs before the mixer gets it: an effect is decoded here, a track only tried.
+Prepared prepare(std::span<const std::uint8_t> bytes, bool music, std::int64_t longestMs,
+                 const Output& out) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return {};
+  if (!isOgg(bytes)) {
+    // WAV files the mixer decodes itself, once their header shows what that takes.
+    const std::optional<Shape> s = waveShape(bytes);
+    const bool fits = s && withinLength(*s, longestMs) && outputBytes(*s, out);
+    return {fits, {}, fits};
+  }
+  if (music) return {trackDecodes(bytes, longestMs), {}, false};
+  Decoded decoded = decodeWhole(bytes, longestMs, out);
+  return {decoded.samples != nullptr, decoded, false};
 }
 
 // The samples as a mixer chunk that owns them; nothing when there are none.
@@ -103,24 +285,40 @@ sdl::ChunkPtr chunkOf(Decoded decoded) {
   return sdl::ChunkPtr(chunk);
 }
 
+// A WAV file decoded by the mixer (its header has shown what that takes).
+sdl::ChunkPtr mixerDecoded(std::span<const std::uint8_t> wave) {
+  SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+  if (!rw) return nullptr;
+  // The reader is closed here: the mixer forgets to when a damaged stream fails to decode.
+  sdl::ChunkPtr chunk(Mix_LoadWAV_RW(rw, 0));
+  SDL_RWclose(rw);
+  return chunk;
+}
+
+std::optional<Output> mixerOutput(bool audioOpen) {
+  Output out;
+  if (!audioOpen || !Mix_QuerySpec(&out.rate, &out.format, &out.channels) || out.rate <= 0 ||
+      out.channels <= 0) {
+    return std::nullopt;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<bool> SdlPlatform::loadSounds(std::span<const SoundRequest> requests) {
   if (requests.empty()) return {};
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  if (!audioOpen_ || !Mix_QuerySpec(&rate, &format, &channels) || rate != 44100 ||
-      format != AUDIO_S16LSB || channels != 2) {
-    return Platform::loadSounds(requests);
-  }
-  // Decoding is the long part of start-up: the streams are decoded on every core at once, each
-  // into its own buffer (a music track only to see that it decodes to its end), and handed to the
-  // mixer in order afterwards.
-  std::vector<Decoded> decoded(requests.size());
+  const std::optional<Output> out = mixerOutput(audioOpen_);
+  if (!out) return std::vector<bool>(requests.size(), false);
+  // Decoding is the long part of start-up: the effects are decoded on every core at once, each
+  // into its own buffer, and the tracks tried; all are handed to the mixer in order afterwards.
+  std::vector<Prepared> prepared(requests.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < requests.size(); i = next++)
-      decoded[i] = decodeOgg(requests[i].ogg, requests[i].music ? Keep::Nothing : Keep::Samples);
+    for (std::size_t i = next++; i < requests.size(); i = next++) {
+      const SoundRequest& r = requests[i];
+      prepared[i] = prepare(r.ogg, r.music, r.longestMs, *out);
+    }
   };
   // This thread decodes too: the helpers make up the rest of the cores, never more threads
   // than there are streams.
@@ -140,17 +338,32 @@ std::vector<bool> SdlPlatform::loadSounds(std::span<const SoundRequest> requests
   std::vector<bool> results;
   for (std::size_t i = 0; i < requests.size(); ++i) {
     const SoundRequest& r = requests[i];
-    if (!decoded[i].whole) {
-      // What vorbisfile does not take whole the mixer may still decode, as it always could.
-      results.push_back(loadSound(r.slot, r.ogg));
-    } else if (r.music) {
-      results.push_back(openMusic(r.slot, r.ogg) ||
-                        keepChunk(r.slot, chunkOf(decodeOgg(r.ogg, Keep::Samples))));
+    Prepared& p = prepared[i];
+    if (!p.ok) {
+      results.push_back(false);
+    } else if (p.wave) {
+      results.push_back(keepChunk(r.slot, mixerDecoded(r.ogg)));
+    } else if (!r.music) {
+      results.push_back(keepChunk(r.slot, chunkOf(std::exchange(p.decoded, {}))));
     } else {
-      results.push_back(keepChunk(r.slot, chunkOf(decoded[i])));
+      // A track the mixer cannot stream is held decoded, within what any sound may hold.
+      results.push_back(openMusic(r.slot, r.ogg) ||
+                        keepChunk(r.slot, chunkOf(decodeWhole(r.ogg, r.longestMs, *out))));
     }
   }
   return results;
+}
+
+bool SdlPlatform::loadSound(int slot, std::span<const std::uint8_t> ogg) {
+  const SoundRequest request{slot, ogg, false};
+  return loadSounds({&request, 1}).front();
+}
+
+// A track opens only when it is a stream that decodes at both ends, so that a damaged one fails
+// here, at start-up, and not later while it plays.
+bool SdlPlatform::loadMusic(int slot, std::span<const std::uint8_t> ogg) {
+  const SoundRequest request{slot, ogg, true};
+  return loadSounds({&request, 1}).front();
 }
 
 bool SdlPlatform::keepChunk(int slot, sdl::ChunkPtr chunk) {
@@ -161,28 +374,6 @@ bool SdlPlatform::keepChunk(int slot, sdl::ChunkPtr chunk) {
   forgetSlot(slot);
   sounds_[slot] = std::move(chunk);
   return true;
-}
-
-bool SdlPlatform::loadSound(int slot, std::span<const std::uint8_t> ogg) {
-  if (!audioOpen_ || ogg.empty() || ogg.size() > static_cast<std::size_t>(INT32_MAX)) {
-    return false;
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(ogg.data(), static_cast<int>(ogg.size()));
-  if (!rw) return false;
-  // The reader is closed here: the mixer forgets to when a damaged Ogg stream fails to decode.
-  sdl::ChunkPtr chunk(Mix_LoadWAV_RW(rw, 0));
-  SDL_RWclose(rw);
-  return keepChunk(slot, std::move(chunk));
-}
-
-// A track opens only when it would have decoded whole, so that a damaged one fails here, at
-// start-up, and not later while it plays.
-bool SdlPlatform::loadMusic(int slot, std::span<const std::uint8_t> ogg) {
-  if (!audioOpen_ || ogg.empty() || ogg.size() > static_cast<std::size_t>(INT32_MAX)) {
-    return false;
-  }
-  if (!decodeOgg(ogg, Keep::Nothing).whole) return loadSound(slot, ogg);
-  return openMusic(slot, ogg) || keepChunk(slot, chunkOf(decodeOgg(ogg, Keep::Samples)));
 }
 
 bool SdlPlatform::openMusic(int slot, std::span<const std::uint8_t> ogg) {

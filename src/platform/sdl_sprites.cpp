@@ -14,20 +14,57 @@ namespace tilvora {
 
 namespace {
 
+// No picture of the game comes near these: the largest is 1920 x 1536. A PNG of a few kilobytes
+// may say it is far larger, and its pixels would take gigabytes before anything could see them.
+constexpr std::uint32_t LargestPictureSide = 8192;
+constexpr std::uint64_t MostPicturePixels = std::uint64_t{1} << 24;  // 64 MiB of 4-byte pixels
+
+// A size that every renderer takes as a texture: what a picture is resized to stays within it.
+constexpr i64 LargestResizedSide = 16384;
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// The size a PNG's header gives, when the bytes start as a PNG does (signature, then IHDR).
+std::optional<Size> pngHeaderSize(std::span<const std::uint8_t> png) {
+  static constexpr std::uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (png.size() < 24 || std::memcmp(png.data(), Signature, 8) != 0 ||
+      bigEndian32(png.data() + 8) != 13 || std::memcmp(png.data() + 12, "IHDR", 4) != 0) {
+    return std::nullopt;
+  }
+  return Size{bigEndian32(png.data() + 16), bigEndian32(png.data() + 20)};
+}
+
+// Read from the header before anything is decoded, so that refusing costs nothing.
+bool usablePictureSize(Size s) {
+  return s.w > 0 && s.h > 0 && s.w <= LargestPictureSide && s.h <= LargestPictureSide &&
+         static_cast<std::uint64_t>(s.w) * static_cast<std::uint64_t>(s.h) <= MostPicturePixels;
+}
+
 sdl::SurfacePtr decodePng(std::span<const std::uint8_t> png, Uint32 format) {
   if (png.empty() || png.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+  const std::optional<Size> said = pngHeaderSize(png);
+  if (!said || !usablePictureSize(*said)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
   if (!rw) return nullptr;
-  sdl::SurfacePtr decoded(IMG_Load_RW(rw, 1));
-  if (!decoded) return nullptr;
+  sdl::SurfacePtr decoded(IMG_LoadPNG_RW(rw));
+  SDL_RWclose(rw);
+  if (!decoded || decoded->w != said->w || decoded->h != said->h) return nullptr;
   return sdl::SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), format, 0));
+}
+
+// Row y of a surface's pixels; the offset is reckoned in std::size_t, never in int.
+Uint8* rowOf(SDL_Surface* s, int y) {
+  return static_cast<Uint8*>(s->pixels) +
+         static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch);
 }
 
 // Opaque drawing puts the colour times its alpha on the screen; with plain replacing (the only
 // way the software renderer has) that holds for clear pixels only when they are black.
 void blackenClearPixels(SDL_Surface* s) {
   for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    auto* row = reinterpret_cast<Uint32*>(rowOf(s, y));
     for (int x = 0; x < s->w; ++x) {
       if ((row[x] >> 24) == 0) row[x] = 0;
     }
@@ -75,7 +112,10 @@ Size SdlPlatform::imageSize(ImageId id) {
 
 void SdlPlatform::resizeImage(ImageId id, i64 w, i64 h) {
   auto it = images_.find(id);
-  if (it == images_.end() || w <= 0 || h <= 0 || !fitsInt(w) || !fitsInt(h)) return;
+  // A size beyond what any renderer takes is refused: the image keeps its own size.
+  if (it == images_.end() || w <= 0 || h <= 0 || w > LargestResizedSide || h > LargestResizedSide) {
+    return;
+  }
   SDL_Surface* src = it->second.get();
   if (src->w == w && src->h == h) return;
   sdl::SurfacePtr resized(SDL_CreateRGBSurfaceWithFormat(
@@ -86,7 +126,7 @@ void SdlPlatform::resizeImage(ImageId id, i64 w, i64 h) {
 
 void SdlPlatform::extendImageDown(ImageId id, i64 h) {
   auto it = images_.find(id);
-  if (it == images_.end() || !fitsInt(h)) return;
+  if (it == images_.end() || h > LargestResizedSide) return;
   SDL_Surface* src = it->second.get();
   if (src->h <= 0 || src->h >= h) return;
   sdl::SurfacePtr tall(
@@ -97,7 +137,6 @@ void SdlPlatform::extendImageDown(ImageId id, i64 h) {
     return;
   }
   const auto rowBytes = static_cast<std::size_t>(src->w) * 4;
-  auto rowOf = [](SDL_Surface* s, int y) { return static_cast<Uint8*>(s->pixels) + y * s->pitch; };
   for (int y = 0; y < tall->h; ++y)
     std::memcpy(rowOf(tall.get(), y), rowOf(src, std::min(y, src->h - 1)), rowBytes);
   SDL_UnlockSurface(src);
@@ -329,11 +368,12 @@ void SdlPlatform::drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) 
   // the renderer and a read-back would cost more than decoding them).
   sdl::SurfacePtr argb(SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!argb || SDL_LockSurface(argb.get()) != 0) return;
-  auto* first = static_cast<Uint8*>(argb->pixels) + (area.y - placed.y) * argb->pitch +
-                (area.x - placed.x) * 4;
+  const auto pitch = static_cast<std::size_t>(argb->pitch);
+  auto* first =
+      rowOf(argb.get(), area.y - placed.y) + static_cast<std::size_t>(area.x - placed.x) * 4;
   if (s->keyBlack) {
     for (int row = 0; row < area.h; ++row) {
-      auto* p = reinterpret_cast<Uint32*>(first + row * argb->pitch);
+      auto* p = reinterpret_cast<Uint32*>(first + static_cast<std::size_t>(row) * pitch);
       for (int col = 0; col < area.w; ++col)
         if ((p[col] & 0xFFFFFFu) == 0) p[col] = 0;
     }
