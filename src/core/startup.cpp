@@ -1,9 +1,10 @@
 #include "core/startup.h"
 
-#include "assets/audio.h"
 #include "assets/fonts.h"
+#include "assets/sound_loader.h"
 #include "base/product.h"
 #include "core/fatal.h"
+#include "core/paths.h"
 #include "core/screen_setup.h"
 #include "display/screen.h"
 #include "i18n/language_startup.h"

@@ -68,9 +68,9 @@ std::string ratioText(std::int64_t w, std::int64_t h);
 int classifyAspect(std::int64_t w, std::int64_t h);
 
 // Fills every layout value for a screen of w x h. Screens wider than 16:10 (17:9, 21:9) and odd
-// ratios have no board geometry of their own and are laid out with the 16:9 board, so `previous`
-// no longer contributes anything. Writes no log; the caller logs "AspectRatio:".
-Layout computeLayout(std::int64_t w, std::int64_t h, const Layout& previous);
+// ratios have no board geometry of their own and are laid out with the 16:9 board. Writes no log;
+// the caller logs "AspectRatio:".
+Layout computeLayout(std::int64_t w, std::int64_t h);
 
 // The class's "AspectRatio:  ..." label, "" for 21:9, which has none.
 std::string aspectLabelLine(int aspectClass);

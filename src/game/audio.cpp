@@ -19,7 +19,7 @@ bool Audio::trackPlaying(int slot) const {
 }
 
 // A channel plays one slot at a time, so the track last started is the only one that can be
-// playing or paused on MusicChannel.
+// playing or paused on channel_.
 void Audio::pauseMusic() {
   if (track_ >= 0 && trackPlaying(track_)) platform_.pauseSound(track_, channel_);
 }

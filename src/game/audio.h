@@ -1,8 +1,8 @@
-// audio.h -- music tracks and effects on top of the platform's sound slots: one looping track on
-// MusicChannel at a time, and effects at the music volume when they are switched on.
+// audio.h -- music tracks and effects on top of the platform's sound slots: one looping track at a
+// time on its own channel, and effects at the music volume when they are switched on.
 #pragma once
 
-#include "assets/audio.h"
+#include "assets/sound_loader.h"
 #include "platform/platform.h"
 #include "store/settings.h"
 
@@ -12,12 +12,12 @@ class Audio {
  public:
   Audio(Platform& platform, const Settings& settings) : platform_(platform), settings_(settings) {}
 
-  void startTrack(int slot);  // looping at MusicVolume; its channel becomes MusicChannel
-  void stopTrack(int slot);   // stops the slot on MusicChannel
+  void startTrack(int slot);  // looping at MusicVolume; its channel becomes channel()
+  void stopTrack(int slot);   // stops the slot on channel()
   void playEffect(int slot);  // once, when Sounds is on
-  [[nodiscard]] bool trackPlaying(int slot) const;  // the slot plays on MusicChannel
+  [[nodiscard]] bool trackPlaying(int slot) const;  // the slot plays on channel()
 
-  // While the window is away: pause whatever track plays on MusicChannel, and resume it when
+  // While the window is away: pause whatever track plays on channel(), and resume it when
   // the window is back. Effects are left alone.
   void pauseMusic();
   void resumeMusic();
@@ -28,8 +28,8 @@ class Audio {
  private:
   Platform& platform_;
   const Settings& settings_;
-  int channel_ = 0;  // MusicChannel
-  int track_ = -1;   // the slot last started on MusicChannel
+  int channel_ = 0;  // the channel the last track was started on
+  int track_ = -1;   // the slot last started as a track
 };
 
 }  // namespace tilvora

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "assets/audio.h"
+#include "assets/sound_loader.h"
 #include "assets/fonts.h"
 #include "pack_on_fake.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "assets/audio.h"
+#include "assets/sound_loader.h"
 #include "fake/test_game.h"
 #include "ui/level_select_screen.h"
 #include "ui/play_screen.h"

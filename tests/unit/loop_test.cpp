@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "assets/audio.h"
+#include "assets/sound_loader.h"
 #include "fake/test_game.h"
 #include "ui/dialogs.h"
 #include "ui/play_screen.h"

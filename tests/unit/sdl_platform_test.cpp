@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "assets/audio.h"
+#include "assets/sound_loader.h"
 #include "assets/manifest.h"
 #include "base/log.h"
 #include "platform/sdl_window_icon.h"

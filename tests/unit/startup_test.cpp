@@ -1,4 +1,5 @@
 // startup_test.cpp -- the directories of start-up, the directory walk and the log header texts.
+#include "core/paths.h"
 #include "core/startup.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "assets/audio.h"
+#include "assets/sound_loader.h"
 #include "assets/fonts.h"
 #include "base/product.h"
 #include "fake/test_game.h"
