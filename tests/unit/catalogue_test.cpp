@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "assets/sound_loader.h"
 #include "assets/fonts.h"
 #include "assets/manifest.h"
 #include "assets/pack_writer.h"
+#include "assets/sound_loader.h"
 #include "base/product.h"
 #include "core/screen_setup.h"
 #include "display/layout.h"
