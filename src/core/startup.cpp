@@ -86,8 +86,8 @@ void switchLogOn(Game& game) {
 void writeRestOfInitialSettings(Game& game) {
   if (const char* mode = screenModeName(game.settings.gameScreen))
     game.log.line("GameScreen:", mode);
-  game.log.line("Music:", game.settings.music != 0 ? "On" : "Off");
-  game.log.line("ScreenMode:", std::to_string(game.settings.resolution));
+  game.log.line("Music:", game.settings.music.on() ? "On" : "Off");
+  game.log.line("ScreenMode:", std::to_string(game.settings.resolution.value));
 }
 
 void startSubsystems(Game& game) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/rounding.h"
+#include "base/setting_types.h"
 
 namespace tilvora {
 
@@ -27,7 +28,7 @@ struct ResolutionEntry {
   std::int64_t height;
 };
 
-inline constexpr std::array<ResolutionEntry, 9> ResolutionList = {{
+inline constexpr std::array<ResolutionEntry, WindowSizeCount> ResolutionList = {{
     {"1024x576", 1024, 576},
     {"1280x720", 1280, 720},
     {"1366x768", 1366, 768},

@@ -489,7 +489,7 @@ TEST(Play, QuittingTheLevelBringsBackTheMenuMusic) {
   for (int music : {1, 0}) {
     TestGame t;
     toMainMenu(t);
-    t.game.settings.music = music;
+    t.game.settings.music = Switch::fromStored(music);
     playLevel(t, 3);
     pauseGame(t.game, false);
     abandonLevel(t.game);
