@@ -4,11 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh test
-if grep -rlE '#include *[<"](SDL|archive)' src --include='*.cpp' --include='*.h' \
-     | grep -vE '^src/(platform/|main\.cpp)'; then
-  echo "game code outside src/platform includes SDL or libarchive" >&2
-  exit 1
-fi
 scripts/check-layers.sh
 scripts/check-format.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

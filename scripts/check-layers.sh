@@ -1,10 +1,64 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a layer above its own, when one leaf includes
-# another, or when anything but main.cpp reaches past platform.h into the platform layer.
+# another, when anything but main.cpp reaches past platform.h into the platform layer, or when
+# anything outside src/platform/ and main.cpp includes an outside library's header (SDL,
+# libarchive, Vorbis, Ogg, cairo, GL, X11, GTK, libpng, zlib).
 # The order, from the bottom: platform, base, the leaves (store, i18n, assets, display), game,
 # ui, core, and main.cpp on top.
+#
+# The includes are the ones the preprocessor itself follows (its -H list, first level), not the
+# text of the #include lines: angle brackets, "../" and macros cannot hide a header.
+#
+#   scripts/check-layers.sh              every .h and .cpp under src/
+#   scripts/check-layers.sh FILE...      only these (paths from the top of the tree)
+#
+# CXX picks the preprocessor (clang++ when unset, else c++).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
+
+cxx=${CXX:-}
+if [ -z "$cxx" ]; then
+  if command -v clang++ > /dev/null; then cxx=clang++; else cxx=c++; fi
+fi
+
+work=$(realpath "$(mktemp -d)")
+trap 'rm -rf "$work"' EXIT
+# The one generated header (main.cpp's install folder) as the build would write it.
+mkdir -p "$work/gen/core"
+cp src/core/install_paths.h.in "$work/gen/core/install_paths.h"
+
+# The outside libraries' own include folders, so that their headers resolve to their real files
+# (the ones the game does not use too, so that a planted one is seen for what it is).
+# Each on its own: one that is not installed leaves the others' folders in.
+lib_flags=
+for lib in sdl2 SDL2_image SDL2_mixer SDL2_ttf libarchive vorbisfile cairo gl x11; do
+  lib_flags+=" $(pkg-config --cflags "$lib" 2> /dev/null || true)"
+done
+
+if [ "$#" -gt 0 ]; then
+  files=("$@")
+else
+  mapfile -t files < <(find src -name '*.h' -o -name '*.cpp' | sort)
+fi
+
+# One file's first-level includes, one resolved path a line, in $work/deps/<n>; the
+# preprocessor's complaints in $work/errors/<n>.
+export cxx lib_flags work
+preprocess() {
+  local n=$1 file=$2 lang=c++
+  case "$file" in *.h) lang=c++-header ;; esac
+  # shellcheck disable=SC2086
+  if ! "$cxx" -std=c++20 -x "$lang" -Isrc -I"$work/gen" $lib_flags -Wno-pragma-once-outside-header \
+    -E -H "$file" -o /dev/null 2> "$work/raw/$n"; then
+    grep -v '^\.' "$work/raw/$n" > "$work/errors/$n" || true
+  fi
+  sed -n 's/^\. //p' "$work/raw/$n" > "$work/deps/$n"
+}
+export -f preprocess
+mkdir -p "$work/raw" "$work/deps" "$work/errors"
+for i in "${!files[@]}"; do printf '%s\n%s\n' "$i" "${files[$i]}"; done |
+  xargs -d '\n' -n 2 -P "$(nproc)" bash -c 'preprocess "$1" "$2"' _
 
 rank() {
   case "$1" in
@@ -19,8 +73,17 @@ rank() {
   esac
 }
 
+outside_library='/(SDL2?|vorbis|ogg|cairo|GL|GLES[0-9]*|EGL|KHR|X11|gtk-[0-9.]+|gdk|gdk-pixbuf-[0-9.]+|pango-[0-9.]+|libpng[0-9]*)/|/(archive|archive_entry|png|pngconf|zlib|cairo)\.h$'
+
 status=0
-while IFS= read -r file; do
+for i in "${!files[@]}"; do
+  file=${files[$i]}
+  if [ -s "$work/errors/$i" ]; then
+    echo "$file: the preprocessor cannot follow its includes:" >&2
+    sed 's/^/  /' "$work/errors/$i" >&2
+    status=1
+    continue
+  fi
   from=${file#src/}
   from=${from%%/*}
   from_rank=$(rank "$from")
@@ -29,7 +92,19 @@ while IFS= read -r file; do
     status=1
     continue
   fi
-  while IFS= read -r header; do
+  [ -s "$work/deps/$i" ] || continue
+  while IFS= read -r path; do
+    case "$path" in
+      "$work/gen/"*) header=${path#"$work/gen/"} ;;
+      "$root/src/"*) header=${path#"$root/src/"} ;;
+      *)
+        if [ "$from" != platform ] && [ "$from" != main.cpp ] && [[ "$path" =~ $outside_library ]]; then
+          echo "$file includes $path: only src/platform/ and main.cpp use outside libraries" >&2
+          status=1
+        fi
+        continue
+        ;;
+    esac
     to=${header%%/*}
     to_rank=$(rank "$to")
     if [ "$to_rank" -lt 0 ]; then
@@ -46,8 +121,8 @@ while IFS= read -r file; do
       echo "$file includes $header: only platform/platform.h is visible above the platform" >&2
       status=1
     fi
-  done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
-done < <(find src -name '*.h' -o -name '*.cpp' | sort)
+  done < <(xargs -d '\n' realpath -m < "$work/deps/$i")
+done
 
 [ "$status" -eq 0 ] && echo "layers: every include points down"
 exit "$status"

@@ -10,6 +10,7 @@
 #include "core/fatal.h"
 #include "core/install_paths.h"
 #include "core/loop.h"
+#include "core/paths.h"
 #include "core/startup.h"
 #include "platform/sdl_platform.h"
 

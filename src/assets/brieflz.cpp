@@ -202,7 +202,8 @@ class MatchFinder {
     const std::uint8_t* cur = in_.data() + pos;
     int bestGain = 0;
     std::int32_t cand = head_[hash(pos)];
-    for (int steps = depth_; cand >= 0 && steps > 0; --steps, cand = prev_[cand]) {
+    for (int steps = depth_; cand >= 0 && steps > 0;
+         --steps, cand = prev_[static_cast<std::size_t>(cand)]) {
       const std::uint8_t* p = in_.data() + cand;
       // It can only beat the best so far by being longer.
       if (best.len >= MinMatch && p[best.len] != cur[best.len]) continue;

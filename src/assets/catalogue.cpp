@@ -38,8 +38,8 @@ struct Loader {
         // The width is a whole quarter of the screen in hundredths; the height keeps the
         // picture's proportions from the exact quarter.
         const Size s = platform.spriteSize(id);
-        const i64 h = s.w > 0 ? nearest(l.screenWidth / 100.0 * 25 * static_cast<double>(s.h) /
-                                        static_cast<double>(s.w))
+        const i64 h = s.w > 0 ? nearest(static_cast<double>(l.screenWidth) / 100.0 * 25 *
+                                        static_cast<double>(s.h) / static_cast<double>(s.w))
                               : 0;
         platform.zoomSprite(id, l.screenWidth / 100 * 25, h);
         break;

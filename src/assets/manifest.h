@@ -173,7 +173,8 @@ class AutoSlots {
   SpriteId next_ = slot::FirstAuto;
 };
 
-// Slot 76 is not a picture of the pack: the catalogue creates it and fills it with the panel beige.
+// slot::RowStrip is not a picture of the pack: the catalogue creates it and fills it with the
+// panel beige.
 inline constexpr Size RowStripSize{920, 60};
 
 namespace manifest {

@@ -1,7 +1,8 @@
+#include "assets/sound_loader.h"
+
 #include <vector>
 
 #include "assets/asset_buffer.h"
-#include "assets/audio.h"
 #include "assets/manifest.h"
 #include "assets/pack_reader.h"
 

@@ -16,7 +16,8 @@ namespace {
 constexpr std::uint64_t FrameMs = 1000 / 60;  // a frame lasts more than 16 whole milliseconds
 
 bool windowedMode(const Game& game) {
-  return game.settings.gameScreen == 1 || game.settings.gameScreen == 2;
+  return game.settings.gameScreen == ScreenMode::Windowed ||
+         game.settings.gameScreen == ScreenMode::Borderless;
 }
 
 void presentPaced(Game& game) {
@@ -36,14 +37,15 @@ void handleWindowEvents(Game& game) {
         game.platform.present();
         break;
       case WindowEvent::Minimised:
-        if (game.settings.gameScreen == 1) game.audio.pauseMusic(game.play.musicSlot);
+        if (game.settings.gameScreen == ScreenMode::Windowed)
+          game.audio.pauseMusic(game.play.musicSlot);
         break;
       case WindowEvent::Restored:
       case WindowEvent::Activated:
         game.audio.resumeMusic();
         break;
       case WindowEvent::Deactivated:
-        if (game.settings.gameScreen != 2) break;
+        if (game.settings.gameScreen != ScreenMode::Borderless) break;
         game.audio.pauseMusic(game.play.musicSlot);
         if (game.screen.skipNextIconify)
           game.screen.skipNextIconify = false;
@@ -122,12 +124,12 @@ bool released(Pointer& pointer, Key key) {
 
 void toggleMusic(Game& game) {
   const int track = trackSlot(game, currentRow(game).music);
-  if (game.settings.music != 0) {
+  if (game.settings.music.on()) {
     game.audio.stopTrack(track);
-    game.settings.music = 0;
+    game.settings.music = SwitchedOff;
   } else {
     game.audio.startTrack(track);
-    game.settings.music = 1;
+    game.settings.music = SwitchedOn;
   }
 }
 
@@ -146,16 +148,16 @@ void globalInput(Game& game) {
   const bool escape = released(pointer, Key::Escape);
   if (f2) takeScreenshot(game);
   if (m && currentRow(game).soundKeys) toggleMusic(game);
-  if (n && currentRow(game).soundKeys) game.settings.sounds = game.settings.sounds ? 0 : 1;
+  if (n && currentRow(game).soundKeys) game.settings.sounds = Switch{!game.settings.sounds.on()};
   // The controller's B or Back let go in the same frame already asked for this Escape.
   if (escape && !game.focus.backAsked)
     if (auto escapeAction = currentRow(game).escape) escapeAction(game);
   Settings& s = game.settings;
-  if (pointer.input.down(Key::KeypadPlus) && s.musicVolume < 100) {
+  if (pointer.input.down(Key::KeypadPlus) && s.musicVolume < MusicVolumeMax) {
     ++s.musicVolume;
     game.audio.applyVolume();
   }
-  if (pointer.input.down(Key::KeypadMinus) && s.musicVolume >= 1) {
+  if (pointer.input.down(Key::KeypadMinus) && s.musicVolume > MusicVolumeMin) {
     --s.musicVolume;
     game.audio.applyVolume();
   }
@@ -174,14 +176,14 @@ void enterLoop(Game& game) {
   game.platform.capturePointer(!game.pointer.released);
   ScreenFlow& flow = game.screen;
   if (!flow.reopened) {
-    if (game.settings.music != 0) game.audio.startTrack(MenuMusic);
+    if (game.settings.music.on()) game.audio.startTrack(MenuMusic);
     return;
   }
   flow.reopened = false;
   game.pointer.x = game.layout.screenWidth / 2;
   game.pointer.y = game.layout.screenHeight / 2;
   flow.frameCounter = 0;
-  flow.state = ScreenState::SplashSlide;
+  enterScreen(game, ScreenState::SplashSlide);
 }
 
 bool runFrame(Game& game) {

@@ -1,9 +1,10 @@
 // paths.cpp -- the game's directories, the directory walk that creates the per-user directory,
 // and the texts of the log header that come from the machine.
+#include "core/paths.h"
+
 #include <cstdio>
 
 #include "base/product.h"
-#include "core/startup.h"
 
 namespace tilvora {
 

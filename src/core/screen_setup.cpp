@@ -65,7 +65,7 @@ void openScreenOrFail(Game& game) {
 }
 
 void prepareOpenedScreen(Game& game, bool readProgress) {
-  game.layout = computeLayout(game.layout.screenWidth, game.layout.screenHeight, game.layout);
+  game.layout = computeLayout(game.layout.screenWidth, game.layout.screenHeight);
   game.log.line("AspectRatio:", std::to_string(game.layout.aspectRatio));
   layoutLevelButtons(game.levelSelect, game.layout);
   if (readProgress) {

@@ -1,9 +1,10 @@
 #include "core/startup.h"
 
-#include "assets/audio.h"
 #include "assets/fonts.h"
+#include "assets/sound_loader.h"
 #include "base/product.h"
 #include "core/fatal.h"
+#include "core/paths.h"
 #include "core/screen_setup.h"
 #include "display/screen.h"
 #include "i18n/language_startup.h"
@@ -85,8 +86,8 @@ void switchLogOn(Game& game) {
 void writeRestOfInitialSettings(Game& game) {
   if (const char* mode = screenModeName(game.settings.gameScreen))
     game.log.line("GameScreen:", mode);
-  game.log.line("Music:", game.settings.music != 0 ? "On" : "Off");
-  game.log.line("ScreenMode:", std::to_string(game.settings.resolution));
+  game.log.line("Music:", game.settings.music.on() ? "On" : "Off");
+  game.log.line("ScreenMode:", std::to_string(game.settings.resolution.value));
 }
 
 void startSubsystems(Game& game) {

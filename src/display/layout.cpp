@@ -53,7 +53,7 @@ int classifyAspect(std::int64_t w, std::int64_t h) {
   return RatioCustom;
 }
 
-Layout computeLayout(std::int64_t w, std::int64_t h, const Layout& /*previous*/) {
+Layout computeLayout(std::int64_t w, std::int64_t h) {
   Layout l;
   l.screenWidth = w;
   l.screenHeight = h;

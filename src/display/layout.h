@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/rounding.h"
+#include "base/setting_types.h"
 
 namespace tilvora {
 
@@ -27,7 +28,7 @@ struct ResolutionEntry {
   std::int64_t height;
 };
 
-inline constexpr std::array<ResolutionEntry, 9> ResolutionList = {{
+inline constexpr std::array<ResolutionEntry, WindowSizeCount> ResolutionList = {{
     {"1024x576", 1024, 576},
     {"1280x720", 1280, 720},
     {"1366x768", 1366, 768},
@@ -68,9 +69,9 @@ std::string ratioText(std::int64_t w, std::int64_t h);
 int classifyAspect(std::int64_t w, std::int64_t h);
 
 // Fills every layout value for a screen of w x h. Screens wider than 16:10 (17:9, 21:9) and odd
-// ratios have no board geometry of their own and are laid out with the 16:9 board, so `previous`
-// no longer contributes anything. Writes no log; the caller logs "AspectRatio:".
-Layout computeLayout(std::int64_t w, std::int64_t h, const Layout& previous);
+// ratios have no board geometry of their own and are laid out with the 16:9 board. Writes no log;
+// the caller logs "AspectRatio:".
+Layout computeLayout(std::int64_t w, std::int64_t h);
 
 // The class's "AspectRatio:  ..." label, "" for 21:9, which has none.
 std::string aspectLabelLine(int aspectClass);

@@ -11,22 +11,21 @@ std::string windowTitle() {
          StudioWebAddress + ")";
 }
 
-const char* screenModeName(std::int64_t mode) {
+const char* screenModeName(ScreenMode mode) {
   switch (mode) {
-    case 0:
+    case ScreenMode::Fullscreen:
       return "Fullscreen";
-    case 1:
+    case ScreenMode::Windowed:
       return "Windowed";
-    case 2:
+    case ScreenMode::Borderless:
       return "Borderless";
-    default:
-      return nullptr;
   }
+  return nullptr;  // a hand-edited file's other number
 }
 
-void chooseScreenSize(Layout& l, Platform& platform, Log& log, std::int64_t gameScreen,
-                      std::int64_t resolution, bool logMonitor) {
-  if (logMonitor || gameScreen != 1) {
+void chooseScreenSize(Layout& l, Platform& platform, Log& log, ScreenMode gameScreen,
+                      WindowSizeIndex resolution, bool logMonitor) {
+  if (logMonitor || gameScreen != ScreenMode::Windowed) {
     auto monitors = platform.monitors();
     Monitor first = monitors.empty() ? Monitor{0, 0, 1280, 720} : monitors.front();
     l.screenWidth = first.w;
@@ -36,19 +35,19 @@ void chooseScreenSize(Layout& l, Platform& platform, Log& log, std::int64_t game
       log.line("ScreenHeight:", std::to_string(l.screenHeight));
     }
   }
-  if (gameScreen == 1) {
-    const auto index = static_cast<std::size_t>(std::clamp<std::int64_t>(resolution, 0, 8));
+  if (gameScreen == ScreenMode::Windowed) {
+    const auto index = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(resolution.value, 0, WindowSizeCount - 1));
     l.screenWidth = ResolutionList[index].width;
     l.screenHeight = ResolutionList[index].height;
   }
 }
 
-bool openGameScreen(Platform& platform, Log& log, const Layout& l, std::int64_t gameScreen) {
+bool openGameScreen(Platform& platform, Log& log, const Layout& l, ScreenMode gameScreen) {
   const char* name = screenModeName(gameScreen);
   if (!name) return false;
   const std::string label = std::string("Opening screen (") + name + "):";
-  if (!platform.openScreen(static_cast<ScreenMode>(gameScreen), l.screenWidth, l.screenHeight,
-                           windowTitle())) {
+  if (!platform.openScreen(gameScreen, l.screenWidth, l.screenHeight, windowTitle())) {
     log.line(label, "FAILED");
     return false;
   }

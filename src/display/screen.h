@@ -12,15 +12,15 @@
 namespace tilvora {
 
 std::string windowTitle();
-const char* screenModeName(std::int64_t mode);  // "Fullscreen", "Windowed", "Borderless" or nullptr
+const char* screenModeName(ScreenMode mode);  // "Fullscreen", "Windowed", "Borderless" or nullptr
 
-// The first monitor's size, replaced by the window size of `resolution` in windowed mode
-// (GameScreen 1). The monitor size is logged at start-up only.
-void chooseScreenSize(Layout& layout, Platform& platform, Log& log, std::int64_t gameScreen,
-                      std::int64_t resolution, bool logMonitor);
+// The first monitor's size, replaced by the window size of `resolution` in windowed mode. The
+// monitor size is logged at start-up only.
+void chooseScreenSize(Layout& layout, Platform& platform, Log& log, ScreenMode gameScreen,
+                      WindowSizeIndex resolution, bool logMonitor);
 // Opens the screen in mode `gameScreen` at the layout's size, with its log lines; false on
 // failure.
 [[nodiscard]] bool openGameScreen(Platform& platform, Log& log, const Layout& layout,
-                                  std::int64_t gameScreen);
+                                  ScreenMode gameScreen);
 
 }  // namespace tilvora

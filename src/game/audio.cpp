@@ -11,7 +11,7 @@ void Audio::startTrack(int slot) {
 void Audio::stopTrack(int slot) { platform_.stopSound(slot, channel_); }
 
 void Audio::playEffect(int slot) {
-  if (settings_.sounds == 0) return;
+  if (!settings_.sounds.on()) return;
   platform_.playSound(slot, false, static_cast<int>(settings_.musicVolume));
 }
 

@@ -1,10 +1,10 @@
-// audio.h -- music tracks and effects on top of the platform's sound slots: one looping track on
-// MusicChannel at a time, and effects at the music volume when they are switched on.
+// audio.h -- music tracks and effects on top of the platform's sound slots: one looping track at a
+// time on its own channel, and effects at the music volume when they are switched on.
 #pragma once
 
 #include <vector>
 
-#include "assets/audio.h"
+#include "assets/sound_loader.h"
 #include "platform/platform.h"
 #include "store/settings.h"
 
@@ -14,13 +14,13 @@ class Audio {
  public:
   Audio(Platform& platform, const Settings& settings) : platform_(platform), settings_(settings) {}
 
-  void startTrack(int slot);  // looping at MusicVolume; its channel becomes MusicChannel
-  void stopTrack(int slot);   // stops the slot on MusicChannel
+  void startTrack(int slot);  // looping at MusicVolume; its channel becomes channel()
+  void stopTrack(int slot);   // stops the slot on channel()
   void playEffect(int slot);  // once, when Sounds is on
-  [[nodiscard]] bool trackPlaying(int slot) const;  // the slot plays on MusicChannel
+  [[nodiscard]] bool trackPlaying(int slot) const;  // the slot plays on channel()
 
   // While the window is away: pause the menu music and the level track (0 before any level),
-  // each when it plays on MusicChannel. The result and completion music play on, and effects are
+  // each when it plays on channel(). The result and completion music play on, and effects are
   // left alone. Resuming brings back exactly what these pauses stopped.
   void pauseMusic(int levelTrack);
   void resumeMusic();
@@ -31,7 +31,7 @@ class Audio {
  private:
   Platform& platform_;
   const Settings& settings_;
-  int channel_ = 0;              // MusicChannel
+  int channel_ = 0;              // the channel the last track was started on
   std::vector<int> pausedAway_;  // the slots pauseMusic stopped, until resumeMusic
 };
 

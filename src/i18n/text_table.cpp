@@ -19,7 +19,7 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
                                             : 0;
   char32_t cp = lead & (0x3F >> extra);
   bool ok = extra > 0;
-  for (int k = 1; ok && k <= extra; ++k) {
+  for (std::size_t k = 1; ok && k <= static_cast<std::size_t>(extra); ++k) {
     ok = i + k < s.size() && (byte(i + k) & 0xC0) == 0x80;
     if (ok) cp = cp << 6 | (byte(i + k) & 0x3F);
   }

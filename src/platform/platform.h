@@ -41,7 +41,7 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-// Sprite and image ids are chosen by the game (fixed slots 0..88, automatic slots above 1000).
+// Sprite and image ids are chosen by the game (fixed slots 0..89, automatic slots above 1000).
 using SpriteId = int;
 using ImageId = int;
 

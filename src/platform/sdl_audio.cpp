@@ -416,7 +416,7 @@ int SdlPlatform::playSound(int slot, bool loop, int volume) {
     if (Mix_Playing(ch)) continue;
     Mix_Volume(ch, mixerVolume(volume));
     if (Mix_PlayChannel(ch, it->second.get(), loop ? -1 : 0) != ch) return 0;
-    channelSlot_[ch] = slot;
+    channelSlot_[static_cast<std::size_t>(ch)] = slot;
     return ch + 1;
   }
   return 0;
@@ -431,12 +431,12 @@ int SdlPlatform::channelOf(int slot, int channel) {
   if (!audioOpen_ || channel < 0 || channel > MixChannels) return -1;
   if (channel == 0) {
     for (int ch = 0; ch < MixChannels; ++ch) {
-      if (channelSlot_[ch] == slot && Mix_Playing(ch)) return ch;
+      if (channelSlot_[static_cast<std::size_t>(ch)] == slot && Mix_Playing(ch)) return ch;
     }
     return -1;
   }
   int ch = channel - 1;
-  return channelSlot_[ch] == slot ? ch : -1;
+  return channelSlot_[static_cast<std::size_t>(ch)] == slot ? ch : -1;
 }
 
 SoundStatus SdlPlatform::soundStatus(int slot, int channel) {
@@ -473,7 +473,7 @@ void SdlPlatform::stopSound(int slot, int channel) {
   }
   if (channel == 0) {
     for (int ch = 0; ch < MixChannels; ++ch) {
-      if (channelSlot_[ch] == slot) Mix_HaltChannel(ch);
+      if (channelSlot_[static_cast<std::size_t>(ch)] == slot) Mix_HaltChannel(ch);
     }
     return;
   }

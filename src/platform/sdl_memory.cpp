@@ -46,7 +46,8 @@ void SdlPlatform::reportMemory() {
   std::size_t zooms = 0;
   for (const auto& [key, z] : zoomed_) zooms += textureBytes(z.texture.get());
   std::size_t images = 0;
-  for (const auto& [id, s] : images_) images += static_cast<std::size_t>(s->h) * s->pitch;
+  for (const auto& [id, s] : images_)
+    images += static_cast<std::size_t>(s->h) * static_cast<std::size_t>(s->pitch);
   std::size_t sounds = 0;
   for (const auto& [slot, c] : sounds_) sounds += c ? c->alen : 0;
   std::size_t fonts = 0;

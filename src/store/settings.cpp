@@ -21,12 +21,13 @@ std::int32_t asFileInt(std::int64_t v) {
 void readSettings(Settings& settings, IniFile& file) {
   file.selectGroup(SettingsGroup);
   settings.language = file.readText("Language", "");
-  settings.music = file.readInt("Music", 1);
-  settings.gameScreen = file.readInt("GameScreen", asFileInt(settings.gameScreen));
-  settings.resolution = file.readInt("Resolution", 1);
-  settings.sounds = file.readInt("Sounds", 1);
+  settings.music = Switch::fromStored(file.readInt("Music", 1));
+  settings.gameScreen =
+      static_cast<ScreenMode>(file.readInt("GameScreen", static_cast<int>(settings.gameScreen)));
+  settings.resolution = {file.readInt("Resolution", asFileInt(DefaultWindowSize.value))};
+  settings.sounds = Switch::fromStored(file.readInt("Sounds", 1));
   settings.musicVolume = file.readInt("MusicVolume", 60);
-  settings.completed = file.readInt("Completed", 0);
+  settings.completed = Switch::fromStored(file.readInt("Completed", 0));
 }
 
 FileLoad loadSettings(Platform& platform, Settings& settings, const std::string& dir) {
@@ -42,12 +43,12 @@ std::string settingsFileBytes(const Settings& settings) {
   writer.comment("Tilvora Preferences");
   writer.group(SettingsGroup);
   writer.writeText("Language", settings.language);
-  writer.writeInt("Music", settings.music);
-  writer.writeInt("GameScreen", settings.gameScreen);
-  writer.writeInt("Resolution", settings.resolution);
-  writer.writeInt("Sounds", settings.sounds);
+  writer.writeInt("Music", settings.music.stored());
+  writer.writeInt("GameScreen", static_cast<int>(settings.gameScreen));
+  writer.writeInt("Resolution", settings.resolution.value);
+  writer.writeInt("Sounds", settings.sounds.stored());
   writer.writeInt("MusicVolume", settings.musicVolume);
-  writer.writeInt("Completed", settings.completed);
+  writer.writeInt("Completed", settings.completed.stored());
   return writer.bytes();
 }
 
@@ -56,8 +57,8 @@ bool saveSettings(Platform& platform, const Settings& settings, const std::strin
 }
 
 void normaliseSettings(Settings& settings) {
-  if (settings.resolution < 0 || settings.resolution > 8) settings.resolution = 1;
-  if (settings.gameScreen < 0 || settings.gameScreen > 2) settings.gameScreen = 0;
+  if (!settings.resolution.inList()) settings.resolution = DefaultWindowSize;
+  if (!knownScreenMode(settings.gameScreen)) settings.gameScreen = ScreenMode::Fullscreen;
 }
 
 }  // namespace tilvora

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/setting_types.h"
 #include "platform/platform.h"
 #include "store/player_file.h"
 
@@ -12,21 +13,22 @@ namespace tilvora {
 
 struct Settings {
   std::string language;
-  std::int64_t music = 1;
-  std::int64_t gameScreen = 0;
-  std::int64_t resolution = 1;
-  std::int64_t sounds = 1;
+  Switch music = SwitchedOn;
+  ScreenMode gameScreen = ScreenMode::Fullscreen;
+  WindowSizeIndex resolution = DefaultWindowSize;
+  Switch sounds = SwitchedOn;
   std::int64_t musicVolume = 60;
-  std::int64_t completed = 0;
+  Switch completed = SwitchedOff;
 };
 
-// The working copy the settings screen edits until OK.
+// The working copy the settings screen edits until OK; its rows show music and sound effects
+// only on or off.
 struct PendingSettings {
   std::string language;
-  std::int64_t music = 1;
-  std::int64_t sounds = 1;
-  std::int64_t gameScreen = 0;
-  std::int64_t resolution = 1;
+  bool music = true;
+  bool sounds = true;
+  ScreenMode gameScreen = ScreenMode::Fullscreen;
+  WindowSizeIndex resolution = DefaultWindowSize;
 };
 
 inline constexpr const char* SettingsFileName = "Tilvora.prefs";
@@ -47,9 +49,9 @@ void readSettings(Settings& settings, IniFile& file);
 // The exact bytes saveSettings puts on disk.
 std::string settingsFileBytes(const Settings& settings);
 
-// A hand-edited file can hold a window size or screen mode the game has no entry for: Resolution
-// outside 0..8 becomes 1, GameScreen outside 0..2 becomes 0. The log has no line for it: the
-// header shows the values the game then uses.
+// A hand-edited file can hold a window size or screen mode the game has no entry for: a
+// Resolution outside the list becomes the default size, an unknown GameScreen full screen. The log
+// has no line for it: the header shows the values the game then uses.
 void normaliseSettings(Settings& settings);
 
 }  // namespace tilvora

@@ -28,7 +28,7 @@ struct Button {
 // Buttons are numbered from 1; index 0 of `buttons` is unused so that numbers match.
 struct ButtonScreen {
   std::vector<Button> buttons = std::vector<Button>(1);
-  int hovered = 0;  // HoveredButton, 0 = none
+  int hovered = 0;  // the highlighted button, 0 = none
   int count() const { return static_cast<int>(buttons.size()) - 1; }
   Button& operator[](int i) { return buttons[static_cast<std::size_t>(i)]; }
   const Button& operator[](int i) const { return buttons[static_cast<std::size_t>(i)]; }

@@ -134,7 +134,7 @@ void backToInGameMenu(Game& game) { enterScreen(game, ScreenState::InGameMenu); 
 
 namespace {
 
-bool musicOn(const Game& game) { return game.settings.music != 0; }
+bool musicOn(const Game& game) { return game.settings.music.on(); }
 
 // Result music gives way to another track only while music is switched on; with music off
 // nothing was started, so nothing is stopped either.
@@ -153,7 +153,7 @@ void backToMenuFrom(Game& game, int resultTrack) {
 
 // The first time the last level's dialog is left, the player sees the completion dialog.
 void showCompleted(Game& game) {
-  game.settings.completed = 1;
+  game.settings.completed = SwitchedOn;
   game.levelSelect.arrowVisible = false;  // nothing is left to point at
   stopIfMusic(game, ResultMusic);
   startIfMusic(game, CompletedMusic);
@@ -169,7 +169,7 @@ void levelFinishedAction(Game& game, int button) {
     ++play.currentLevel;
     stopIfMusic(game, ResultMusic);
     setUpLevel(game, play.currentLevel, true);
-  } else if (lastLevel && game.settings.completed == 0) {
+  } else if (lastLevel && !game.settings.completed.on()) {
     showCompleted(game);
   } else {
     backToMenuFrom(game, ResultMusic);

@@ -36,7 +36,8 @@ void buildMainMenu(Game& game) {
 
   const Size loaded =
       makeTitledPanel(game, slot::MainMenuPanel, slot::MainMenuPicture, "tMenuTITLE");
-  m.mainPanelWidth = loaded.h > 0 ? static_cast<float>(H / 2.0 * static_cast<double>(loaded.w) /
+  m.mainPanelWidth = loaded.h > 0 ? static_cast<float>(static_cast<double>(H) / 2.0 *
+                                                       static_cast<double>(loaded.w) /
                                                        static_cast<double>(loaded.h))
                                   : 0.0f;
   const std::int64_t panelW = nearest(m.mainPanelWidth);

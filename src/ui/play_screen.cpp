@@ -41,7 +41,7 @@ void drawTile(Game& game, const Tile& t) {
 }
 
 void switchToResultMusic(Game& game) {
-  if (game.settings.music == 0) return;
+  if (!game.settings.music.on()) return;
   game.audio.stopTrack(game.play.musicSlot);
   game.audio.startTrack(ResultMusic);
 }
@@ -50,7 +50,7 @@ void switchToResultMusic(Game& game) {
 
 void setUpLevel(Game& game, int level, bool startMusic) {
   dealLevel(game.play, game.board, game.dealer, game.platform, game.layout, level);
-  if (startMusic && game.settings.music != 0) game.audio.startTrack(game.play.musicSlot);
+  if (startMusic && game.settings.music.on()) game.audio.startTrack(game.play.musicSlot);
   // Also the mismatch counter: a pair left on show by the last board must not shorten the next.
   game.screen.frameCounter = 0;
   forgetFocus(game.focus, ScreenState::Playing);  // a new board: the top-left tile first
@@ -171,7 +171,7 @@ void restartLevel(Game& game) { setUpLevel(game, game.play.currentLevel, false);
 
 void abandonLevel(Game& game) {
   game.play.timerRunning = false;
-  if (game.settings.music != 0) {
+  if (game.settings.music.on()) {
     if (game.audio.trackPlaying(game.play.musicSlot)) game.audio.stopTrack(game.play.musicSlot);
     game.audio.startTrack(MenuMusic);
   }

@@ -16,9 +16,9 @@ struct KeyLatch {
 struct Pointer {
   std::int64_t x = 0;
   std::int64_t y = 0;
-  bool released = false;        // PointerReleased: the player let the pointer go (right button)
+  bool released = false;        // the player let the pointer go (right button)
   bool lostToInactive = false;  // released by an inactive screen, not by the player
-  bool clickArmed = true;       // ClickArmed: the left button was up in the last frame
+  bool clickArmed = true;       // the left button was up in the last frame
   bool rightArmed = true;
   InputSnapshot input;         // the frame's latest reading of the mouse, keys and controllers
   InputSnapshot firstReading;  // and its first

@@ -54,6 +54,7 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
     {.state = S::SplashSlide,
      .draw = drawSlide,
      .step = splashStep,
+     .leave = leaveSlide,
      .buttons = &Menus::mainMenu,
      .panelSlot = slot::MainMenuPanel,
      .panel = &Menus::mainPanel,
@@ -216,6 +217,8 @@ static_assert(rowsInOrder(), "one row per screen state, in the order of their nu
 const ScreenRow& screenRow(ScreenState state) { return Rows[static_cast<std::size_t>(state)]; }
 
 void enterScreen(Game& game, ScreenState state) {
+  const ScreenRow& left = currentRow(game);
+  if (left.leave && left.state != state) left.leave(game);
   const ScreenRow& row = screenRow(state);
   if (row.hoverReset) row.hoverReset(game, row);
   resetFocusOnEntry(game, row);

@@ -28,6 +28,8 @@ struct ScreenRow {
   void (*escape)(Game&) = nullptr;  // none: Escape does nothing
   // On entering the state; none: nothing to reset.
   void (*hoverReset)(Game&, const ScreenRow&) = nullptr;
+  // On leaving the state for another: frees what the state alone holds; none: nothing.
+  void (*leave)(Game&) = nullptr;
   // Menus and dialogs: their buttons, how the highlight follows the pointer, what a click on
   // button n does (the click effect has already played), and the panel behind them.
   ButtonScreen Menus::*buttons = nullptr;
@@ -52,7 +54,8 @@ struct ScreenRow {
   return screenRow(game.screen.state);
 }
 
-// The hover reset of `state`, then the state itself.
+// Every change of state: the leave step of the state left, the hover reset of `state`, then the
+// state itself.
 void enterScreen(Game& game, ScreenState state);
 void enterMainMenu(Game& game);
 

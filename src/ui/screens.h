@@ -25,7 +25,7 @@ void drawPanelAndButtons(Game& game, const ScreenRow& row);
 // edge, or the activation of the focused button) happened this frame.
 void menuInput(Game& game, Point at, bool click);
 
-// A menu's hover reset: all its buttons idle, HoveredButton 0.
+// A menu's hover reset: all its buttons idle, none hovered.
 void resetButtons(Game& game, const ScreenRow& row);
 
 }  // namespace tilvora

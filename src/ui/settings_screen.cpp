@@ -1,5 +1,7 @@
 #include "ui/settings_screen.h"
 
+#include <iterator>
+
 #include "assets/fonts.h"
 #include "assets/manifest.h"
 #include "base/product.h"
@@ -111,10 +113,10 @@ void makeRowImages(Game& game) {
 }
 
 // Rows stay put in a hand-edited settings file's odd values: only the entries that exist count.
-const RowImages* resolutionRow(const Game& game, std::int64_t index) {
+const RowImages* resolutionRow(const Game& game, WindowSizeIndex index) {
   const auto& rows = game.menus.resolutionRows;
-  if (index < 0 || index >= static_cast<std::int64_t>(rows.size())) return nullptr;
-  return &rows[static_cast<std::size_t>(index)];
+  if (index.value < 0 || index.value >= std::ssize(rows)) return nullptr;
+  return &rows[static_cast<std::size_t>(index.value)];
 }
 
 const RowImages* languageRow(Game& game) {
@@ -125,30 +127,52 @@ const RowImages* languageRow(Game& game) {
   return &rows[static_cast<std::size_t>(pos)];
 }
 
-const char* onOff(std::int64_t value) { return value == 1 ? "ON" : "OFF"; }
+const char* onOff(Switch value) { return value.on() ? "ON" : "OFF"; }
+
+bool windowed(ScreenMode mode) { return mode == ScreenMode::Windowed; }
+
+// The screen modes in the order the row walks them, with their faces.
+struct ScreenModeChoice {
+  ScreenMode mode;
+  SpriteId idle;
+  SpriteId hover;
+};
+constexpr ScreenModeChoice ScreenModeChoices[] = {
+    {ScreenMode::Fullscreen, slot::FullScreenIdle, slot::FullScreenHover},
+    {ScreenMode::Windowed, slot::WindowedIdle, slot::WindowedHover},
+    {ScreenMode::Borderless, slot::BorderlessIdle, slot::BorderlessHover},
+};
+constexpr std::int64_t ScreenModeCount = std::ssize(ScreenModeChoices);
+
+// A hand-edited file's unknown mode has no choice, and so no face.
+const ScreenModeChoice* screenModeChoice(ScreenMode mode) {
+  for (const ScreenModeChoice& c : ScreenModeChoices)
+    if (c.mode == mode) return &c;
+  return nullptr;
+}
 
 void applySettings(Game& game) {
   Settings& s = game.settings;
   const PendingSettings& pending = game.pending;
 
   // Any value but 0 counts as on, as it does for the M key and at start-up.
-  if (s.music != 0 && pending.music == 0) {
+  if (s.music.on() && !pending.music) {
     if (game.audio.trackPlaying(MenuMusic)) game.audio.stopTrack(MenuMusic);
     if (game.audio.trackPlaying(game.play.musicSlot)) game.audio.stopTrack(game.play.musicSlot);
-    s.music = 0;
+    s.music = SwitchedOff;
     game.log.line("Music:", "OFF");
-  } else if (s.music == 0 && pending.music == 1) {
+  } else if (!s.music.on() && pending.music) {
     game.audio.startTrack(MenuMusic);
-    s.music = 1;
+    s.music = SwitchedOn;
     game.log.line("Music:", "ON");
   }
 
-  s.sounds = pending.sounds;
+  s.sounds = Switch{pending.sounds};
   game.log.line("Sounds:", onOff(s.sounds));
 
-  const bool reopen =
-      pending.gameScreen != s.gameScreen ||
-      (s.gameScreen == 1 && pending.gameScreen == 1 && pending.resolution != s.resolution);
+  const bool reopen = pending.gameScreen != s.gameScreen ||
+                      (windowed(s.gameScreen) && windowed(pending.gameScreen) &&
+                       pending.resolution != s.resolution);
   game.screen.skipNextIconify = reopen;
 
   // A re-open builds every screen anyway; otherwise the new texts need the screens built again.
@@ -229,8 +253,7 @@ void fillPendingSettings(Game& game) {
   }
   const Settings& s = game.settings;
   // A hand-edited file may hold other numbers than 0 and 1; the rows can only show on and off.
-  game.pending = {s.language, s.music != 0 ? 1 : 0, s.sounds != 0 ? 1 : 0, s.gameScreen,
-                  s.resolution};
+  game.pending = {s.language, s.music.on(), s.sounds.on(), s.gameScreen, s.resolution};
 }
 
 bool rowCanChange(const Game& game, int row) {
@@ -242,46 +265,71 @@ bool rowCanChange(const Game& game, int row) {
     case ScreenModeRow:
       return true;
     case ResolutionRow:
-      return game.pending.gameScreen == 1;
+      return windowed(game.pending.gameScreen);
     default:
       return false;
   }
 }
 
-// One value back on a row, the reverse of what a click does.
-void stepRowBack(Game& game, int row) {
-  PendingSettings& pending = game.pending;
-  Menus& m = game.menus;
-  switch (row) {
-    case LanguageRow: {
-      const auto& list = game.languages.list;
-      m.pendingLanguagePos =
-          m.pendingLanguagePos <= 0 ? static_cast<int>(list.size()) - 1 : m.pendingLanguagePos - 1;
-      pending.language = list[static_cast<std::size_t>(m.pendingLanguagePos)].id;
-      break;
-    }
-    case MusicRow:
-      pending.music = 1 - pending.music;
-      break;
-    case SoundsRow:
-      pending.sounds = 1 - pending.sounds;
-      break;
-    case ScreenModeRow:
-      pending.gameScreen =
-          pending.gameScreen <= 0 || pending.gameScreen > 2 ? 2 : pending.gameScreen - 1;
-      break;
-    case ResolutionRow:
-      pending.resolution =
-          pending.resolution <= 0 || pending.resolution > 8 ? 8 : pending.resolution - 1;
-      break;
-    default:
-      return;
+// The choices of rows 1 to 5 as positions in a cycle: how many there are, where the working
+// copy stands (outside the cycle for a hand-edited value), and the choice at a position.
+struct RowCycle {
+  int row;
+  std::int64_t (*count)(const Game&);
+  std::int64_t (*position)(const Game&);
+  void (*choose)(Game&, std::int64_t position);
+};
+
+std::int64_t switchPosition(bool on) { return on ? 1 : 0; }
+
+constexpr RowCycle RowCycles[] = {
+    {LanguageRow, [](const Game& g) { return std::ssize(g.languages.list); },
+     [](const Game& g) -> std::int64_t { return g.menus.pendingLanguagePos; },
+     [](Game& g, std::int64_t pos) {
+       g.menus.pendingLanguagePos = static_cast<int>(pos);
+       g.pending.language = g.languages.list[static_cast<std::size_t>(pos)].id;
+     }},
+    {MusicRow, [](const Game&) -> std::int64_t { return 2; },
+     [](const Game& g) { return switchPosition(g.pending.music); },
+     [](Game& g, std::int64_t pos) { g.pending.music = pos == switchPosition(true); }},
+    {SoundsRow, [](const Game&) -> std::int64_t { return 2; },
+     [](const Game& g) { return switchPosition(g.pending.sounds); },
+     [](Game& g, std::int64_t pos) { g.pending.sounds = pos == switchPosition(true); }},
+    {ScreenModeRow, [](const Game&) { return ScreenModeCount; },
+     [](const Game& g) -> std::int64_t {
+       const ScreenModeChoice* c = screenModeChoice(g.pending.gameScreen);
+       return c ? c - ScreenModeChoices : -1;
+     },
+     [](Game& g, std::int64_t pos) {
+       g.pending.gameScreen = ScreenModeChoices[static_cast<std::size_t>(pos)].mode;
+     }},
+    {ResolutionRow, [](const Game&) { return WindowSizeCount; },
+     [](const Game& g) { return g.pending.resolution.value; },
+     [](Game& g, std::int64_t pos) { g.pending.resolution = {pos}; }},
+};
+
+// One step along a row's cycle, forwards (a click) or backwards, round the ends; a value outside
+// the cycle steps to its first choice forwards and to its last backwards. A row with nothing to
+// choose from stays as it is, faces and all.
+void stepRow(Game& game, int row, std::int64_t by) {
+  for (const RowCycle& cycle : RowCycles) {
+    if (cycle.row != row) continue;
+    const std::int64_t count = cycle.count(game);
+    if (count <= 0) return;
+    const std::int64_t pos = cycle.position(game);
+    if (pos < 0 || pos >= count)
+      cycle.choose(game, by > 0 ? 0 : count - 1);
+    else
+      cycle.choose(game, (pos + by + count) % count);
+    setSettingsFaces(game, row);
+    return;
   }
-  setSettingsFaces(game, row);
 }
 
 void switchScreenMode(Game& game) {
-  game.pending.gameScreen = game.settings.gameScreen == 0 ? 1 : 0;
+  game.pending.gameScreen = game.settings.gameScreen == ScreenMode::Fullscreen
+                                ? ScreenMode::Windowed
+                                : ScreenMode::Fullscreen;
   applySettings(game);
 }
 
@@ -298,25 +346,14 @@ void setSettingsFaces(Game& game, int index) {
   const PendingSettings& pending = game.pending;
   const RowImages* language = languageRow(game);
   const RowImages* resolution = resolutionRow(game, pending.resolution);
-  const bool musicOn = pending.music == 1;
-  const bool soundsOn = pending.sounds == 1;
+  const ScreenModeChoice* mode = screenModeChoice(pending.gameScreen);
+  const bool musicOn = pending.music;
+  const bool soundsOn = pending.sounds;
 
   if (language) screen[LanguageRow].sprite = language->idle;
   screen[MusicRow].sprite = musicOn ? slot::MusicOnIdle : slot::MusicOffIdle;
   screen[SoundsRow].sprite = soundsOn ? slot::SoundsOnIdle : slot::SoundsOffIdle;
-  switch (pending.gameScreen) {
-    case 0:
-      screen[ScreenModeRow].sprite = slot::FullScreenIdle;
-      break;
-    case 1:
-      screen[ScreenModeRow].sprite = slot::WindowedIdle;
-      break;
-    case 2:
-      screen[ScreenModeRow].sprite = slot::BorderlessIdle;
-      break;
-    default:
-      break;
-  }
+  if (mode) screen[ScreenModeRow].sprite = mode->idle;
   if (resolution) screen[ResolutionRow].sprite = resolution->idle;
   screen[Ok].sprite = slot::SettingsOkIdle;
   screen[Cancel].sprite = slot::SettingsCancelIdle;
@@ -332,12 +369,7 @@ void setSettingsFaces(Game& game, int index) {
       screen[SoundsRow].sprite = soundsOn ? slot::SoundsOnHover : slot::SoundsOffHover;
       break;
     case ScreenModeRow:
-      if (pending.gameScreen == 0)
-        screen[ScreenModeRow].sprite = slot::FullScreenHover;
-      else if (pending.gameScreen == 1)
-        screen[ScreenModeRow].sprite = slot::WindowedHover;
-      else if (pending.gameScreen == 2)
-        screen[ScreenModeRow].sprite = slot::BorderlessHover;
+      if (mode) screen[ScreenModeRow].sprite = mode->hover;
       break;
     case ResolutionRow:
       if (resolution) screen[ResolutionRow].sprite = resolution->hover;
@@ -351,7 +383,8 @@ void setSettingsFaces(Game& game, int index) {
     default:
       break;
   }
-  if (pending.gameScreen != 1 && resolution) screen[ResolutionRow].sprite = resolution->disabled;
+  if (!windowed(pending.gameScreen) && resolution)
+    screen[ResolutionRow].sprite = resolution->disabled;
 }
 
 void resetSettingsHover(Game& game, const ScreenRow&) {
@@ -363,7 +396,8 @@ void settingsHover(Game& game, Point at) {
   ButtonScreen& screen = game.menus.settings;
   int i = 1;
   while (i <= screen.count() && !hit(screen[i], at.x, at.y)) ++i;
-  const bool enabled = i <= screen.count() && (i != ResolutionRow || game.pending.gameScreen == 1);
+  const bool enabled =
+      i <= screen.count() && (i != ResolutionRow || windowed(game.pending.gameScreen));
   if (enabled) {
     if (screen.hovered != i) {
       screen.hovered = i;
@@ -376,34 +410,15 @@ void settingsHover(Game& game, Point at) {
 }
 
 void settingsAction(Game& game, int button) {
-  PendingSettings& pending = game.pending;
-  Menus& m = game.menus;
   switch (button) {
-    case LanguageRow: {
-      const auto& list = game.languages.list;
-      if (list.empty()) break;
-      m.pendingLanguagePos =
-          m.pendingLanguagePos + 1 >= static_cast<int>(list.size()) ? 0 : m.pendingLanguagePos + 1;
-      pending.language = list[static_cast<std::size_t>(m.pendingLanguagePos)].id;
-      setSettingsFaces(game, LanguageRow);
-      break;
-    }
+    case LanguageRow:
     case MusicRow:
-      pending.music = 1 - pending.music;
-      setSettingsFaces(game, MusicRow);
-      break;
     case SoundsRow:
-      pending.sounds = 1 - pending.sounds;
-      setSettingsFaces(game, SoundsRow);
-      break;
     case ScreenModeRow:
-      pending.gameScreen = pending.gameScreen >= 2 ? 0 : pending.gameScreen + 1;
-      setSettingsFaces(game, ScreenModeRow);
+      stepRow(game, button, 1);
       break;
     case ResolutionRow:
-      if (pending.gameScreen != 1) break;
-      pending.resolution = pending.resolution >= 8 ? 0 : pending.resolution + 1;
-      setSettingsFaces(game, ResolutionRow);
+      if (windowed(game.pending.gameScreen)) stepRow(game, button, 1);
       break;
     case Ok:
       applySettings(game);
@@ -424,7 +439,8 @@ void cancelSettings(Game& game) {
 void settingsFocusTargets(const Game& game, const ScreenRow& row, FocusTargets& targets) {
   menuFocusTargets(game, row, targets);
   if (targets.size() >= static_cast<std::size_t>(ResolutionRow))
-    targets[static_cast<std::size_t>(ResolutionRow - 1)].available = game.pending.gameScreen == 1;
+    targets[static_cast<std::size_t>(ResolutionRow - 1)].available =
+        windowed(game.pending.gameScreen);
 }
 
 bool settingsSideStep(Game& game, int index, Direction direction) {
@@ -437,7 +453,7 @@ bool settingsSideStep(Game& game, int index, Direction direction) {
     menuInput(game, {(b.left + b.right) / 2, (b.top + b.bottom) / 2}, true);
   } else {
     game.audio.playEffect(ClickEffect);
-    stepRowBack(game, row);
+    stepRow(game, row, -1);
   }
   return true;
 }

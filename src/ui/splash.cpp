@@ -18,19 +18,20 @@ void splashStep(Game& game) {
   ScreenFlow& flow = game.screen;
   if (flow.state == ScreenState::Splash && ++flow.frameCounter > 100) {
     flow.frameCounter = 0;
-    flow.state = ScreenState::SplashSlide;
+    enterScreen(game, ScreenState::SplashSlide);
   }
   if (flow.state != ScreenState::SplashSlide) return;
   if (++flow.frameCounter >= 25) {
     flow.frameCounter = 0;
-    // The main menu was built idle: the slide hands over to it as it stands, its focus on the
-    // first button.
-    flow.state = ScreenState::MainMenu;
-    forgetFocus(game.focus, ScreenState::MainMenu);
-    game.platform.freeSprite(slot::Splash);  // the splash picture is no longer needed
+    // The main menu was built idle; entering it keeps it so, its focus on the first button.
+    enterScreen(game, ScreenState::MainMenu);
   } else {
     flow.splashOffsetY += game.layout.splashStep;
   }
+}
+
+void leaveSlide(Game& game) {
+  game.platform.freeSprite(slot::Splash);  // the splash picture is no longer needed
 }
 
 }  // namespace tilvora

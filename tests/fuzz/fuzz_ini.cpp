@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tilvora::Settings settings;
   tilvora::readSettings(settings, file);
   tilvora::normaliseSettings(settings);
-  if (settings.resolution < 0 || settings.resolution > 8 || settings.gameScreen < 0 ||
-      settings.gameScreen > 2) {
+  const int mode = static_cast<int>(settings.gameScreen);
+  if (settings.resolution.value < 0 || settings.resolution.value > 8 || mode < 0 || mode > 2) {
     __builtin_trap();
   }
 

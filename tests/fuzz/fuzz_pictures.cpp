@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Size screen = Screens[size == 0 ? 0 : data[size - 1] % std::size(Screens)];
 
   PackOnFake m(bytes);
-  const Layout layout = computeLayout(screen.w, screen.h, Layout{});
+  const Layout layout = computeLayout(screen.w, screen.h);
   AutoSlots autoSlots;
   std::array<SpriteId, manifest::TileFaceCount> faces{};
   const auto failure =

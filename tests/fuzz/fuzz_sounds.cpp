@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "assets/audio.h"
 #include "assets/fonts.h"
+#include "assets/sound_loader.h"
 #include "pack_on_fake.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "assets/audio.h"
 #include "assets/fonts.h"
 #include "assets/manifest.h"
 #include "assets/pack_writer.h"
+#include "assets/sound_loader.h"
 #include "base/product.h"
 #include "core/screen_setup.h"
 #include "display/layout.h"
@@ -135,7 +135,7 @@ class AssetLoad : public ::testing::Test {
 
   std::string packPath() const { return dir_ + "/" + DataPackName; }
 
-  void screen(i64 w, i64 h) { layout_ = computeLayout(w, h, layout_); }
+  void screen(i64 w, i64 h) { layout_ = computeLayout(w, h); }
 
   Failure loadPictures() {
     return loadSpriteAssets(platform_, log_, picturesFor(layout_), autoSlots_, tileFaces_,
@@ -408,7 +408,7 @@ TEST(BuiltPack, LoadsCompletelyAtEveryWindowSize) {
     Log log;
     AutoSlots autoSlots;
     std::array<SpriteId, manifest::TileFaceCount> tileFaces{};
-    const Layout layout = computeLayout(r.width, r.height, Layout{});
+    const Layout layout = computeLayout(r.width, r.height);
     ASSERT_EQ(loadSpriteAssets(platform, log, picturesFor(layout), autoSlots, tileFaces, pack),
               std::nullopt);
     EXPECT_EQ(platform.spriteSize(slot::PlayBackground).w, r.width);

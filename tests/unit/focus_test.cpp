@@ -381,7 +381,7 @@ TEST_P(OneDevice, PlaysTheWholeGameAlone) {
   d.move(t, D::Right);                             // CANCEL
   d.act(t);
   ASSERT_EQ(t.game.screen.state, S::MainMenu);
-  EXPECT_EQ(t.game.settings.music, 1);
+  EXPECT_EQ(t.game.settings.music.stored(), 1);
 
   // Level 1 from the level select, played to the win.
   openFromMainMenu(t, d, 1);
@@ -504,7 +504,7 @@ void toSettings(TestGame& t) {
 }
 void toWindowedSettings(TestGame& t) {
   toSettings(t);
-  t.game.pending.gameScreen = 1;
+  t.game.pending.gameScreen = ScreenMode::Windowed;
   setSettingsFaces(t.game, 0);
 }
 void toPlay(TestGame& t) {
@@ -842,7 +842,7 @@ TEST(FocusKeys, LeftAndRightGoThroughTheValuesOfASettingsRow) {
   };
   auto music = [](const Game& g) { return static_cast<int>(g.pending.music); };
   auto mode = [](const Game& g) { return static_cast<int>(g.pending.gameScreen); };
-  auto size = [](const Game& g) { return static_cast<int>(g.pending.resolution); };
+  auto size = [](const Game& g) { return static_cast<int>(g.pending.resolution.value); };
   auto language = [](const Game& g) { return g.menus.pendingLanguagePos; };
   const Case cases[] = {
       {2, D::Right, 2, music, {0, 1}},   {2, D::Left, 2, music, {0, 1}},
@@ -921,11 +921,11 @@ TEST_P(ScreenModeKeys, SwitchAsOkOnTheSettingsScreenDoes) {
 
   // The same choice on the settings screen, without its click effects: row 4 to the mode, OK.
   openSettings(bySettings.game);
-  bySettings.game.pending.gameScreen = c.expectedMode;
+  bySettings.game.pending.gameScreen = static_cast<ScreenMode>(c.expectedMode);
   settingsAction(bySettings.game, 6);
 
   for (TestGame* t : {&byKey, &bySettings}) {
-    EXPECT_EQ(t->game.settings.gameScreen, c.expectedMode);
+    EXPECT_EQ(t->game.settings.gameScreen, static_cast<ScreenMode>(c.expectedMode));
     EXPECT_EQ(t->fake.screenOpens, 2);
     EXPECT_EQ(t->fake.openMode, static_cast<ScreenMode>(c.expectedMode));
     EXPECT_TRUE(t->runUntil(S::MainMenu, 40));
@@ -961,8 +961,8 @@ TEST(ScreenModeKeysElsewhere, LeaveThePlayAloneAndApplyTheSettingsScreensWorking
   toSettings(s);
   s.game.pending.music = 0;
   s.pressKey(NavKey::F11);
-  EXPECT_EQ(s.game.settings.gameScreen, 1);
-  EXPECT_EQ(s.game.settings.music, 0) << "the working copy is applied with the mode";
+  EXPECT_EQ(s.game.settings.gameScreen, ScreenMode::Windowed);
+  EXPECT_EQ(s.game.settings.music.stored(), 0) << "the working copy is applied with the mode";
   EXPECT_EQ(s.fake.screenOpens, 2);
 }
 

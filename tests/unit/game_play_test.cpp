@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "assets/audio.h"
+#include "assets/sound_loader.h"
 #include "fake/test_game.h"
 #include "ui/level_select_screen.h"
 #include "ui/play_screen.h"
@@ -489,7 +489,7 @@ TEST(Play, QuittingTheLevelBringsBackTheMenuMusic) {
   for (int music : {1, 0}) {
     TestGame t;
     toMainMenu(t);
-    t.game.settings.music = music;
+    t.game.settings.music = Switch::fromStored(music);
     playLevel(t, 3);
     pauseGame(t.game, false);
     abandonLevel(t.game);

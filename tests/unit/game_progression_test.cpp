@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "assets/audio.h"
+#include "assets/sound_loader.h"
 #include "fake/test_game.h"
 #include "ui/level_select_screen.h"
 #include "ui/play_screen.h"
@@ -167,7 +167,7 @@ TEST(LevelSelect, TheArrowIsPlacedAnewOrHiddenOnEveryEntry) {
     TestGame t;
     toMainMenu(t);
     setStates(t, c.states);
-    t.game.settings.completed = 1;
+    t.game.settings.completed = SwitchedOn;
     auto press = [&t](const auto& b) { t.clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2); };
     press(t.game.menus.mainMenu[1]);
     ASSERT_EQ(t.game.screen.state, ScreenState::LevelSelect);
@@ -248,7 +248,8 @@ TEST(LevelSelect, ChoosingALevelStopsTheMenuMusicWhateverMusicIs) {
     TestGame t;
     toMainMenu(t);
     ASSERT_TRUE(t.fake.playing(MenuMusic));
-    t.game.settings.music = music;  // switched off without stopping, as a settings test might
+    t.game.settings.music =
+        Switch::fromStored(music);  // switched off without stopping, as a settings test might
     setStates(t, "221000000000");
     enterLevelSelect(t.game);
     const LevelButton& b = record(t, 2);  // a finished level can be played again
@@ -318,8 +319,8 @@ TEST(Levels, ResultActionsLeadToTheirScreenWithTheirMusic) {
     TestGame t;
     toMainMenu(t);
     setStates(t, "222222222222");
-    t.game.settings.music = c.music;
-    t.game.settings.completed = c.completed;
+    t.game.settings.music = Switch::fromStored(c.music);
+    t.game.settings.completed = Switch::fromStored(c.completed);
     t.game.play.currentLevel = c.level;
     setUpLevel(t.game, c.level, false);
     t.game.audio.stopTrack(MenuMusic);
@@ -333,7 +334,8 @@ TEST(Levels, ResultActionsLeadToTheirScreenWithTheirMusic) {
     EXPECT_EQ(t.game.screen.state, c.nextState) << what;
     EXPECT_EQ(t.game.play.currentLevel, c.nextLevel) << what;
     EXPECT_EQ(tracksPlaying(t.fake), c.tracks) << what;
-    if (c.nextState == ScreenState::AllCompleted) EXPECT_EQ(t.game.settings.completed, 1) << what;
+    if (c.nextState == ScreenState::AllCompleted)
+      EXPECT_EQ(t.game.settings.completed.stored(), 1) << what;
     t.frame();  // the new screen draws and runs without trouble
   }
 }
@@ -342,7 +344,7 @@ TEST(Levels, LeavingTheCompletionDialogStopsALevelTrackEvenWithMusicOff) {
   TestGame t;
   toMainMenu(t);
   setUpLevel(t.game, 12, false);
-  t.game.settings.music = 0;
+  t.game.settings.music = SwitchedOff;
   t.game.audio.stopTrack(MenuMusic);
   t.game.audio.startTrack(3);
   t.game.screen.state = ScreenState::AllCompleted;

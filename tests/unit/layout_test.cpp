@@ -46,7 +46,7 @@ TEST(Layout, AspectClassesFollowTheTwoDecimalText) {
 }
 
 TEST(Layout, WorkedValuesAt1920x1080) {
-  const Layout l = computeLayout(1920, 1080, Layout{});
+  const Layout l = computeLayout(1920, 1080);
   EXPECT_EQ(l.screenWidth, 1920);
   EXPECT_EQ(l.screenHeight, 1080);
   EXPECT_EQ(l.aspectRatio, Ratio16x9);
@@ -71,7 +71,7 @@ TEST(Layout, WorkedValuesAt1920x1080) {
 }
 
 TEST(Layout, WorkedValuesAt1280x720) {
-  const Layout l = computeLayout(1280, 720, Layout{});
+  const Layout l = computeLayout(1280, 720);
   EXPECT_EQ(l.aspectRatio, Ratio16x9);
   EXPECT_EQ(l.guiUnit, 42);
   EXPECT_EQ(l.pauseX, 1230);
@@ -104,13 +104,9 @@ TEST(Layout, BoardGeometryPerClass) {
       {2560, 1080, Ratio21x9, 138, 13, 1280, 567},
       {1024, 600, RatioCustom, 76, 7, 512, 315},
   };
-  Layout previous;
-  previous.tileSize = 999;
-  previous.boardCentreX = 999;
-  previous.boardCentreY = 999;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-    const Layout l = computeLayout(c.w, c.h, previous);
+    const Layout l = computeLayout(c.w, c.h);
     EXPECT_EQ(l.aspectRatio, c.cls);
     EXPECT_EQ(l.tileSize, c.tile);
     EXPECT_EQ(l.tileGap, c.gap);
@@ -123,7 +119,7 @@ TEST(Layout, EveryWindowSizeIs16x9WithAnEvenTile) {
   for (const ResolutionEntry& r : ResolutionList) {
     SCOPED_TRACE(r.text);
     EXPECT_EQ(std::to_string(r.width) + "x" + std::to_string(r.height), r.text);
-    const Layout l = computeLayout(r.width, r.height, Layout{});
+    const Layout l = computeLayout(r.width, r.height);
     EXPECT_EQ(l.aspectRatio, Ratio16x9);
     EXPECT_GT(l.tileSize, 0);
     EXPECT_EQ(l.tileSize % 2, 0);

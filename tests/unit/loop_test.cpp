@@ -5,7 +5,7 @@
 #include <array>
 #include <sstream>
 
-#include "assets/audio.h"
+#include "assets/sound_loader.h"
 #include "fake/test_game.h"
 #include "ui/dialogs.h"
 #include "ui/play_screen.h"
@@ -137,7 +137,7 @@ TEST(StartUp, SettingsBesideTheGameKeepEverythingThere) {
   t.fake.putFile(t.gameDir / "Tilvora.prefs", "[Settings]\nMusic = 0\n");
   ASSERT_TRUE(t.start());
   EXPECT_EQ(t.game.paths.saveTo, t.game.paths.gameDir);
-  EXPECT_EQ(t.game.settings.music, 0);
+  EXPECT_EQ(t.game.settings.music.stored(), 0);
   EXPECT_EQ(t.game.settings.language, "en_GB");  // empty there: not taken from LANG
   EXPECT_FALSE(t.fake.exists(t.userDir()));
 }
@@ -149,7 +149,7 @@ TEST(StartUp, OutOfRangeModeAndSizeFallBackInsteadOfEndingTheGame) {
   ASSERT_TRUE(t.start());
   EXPECT_TRUE(t.fake.screenIsOpen);
   EXPECT_EQ(t.fake.openMode, ScreenMode::Fullscreen);
-  EXPECT_EQ(t.game.settings.resolution, 1);
+  EXPECT_EQ(t.game.settings.resolution.value, 1);
   EXPECT_NE(t.logText().find("GameScreen:\t\tFullscreen\n"), std::string::npos);
 }
 
@@ -398,10 +398,10 @@ TEST(Loop, KeysActOnReleaseAndTheVolumeWhileHeld) {
   t.frames(3);  // during the splash the keys that act everywhere already act
   t.fake.input.keys[static_cast<int>(Key::M)] = true;
   t.frames(3);
-  EXPECT_EQ(t.game.settings.music, 1) << "nothing happens while M is held";
+  EXPECT_EQ(t.game.settings.music.stored(), 1) << "nothing happens while M is held";
   t.fake.input.keys[static_cast<int>(Key::M)] = false;
   t.frame();
-  EXPECT_EQ(t.game.settings.music, 0);
+  EXPECT_EQ(t.game.settings.music.stored(), 0);
   EXPECT_FALSE(t.fake.playing(0));
 
   t.game.settings.musicVolume = 95;

@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "assets/audio.h"
 #include "assets/manifest.h"
+#include "assets/sound_loader.h"
 #include "base/log.h"
 #include "platform/sdl_window_icon.h"
 

@@ -53,21 +53,23 @@ TEST_F(SettingsFiles, SavedFileIsByteExactAndReadsBack) {
   EXPECT_EQ(slurp(prefsPath()), DefaultFile);
   EXPECT_EQ(fileCount(), 1u) << "no temporary file may be left behind";
 
-  Settings changed{"fr_FR", 0, 2, 8, 0, 100, 1};
+  Settings changed{"fr_FR", SwitchedOff, ScreenMode::Borderless, WindowSizeIndex{8}, SwitchedOff,
+                   100,     SwitchedOn};
   ASSERT_TRUE(saveSettings(platform_, changed, dir()));
   Settings back;
   ASSERT_TRUE(loadSettings(platform_, back, dir()));
   EXPECT_EQ(back.language, "fr_FR");
-  EXPECT_EQ(back.music, 0);
-  EXPECT_EQ(back.gameScreen, 2);
-  EXPECT_EQ(back.resolution, 8);
-  EXPECT_EQ(back.sounds, 0);
+  EXPECT_EQ(back.music.stored(), 0);
+  EXPECT_EQ(back.gameScreen, ScreenMode::Borderless);
+  EXPECT_EQ(back.resolution.value, 8);
+  EXPECT_EQ(back.sounds.stored(), 0);
   EXPECT_EQ(back.musicVolume, 100);
-  EXPECT_EQ(back.completed, 1);
+  EXPECT_EQ(back.completed.stored(), 1);
 }
 
 TEST_F(SettingsFiles, MissingOrUnreadableFileChangesNothing) {
-  Settings s{"de_DE", 0, 2, 3, 0, 10, 1};
+  Settings s{"de_DE", SwitchedOff, ScreenMode::Borderless, WindowSizeIndex{3}, SwitchedOff,
+             10,      SwitchedOn};
   const FileLoad missing = loadSettings(platform_, s, dir());
   EXPECT_FALSE(missing);
   EXPECT_FALSE(missing.mustBeKept()) << "nothing there to keep";
@@ -85,7 +87,7 @@ TEST_F(SettingsFiles, MissingOrUnreadableFileChangesNothing) {
   EXPECT_FALSE(folder);
   EXPECT_TRUE(folder.mustBeKept());
   EXPECT_EQ(s.language, "de_DE");
-  EXPECT_EQ(s.music, 0);
+  EXPECT_EQ(s.music.stored(), 0);
   EXPECT_EQ(s.musicVolume, 10);
 }
 
@@ -108,7 +110,7 @@ TEST_F(SettingsFiles, ALargeFileIsReadFromItsStart) {
     put(c.bytes);
     Settings s;
     ASSERT_TRUE(loadSettings(platform_, s, dir()));
-    EXPECT_EQ(s.music, 0);
+    EXPECT_EQ(s.music.stored(), 0);
     EXPECT_EQ(s.musicVolume, c.volume);
   }
 }
@@ -118,7 +120,7 @@ TEST_F(SettingsFiles, FileAtTheLimitIsRead) {
   put(body + std::string(SettingsFileLimit - body.size(), ';'));
   Settings s;
   ASSERT_TRUE(loadSettings(platform_, s, dir()));
-  EXPECT_EQ(s.music, 0);
+  EXPECT_EQ(s.music.stored(), 0);
 }
 
 TEST(SettingsRead, HandEditedFilesReadAsTheGameExpects) {
@@ -140,22 +142,43 @@ TEST(SettingsRead, HandEditedFilesReadAsTheGameExpects) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Settings s = loaded(c.text);
-    EXPECT_EQ(s.music, c.music);
+    EXPECT_EQ(s.music.stored(), c.music);
     EXPECT_EQ(s.musicVolume, c.volume);
   }
 }
 
 TEST(SettingsRead, MissingKeysTakeDefaultsButGameScreenKeepsItsValue) {
-  Settings s{"xx", 0, 2, 5, 0, 9, 1};
+  Settings s{"xx", SwitchedOff, ScreenMode::Borderless, WindowSizeIndex{5}, SwitchedOff,
+             9,    SwitchedOn};
   IniFile file = parseIni("[Other]\nMusic=0\n");
   readSettings(s, file);
   EXPECT_EQ(s.language, "");
-  EXPECT_EQ(s.music, 1);
-  EXPECT_EQ(s.gameScreen, 2);
-  EXPECT_EQ(s.resolution, 1);
-  EXPECT_EQ(s.sounds, 1);
+  EXPECT_EQ(s.music.stored(), 1);
+  EXPECT_EQ(s.gameScreen, ScreenMode::Borderless);
+  EXPECT_EQ(s.resolution.value, 1);
+  EXPECT_EQ(s.sounds.stored(), 1);
   EXPECT_EQ(s.musicVolume, 60);
-  EXPECT_EQ(s.completed, 0);
+  EXPECT_EQ(s.completed.stored(), 0);
+}
+
+// The code reads names (on, off, a screen mode, a window size), but a hand-edited number the game
+// never writes itself goes back to the file as it came.
+TEST(SettingsRead, HandEditedNumbersAreWrittenBackUnchanged) {
+  const std::string body =
+      "Language = en_GB\n"
+      "Music = 5\n"
+      "GameScreen = 7\n"
+      "Resolution = -3\n"
+      "Sounds = -1\n"
+      "MusicVolume = 250\n"
+      "Completed = 2\n";
+  const Settings s = loaded("[Settings]\n" + body);
+  EXPECT_TRUE(s.music.on());
+  EXPECT_TRUE(s.sounds.on());
+  EXPECT_TRUE(s.completed.on());
+  EXPECT_FALSE(knownScreenMode(s.gameScreen));
+  EXPECT_FALSE(s.resolution.inList());
+  EXPECT_EQ(settingsFileBytes(s), "\xEF\xBB\xBF\n; Tilvora Preferences\n[Settings]\n" + body);
 }
 
 TEST(SettingsRead, Latin1LanguageBecomesUtf8) {
@@ -173,11 +196,11 @@ TEST(SettingsNormalise, OutOfRangeValuesAreReplaced) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.resolution << " " << c.gameScreen);
     Settings s;
-    s.resolution = c.resolution;
-    s.gameScreen = c.gameScreen;
+    s.resolution = WindowSizeIndex{c.resolution};
+    s.gameScreen = static_cast<ScreenMode>(c.gameScreen);
     normaliseSettings(s);
-    EXPECT_EQ(s.resolution, c.wantResolution);
-    EXPECT_EQ(s.gameScreen, c.wantGameScreen);
+    EXPECT_EQ(s.resolution.value, c.wantResolution);
+    EXPECT_EQ(static_cast<std::int64_t>(s.gameScreen), c.wantGameScreen);
   }
 }
 

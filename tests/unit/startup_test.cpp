@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/paths.h"
 #include "fake/fake_platform.h"
 
 namespace tilvora {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <sstream>
 
-#include "assets/audio.h"
+#include "assets/sound_loader.h"
 #include "fake/test_game.h"
 #include "ui/level_select_screen.h"
 #include "ui/play_screen.h"
@@ -134,7 +134,7 @@ TEST_F(MenuTest, AClickBesideTheButtonsOfADialogDoesNothing) {
 
 TEST_F(MenuTest, WithSoundEffectsOffAClickActsSilently) {
   t.tapKey(Key::N);
-  ASSERT_EQ(t.game.settings.sounds, 0);
+  ASSERT_EQ(t.game.settings.sounds.stored(), 0);
   const auto before = t.fake.soundEvents.size();
   clickButton(t.game.menus.mainMenu, 3);
   EXPECT_EQ(t.game.screen.state, ScreenState::Help);
@@ -355,7 +355,7 @@ TEST_P(EscapeTest, ActsPerStateWithoutTheClickEffect) {
     // A change made before Escape is dropped like CANCEL drops it.
     const Centre music = centreOf(t.game.menus.settings[2]);
     t.clickAt(music.x, music.y);
-    ASSERT_NE(t.game.pending.music, t.game.settings.music);
+    ASSERT_NE(t.game.pending.music, t.game.settings.music.on());
   }
   const auto music = t.game.settings.music;
   const int soundsBeforeKey = clickSounds(t.fake);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "assets/audio.h"
 #include "assets/fonts.h"
+#include "assets/sound_loader.h"
 #include "base/product.h"
 #include "fake/test_game.h"
 #include "ui/text_case.h"
@@ -66,12 +66,12 @@ TEST_F(SettingsTest, OkWithNothingChangedLogsOnlySoundsAndBuildsNothing) {
 
 TEST_F(SettingsTest, NineClicksOfTheWindowSizeRowComeBackToTheSameSize) {
   click(ModeRow);  // full screen -> windowed
-  ASSERT_EQ(t.game.pending.gameScreen, 1);
-  const auto start = t.game.pending.resolution;
+  ASSERT_EQ(t.game.pending.gameScreen, ScreenMode::Windowed);
+  const auto start = t.game.pending.resolution.value;
   std::vector<std::int64_t> seen;
   for (int i = 0; i < 9; ++i) {
     click(SizeRow);
-    seen.push_back(t.game.pending.resolution);
+    seen.push_back(t.game.pending.resolution.value);
     // The row shows the hover image of the size it now holds.
     EXPECT_EQ(control(SizeRow).sprite,
               t.game.menus.resolutionRows[static_cast<std::size_t>(seen.back())].hover);
@@ -79,13 +79,13 @@ TEST_F(SettingsTest, NineClicksOfTheWindowSizeRowComeBackToTheSameSize) {
   EXPECT_EQ(seen.back(), start);
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(std::unique(seen.begin(), seen.end()) - seen.begin(), 9);  // every size once
-  EXPECT_EQ(t.game.settings.resolution, start);                        // nothing applied yet
+  EXPECT_EQ(t.game.settings.resolution.value, start);                  // nothing applied yet
 }
 
 TEST_F(SettingsTest, TheWindowSizeRowIsDisabledUnlessWindowed) {
-  ASSERT_EQ(t.game.pending.gameScreen, 0);
+  ASSERT_EQ(t.game.pending.gameScreen, ScreenMode::Fullscreen);
   const auto& rows = t.game.menus.resolutionRows;
-  const auto size = static_cast<std::size_t>(t.game.pending.resolution);
+  const auto size = static_cast<std::size_t>(t.game.pending.resolution.value);
   EXPECT_EQ(control(SizeRow).sprite, rows[size].disabled);
 
   pointAt(control(ModeRow));
@@ -98,7 +98,7 @@ TEST_F(SettingsTest, TheWindowSizeRowIsDisabledUnlessWindowed) {
 
   const auto sounds = t.fake.soundEvents.size();
   click(SizeRow);
-  EXPECT_EQ(t.game.pending.resolution, static_cast<std::int64_t>(size));
+  EXPECT_EQ(t.game.pending.resolution.value, static_cast<std::int64_t>(size));
   EXPECT_EQ(t.fake.soundEvents.size(), sounds);  // no control, no click
 
   click(ModeRow);  // windowed: the row comes alive at once
@@ -118,7 +118,7 @@ TEST_F(SettingsTest, ModeThereAndBackReopensNothingAndCancelDropsChanges) {
   click(MusicRow);
   click(CancelButton);
   EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
-  EXPECT_EQ(t.game.settings.music, 1);
+  EXPECT_EQ(t.game.settings.music.stored(), 1);
   openSettings();
   EXPECT_EQ(t.game.pending.music, 1);
   EXPECT_TRUE(control(MusicRow).sprite == 40 || control(MusicRow).sprite == 41);  // "on"
@@ -137,20 +137,20 @@ TEST_F(SettingsTest, MusicOffStopsTheMenuTrackAndOnStartsItAfterTheMKey) {
   click(MusicRow);
   click(OkButton);
   EXPECT_FALSE(t.fake.playing(MenuMusic));
-  EXPECT_EQ(t.game.settings.music, 0);
+  EXPECT_EQ(t.game.settings.music.stored(), 0);
   EXPECT_EQ(logSince(before), (std::vector<std::string>{"Music:\t\tOFF", "Sounds:\t\tON"}));
 
   t.tapKey(Key::M);  // on again with the key, then off again with the key
   t.tapKey(Key::M);
-  ASSERT_EQ(t.game.settings.music, 0);
+  ASSERT_EQ(t.game.settings.music.stored(), 0);
   openSettings();
   before = lines(t.logText()).size();
   click(MusicRow);
   click(SoundsRow);
   click(OkButton);
   EXPECT_TRUE(t.fake.playing(MenuMusic));
-  EXPECT_EQ(t.game.settings.music, 1);
-  EXPECT_EQ(t.game.settings.sounds, 0);
+  EXPECT_EQ(t.game.settings.music.stored(), 1);
+  EXPECT_EQ(t.game.settings.sounds.stored(), 0);
   EXPECT_EQ(logSince(before), (std::vector<std::string>{"Music:\t\tON", "Sounds:\t\tOFF"}));
 }
 
@@ -197,7 +197,7 @@ TEST_F(SettingsTest, ALanguageChangeRebuildsEveryScreenAndReturnsToTheMainMenu) 
 
 TEST_F(SettingsTest, AModeChangeReopensTheScreenAndShowsTheSlide) {
   click(ModeRow);  // windowed at the default size
-  ASSERT_EQ(t.game.pending.gameScreen, 1);
+  ASSERT_EQ(t.game.pending.gameScreen, ScreenMode::Windowed);
   const int opens = t.fake.screenOpens;
   pointAt(control(OkButton));
   t.setLeft(true);
@@ -205,9 +205,9 @@ TEST_F(SettingsTest, AModeChangeReopensTheScreenAndShowsTheSlide) {
   t.setLeft(false);
   EXPECT_EQ(t.fake.screenOpens, opens + 1);
   EXPECT_EQ(t.fake.openMode, ScreenMode::Windowed);
-  const auto& size = ResolutionList[static_cast<std::size_t>(t.game.settings.resolution)];
+  const auto& size = ResolutionList[static_cast<std::size_t>(t.game.settings.resolution.value)];
   EXPECT_EQ(t.fake.openSize, (Size{size.width, size.height}));
-  EXPECT_EQ(t.game.settings.gameScreen, 1);
+  EXPECT_EQ(t.game.settings.gameScreen, ScreenMode::Windowed);
   EXPECT_TRUE(t.game.screen.skipNextIconify);
   EXPECT_EQ(t.game.screen.state, ScreenState::SplashSlide);
   EXPECT_EQ(t.game.pointer.x, size.width / 2);
@@ -308,9 +308,9 @@ TEST(SettingsFile, OddMusicValuesCountAsOnAndCanBeSwitchedOff) {
   t.clickAt((music.left + music.right) / 2, (music.top + music.bottom) / 2);
   const Button& ok = t.game.menus.settings[OkButton];
   t.clickAt((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
-  EXPECT_EQ(t.game.settings.music, 0);
+  EXPECT_EQ(t.game.settings.music.stored(), 0);
   EXPECT_FALSE(t.fake.playing(MenuMusic));
-  EXPECT_EQ(t.game.settings.sounds, 1);
+  EXPECT_EQ(t.game.settings.sounds.stored(), 1);
 }
 
 TEST(UpperCaseName, LatinLettersBecomeCapitalsAndEverythingElseStays) {

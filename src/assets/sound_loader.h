@@ -1,4 +1,4 @@
-// audio.h -- the loading of the nine sounds from the data pack into their slots.
+// sound_loader.h -- the loading of the nine sounds from the data pack into their slots.
 #pragma once
 
 #include <optional>
