@@ -155,26 +155,62 @@ double truePeakDb(const Stereo& s) {
   return 20.0 * std::log10(highest);
 }
 
-// How far the sample after the wrap lands from the line through the two before it, against the
-// same miss everywhere else in the channel: a cut wave or a gap misses by far more than music does.
+// How far the first samples after the wrap land from what the two seconds before it predict,
+// against the same miss everywhere in those two seconds. The prediction is linear, of order 32,
+// fitted to those seconds (autocorrelation and the Levinson-Durbin recursion): it follows tones,
+// bass and the room's tail closely, so a wave cut short, a jump or a gap stands out even where
+// drums and noise make neighbouring samples differ a lot.
 struct WrapCheck {
-  double atWrap;
-  double ordinary;  // the 99.5th percentile of all misses
+  double atWrap;    // the largest miss on the first sixteen samples after the wrap
+  double ordinary;  // the 99.9th percentile of the misses before it
 };
 
 WrapCheck wrapCheck(const std::vector<float>& x) {
+  constexpr std::size_t order = 32;
+  constexpr std::size_t after = 16;
   const std::size_t n = x.size();
-  auto miss = [&x, n](std::size_t i) {
-    const double a = x[(i + n - 2) % n];
-    const double b = x[(i + n - 1) % n];
-    return std::fabs(x[i] - (2 * b - a));
+  const std::size_t span = std::min<std::size_t>(n - after, 2 * Rate);
+  // Through two low-pass poles at 1.5 kHz first: a jump keeps much of its size, while the hiss of
+  // cymbals and shakers, which no prediction follows, mostly goes.
+  const double pole = std::exp(-2.0 * std::numbers::pi * 1500.0 / Rate);
+  std::vector<double> w;
+  double first = 0;
+  double second = 0;
+  for (std::size_t i = n - span; i < n + after; ++i) {
+    first = (1 - pole) * x[i % n] + pole * first;
+    second = (1 - pole) * first + pole * second;
+    w.push_back(second);
+  }
+
+  std::array<double, order + 1> r{};
+  for (std::size_t k = 0; k <= order; ++k)
+    for (std::size_t i = k; i < span; ++i) r[k] += w[i] * w[i - k];
+  r[0] *= 1.0001;  // a noise floor 40 dB down keeps a pure tone's recursion stable
+  std::array<double, order + 1> a{};
+  a[0] = 1.0;
+  double error = r[0];
+  for (std::size_t m = 1; m <= order && error > 0; ++m) {
+    double acc = r[m];
+    for (std::size_t k = 1; k < m; ++k) acc += a[k] * r[m - k];
+    const double reflection = -acc / error;
+    std::array<double, order + 1> next = a;
+    for (std::size_t k = 1; k < m; ++k) next[k] = a[k] + reflection * a[m - k];
+    next[m] = reflection;
+    a = next;
+    error *= 1.0 - reflection * reflection;
+  }
+  auto miss = [&](std::size_t i) {
+    double v = w[i];
+    for (std::size_t k = 1; k <= order; ++k) v += a[k] * w[i - k];
+    return std::fabs(v);
   };
-  std::vector<double> all;
-  all.reserve(n);
-  for (std::size_t i = 2; i < n; ++i) all.push_back(miss(i));
-  const auto at = all.begin() + static_cast<long>(all.size() * 995 / 1000);
-  std::nth_element(all.begin(), at, all.end());
-  return {std::max(miss(0), miss(1)), *at};
+  std::vector<double> before;
+  for (std::size_t i = order; i < span; ++i) before.push_back(miss(i));
+  const auto at = before.begin() + static_cast<long>(before.size() * 999 / 1000);
+  std::nth_element(before.begin(), at, before.end());
+  double wrap = 0;
+  for (std::size_t i = span; i < span + after; ++i) wrap = std::max(wrap, miss(i));
+  return {wrap, *at};
 }
 
 double rms(const std::vector<float>& x, std::size_t from, std::size_t count) {
@@ -219,10 +255,10 @@ TEST(TrackMeters, ReadKnownSignals) {
 }
 
 TEST(TrackMeters, WrapCheckPassesAWholeWaveAndCatchesACutOne) {
-  // 220 whole periods in a second join smoothly; 220.3 end part-way through a wave.
+  // 220 whole periods in three seconds join smoothly; 220.3 end part-way through a wave.
   for (const double periods : {220.0, 220.3}) {
     SCOPED_TRACE(periods);
-    const Stereo s = sine(periods, 0.5, 1);
+    const Stereo s = sine(periods / 3, 0.5, 3);
     const WrapCheck check = wrapCheck(s.left);
     if (periods == 220.0)
       EXPECT_LE(check.atWrap, check.ordinary);
