@@ -73,7 +73,9 @@ start_hovered() {
 }
 
 # check_plates FILE: from each level button's edges outwards, left, right, up and down, the plate's
-# sand comes first and its dark rim after it, before the edge of the screen.
+# dark rim comes before the edge of the screen (at the map's edges the plate may end right at the
+# button, so the sand before the rim can be a pixel or none); a plate cut by the edge shows sand
+# up to the edge and no rim.
 check_plates() {
   convert "$1" -depth 8 rgb:- | python3 -c '
 import sys
@@ -97,14 +99,13 @@ for k, level in enumerate(sys.argv[3].split(";"), 1):
             p = pixel(x, y)
             if any(near(p, s, 8) for s in SAND):
                 sand = True
-            elif sand and near(p, RIM, 16):
+            elif near(p, RIM, 16):
                 rim = True
                 break
             x, y = x + dx, y + dy
-        if not sand:
-            problems.append(f"level {k}: no plate {name} of its button")
-        elif not rim:
-            problems.append(f"level {k}: the plate runs over the screen edge on the {name}")
+        if not rim:
+            what = "runs over the screen edge" if sand else "has no rim"
+            problems.append(f"level {k}: the plate {what} on the {name} of its button")
 print("\n".join(problems))
 sys.exit(1 if problems else 0)
 ' "$W" "$H" "$LEVELS"
