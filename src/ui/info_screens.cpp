@@ -70,7 +70,7 @@ void buildCredits(Game& game) {
       {675, game.text("tCreditsSFX")},
       {715, "Sondrel Audio"},
       {770, game.text("tCreditsFONT")},
-      {810, "Dario Venn"},
+      {810, "Titan One – Rodrigo Fuenzalida"},
   };
   for (const auto& [top, text] : lines)
     drawCentredLine(game, slot::CreditsPanel, loaded.w, top, CreditsFont, text);

@@ -156,8 +156,8 @@ TEST_P(GeneratedSound, IsAnAudibleVorbisFileOfTheRightLength) {
   ASSERT_FALSE(samples.empty()) << file << " does not decode: " << Mix_GetError();
   const double seconds = static_cast<double>(samples.size()) / 2.0 / 44100.0;
   if (music) {
-    EXPECT_GE(seconds, 20.0);
-    EXPECT_LE(seconds, 60.0);
+    EXPECT_GE(seconds, 30.0);
+    EXPECT_LE(seconds, 180.0);
   } else {
     EXPECT_GT(seconds, 0.0);
     EXPECT_LT(seconds, 2.0);

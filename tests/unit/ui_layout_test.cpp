@@ -307,7 +307,7 @@ TEST_F(LayoutTest, CreditsHelpAndResultTexts) {
                                      {675, t.game.text("tCreditsSFX")},
                                      {715, "Sondrel Audio"},
                                      {770, t.game.text("tCreditsFONT")},
-                                     {810, "Dario Venn"}};
+                                     {810, "Titan One – Rodrigo Fuenzalida"}};
   for (const Line& line : credits) {
     const auto drawn = textIn(14, line.text);
     ASSERT_TRUE(drawn) << line.text;

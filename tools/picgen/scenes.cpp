@@ -385,14 +385,27 @@ void drawLevelMap(Canvas& canvas) {
     ++placed;
   }
 
-  // A sandy clearing under each level button.
+  // A sandy clearing under each level button. The picture is scaled to the screen's width, so a
+  // clearing that would run over the left or right edge is narrowed and set inward instead: its
+  // rim, outline and shadow stay a few pixels inside the picture while the button keeps its place.
+  constexpr double plateRadiusX = 76;
+  constexpr double plateRadiusY = 58;
+  constexpr double outline = 5;
+  constexpr double shadowDx = 4;
+  constexpr double shadowGrow = 2;
+  constexpr double edgeMargin = 8;
   for (const Point& c : centres) {
-    ellipse(cr, c.x + 4, c.y + 16, 78, 60);
+    const double left = std::max(c.x - plateRadiusX, edgeMargin + outline / 2);
+    const double right =
+        std::min(c.x + plateRadiusX, w - edgeMargin - std::max(outline / 2, shadowDx + shadowGrow));
+    const double x = (left + right) / 2;
+    const double rx = (right - left) / 2;
+    ellipse(cr, x + shadowDx, c.y + 16, rx + shadowGrow, plateRadiusY + shadowGrow);
     setColour(cr, Colour{0.1, 0.3, 0.1, 0.22});
     cairo_fill(cr);
-    ellipse(cr, c.x, c.y + 8, 76, 58);
-    fillWithOutline(cr, rgb(244, 222, 178), palette::darkSand, 5);
-    ellipse(cr, c.x, c.y + 8, 60, 44);
+    ellipse(cr, x, c.y + 8, rx, plateRadiusY);
+    fillWithOutline(cr, rgb(244, 222, 178), palette::darkSand, outline);
+    ellipse(cr, x, c.y + 8, rx - 16, plateRadiusY - 14);
     setColour(cr, Colour{1, 1, 1, 0.2});
     cairo_fill(cr);
   }

@@ -97,6 +97,82 @@ float sine(double phase) {
   return t[i] + (t[i + 1] - t[i]) * frac;
 }
 
+namespace {
+
+// A biquad section in direct form I, coefficients normalised by a0.
+struct Biquad {
+  double b0, b1, b2, a1, a2;
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  double operator()(double x) {
+    const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+};
+
+// The two stages of the K-weighting curve (a shelf for the head, a high-pass for the lows),
+// derived for our sample rate from their analogue prototypes.
+std::array<Biquad, 2> kWeighting() {
+  const double fs = SampleRate;
+  const double shelfGain = std::pow(10.0, 3.999843853973347 / 40.0);
+  double w0 = 2.0 * Pi * 1681.974450955533 / fs;
+  double alpha = std::sin(w0) / (2.0 * 0.7071752369554196);
+  const double a = shelfGain;
+  const double sa = 2.0 * std::sqrt(a) * alpha;
+  const double c = std::cos(w0);
+  double a0 = (a + 1) - (a - 1) * c + sa;
+  const Biquad shelf{a * ((a + 1) + (a - 1) * c + sa) / a0, -2 * a * ((a - 1) + (a + 1) * c) / a0,
+                     a * ((a + 1) + (a - 1) * c - sa) / a0, 2 * ((a - 1) - (a + 1) * c) / a0,
+                     ((a + 1) - (a - 1) * c - sa) / a0};
+  w0 = 2.0 * Pi * 38.13547087602444 / fs;
+  alpha = std::sin(w0) / (2.0 * 0.5003270373238773);
+  const double cw = std::cos(w0);
+  a0 = 1 + alpha;
+  const Biquad highPass{(1 + cw) / 2 / a0, -(1 + cw) / a0, (1 + cw) / 2 / a0, -2 * cw / a0,
+                        (1 - alpha) / a0};
+  return {shelf, highPass};
+}
+
+}  // namespace
+
+double integratedLoudness(const Mix& mix) {
+  constexpr std::size_t hop = SampleRate / 10;
+  constexpr std::size_t block = 4 * hop;
+  // Squared K-weighted samples summed per 100 ms; a block is four of them.
+  std::vector<double> quarters;
+  for (const auto* channel : {&mix.left(), &mix.right()}) {
+    auto [shelf, highPass] = kWeighting();
+    for (std::size_t i = 0; i < channel->size(); ++i) {
+      const double k = highPass(shelf((*channel)[i]));
+      const std::size_t q = i / hop;
+      if (q >= quarters.size()) quarters.resize(q + 1, 0.0);
+      quarters[q] += k * k;
+    }
+  }
+  std::vector<double> blocks;
+  for (std::size_t q = 0; q + 4 <= quarters.size() && (q + 4) * hop <= mix.frames(); ++q)
+    blocks.push_back((quarters[q] + quarters[q + 1] + quarters[q + 2] + quarters[q + 3]) / block);
+  auto lufsOf = [](double power) { return -0.691 + 10.0 * std::log10(power); };
+  auto gatedMean = [&](double threshold) {
+    double sum = 0.0;
+    std::size_t n = 0;
+    for (double p : blocks) {
+      if (p > 0.0 && lufsOf(p) > threshold) {
+        sum += p;
+        ++n;
+      }
+    }
+    return n ? sum / static_cast<double>(n) : 0.0;
+  };
+  const double ungated = gatedMean(-70.0);
+  if (ungated <= 0.0) return -70.0;
+  const double gated = gatedMean(lufsOf(ungated) - 10.0);
+  return gated > 0.0 ? lufsOf(gated) : -70.0;
+}
+
 double noteFrequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 Mix::Mix(std::size_t frames, bool wraps)
@@ -108,20 +184,10 @@ std::size_t Mix::index(long long frame) const {
   return static_cast<std::size_t>(((frame % n) + n) % n);
 }
 
-void Mix::addVoice(double start, std::size_t length, float pan, float gain,
-                   const std::function<float(std::size_t)>& voice) {
-  // Equal-power panning keeps a voice equally loud wherever it sits.
+std::pair<float, float> Mix::panGains(float pan, float gain) {
   const double angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0) * Pi / 4.0;
-  const auto gl = static_cast<float>(std::cos(angle) * gain * std::numbers::sqrt2);
-  const auto gr = static_cast<float>(std::sin(angle) * gain * std::numbers::sqrt2);
-  const auto first = std::llround(start * SampleRate);
-  for (std::size_t i = 0; i < length; ++i) {
-    const float v = voice(i);
-    const std::size_t at = index(first + static_cast<long long>(i));
-    if (at >= frames()) continue;
-    left_[at] += v * gl;
-    right_[at] += v * gr;
-  }
+  return {static_cast<float>(std::cos(angle) * gain * std::numbers::sqrt2),
+          static_cast<float>(std::sin(angle) * gain * std::numbers::sqrt2)};
 }
 
 void Mix::addMix(const Mix& other, float gain) {
@@ -222,26 +288,26 @@ void Mix::normalise(float peak) {
   }
 }
 
-void Mix::master(float rms, float ceiling, float maxLift) {
-  double power = 0.0;
-  float highest = 0.0f;
-  for (std::size_t i = 0; i < frames(); ++i) {
-    power += static_cast<double>(left_[i]) * left_[i] + static_cast<double>(right_[i]) * right_[i];
-    highest = std::max({highest, std::fabs(left_[i]), std::fabs(right_[i])});
-  }
-  if (highest <= 0.0f) return;
-  const auto current = static_cast<float>(std::sqrt(power / (2.0 * static_cast<double>(frames()))));
-  const float gain = std::min(rms / current, maxLift * ceiling / highest);
+void Mix::master(double lufs, float ceiling) {
+  const std::vector<float> dryLeft = left_;
+  const std::vector<float> dryRight = right_;
   const float knee = ceiling * 0.6f;
   const float room = ceiling - knee;
-  auto shape = [&](float x) {
-    const float a = std::fabs(x * gain);
-    const float y = a <= knee ? a : knee + room * std::tanh((a - knee) / room);
-    return std::copysign(y, x);
-  };
-  for (std::size_t i = 0; i < frames(); ++i) {
-    left_[i] = shape(left_[i]);
-    right_[i] = shape(right_[i]);
+  double gainDb = lufs - integratedLoudness(*this);
+  for (int round = 0; round < 4; ++round) {
+    const auto gain = static_cast<float>(std::pow(10.0, gainDb / 20.0));
+    auto shape = [&](float x) {
+      const float a = std::fabs(x * gain);
+      const float y = a <= knee ? a : knee + room * std::tanh((a - knee) / room);
+      return std::copysign(y, x);
+    };
+    for (std::size_t i = 0; i < frames(); ++i) {
+      left_[i] = shape(dryLeft[i]);
+      right_[i] = shape(dryRight[i]);
+    }
+    const double missing = lufs - integratedLoudness(*this);
+    if (std::fabs(missing) < 0.05) break;
+    gainDb += missing;
   }
 }
 

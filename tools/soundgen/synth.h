@@ -2,9 +2,10 @@
 // either wraps around (music loops) or simply ends (one-shot effects).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <utility>
 #include <vector>
 
 namespace tilvora::soundgen {
@@ -34,9 +35,23 @@ class Mix {
   const std::vector<float>& right() const { return right_; }
 
   // Adds a mono voice of `length` frames starting at `start` seconds, panned (-1 left .. 1 right).
-  // In a wrapping mix the tail of a voice that runs past the end continues at the start.
-  void addVoice(double start, std::size_t length, float pan, float gain,
-                const std::function<float(std::size_t)>& voice);
+  // In a wrapping mix the tail of a voice that runs past the end continues at the start. The
+  // voice is a template so that its per-sample call is inlined: the loops hold tens of thousands
+  // of notes, and the build waits for them.
+  template <typename Voice>
+  void addVoice(double start, std::size_t length, float pan, float gain, Voice&& voice) {
+    const auto [gl, gr] = panGains(pan, gain);
+    const auto n = static_cast<long long>(frames());
+    long long at = std::llround(start * SampleRate);
+    if (wraps_) at = ((at % n) + n) % n;
+    for (std::size_t i = 0; i < length; ++i, ++at) {
+      const float v = voice(i);
+      if (wraps_ && at == n) at = 0;
+      if (at < 0 || at >= n) continue;
+      left_[static_cast<std::size_t>(at)] += v * gl;
+      right_[static_cast<std::size_t>(at)] += v * gr;
+    }
+  }
   void addMix(const Mix& other, float gain);
 
   // Returns the reverberated signal of this mix alone; for a wrapping mix the room is run over
@@ -45,20 +60,26 @@ class Mix {
   // Ping-pong echo with feedback, wrapping like reverb().
   Mix echo(double delaySeconds, float feedback) const;
   void normalise(float peak);
-  // Brings the loop to a common loudness: scaled towards `rms` (linear, both channels together),
-  // never lifting its loudest moment above `maxLift` times the ceiling, then the peaks above a
-  // soft knee are rounded off so that nothing exceeds `ceiling`.
-  void master(float rms, float ceiling, float maxLift);
+  // Brings the loop to a common loudness: scaled to `lufs` of integrated loudness (measured as
+  // broadcast meters do), with the peaks above a soft knee rounded off so that nothing exceeds
+  // `ceiling`; the rounding takes a little loudness away, so the gain is found in a few rounds.
+  void master(double lufs, float ceiling);
   // Fades the last `seconds` to silence so a one-shot sound ends without a click.
   void fadeOut(double seconds);
 
  private:
   std::size_t index(long long frame) const;
+  // Equal-power panning keeps a voice equally loud wherever it sits.
+  static std::pair<float, float> panGains(float pan, float gain);
 
   std::vector<float> left_;
   std::vector<float> right_;
   bool wraps_;
 };
+
+// Integrated loudness in LUFS: K-weighted, in 400 ms blocks overlapping by 75 %, gated at
+// -70 LUFS and 10 LU under the ungated mean (ITU-R BS.1770).
+double integratedLoudness(const Mix& mix);
 
 // Pitch of a MIDI note number, A4 = 69 = 440 Hz.
 double noteFrequency(int midi);

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The level map on full screens of four shapes (5:4, 4:3, 16:9 and the wide 17:9): every level's
+# sandy plate, found in the screen's own pixels around its button, shows its rim on all four
+# sides, so no plate runs over an edge of the screen; and every level's arrow, at its highest,
+# stands inside the screen. All twelve levels are finished, so no arrow covers a plate.
+set -euo pipefail
+export INPUT_HOLD=${INPUT_HOLD:-0.2}
+source "$TILVORA_TEST_LIB"
+
+ASSETS="$TILVORA_BUILD_DIR/generated/assets"
+MAP_GRASS="126,196,86"
+
+stop_xvfb() {
+  kill -TERM "$XVFB_PID" 2>/dev/null || true
+  wait_until 5 bash -c "! kill -0 $XVFB_PID 2>/dev/null"
+  XVFB_PID=""
+}
+
+# The positions of one screen size, by the layout rules: the main menu's START button and a spot
+# on its face away from the caption, a spot of open grass on the map's top right, and the twelve
+# level buttons (left top right bottom, one level a line, in LEVELS).
+positions() {
+  python3 - "$ASSETS" "$W" "$H" <<'PY'
+import struct, sys
+assets, W, H = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+def size(name):
+    with open(f"{assets}/{name}", "rb") as f:
+        return struct.unpack(">II", f.read(24)[16:24])
+f32 = lambda v: struct.unpack("f", struct.pack("f", v))[0]
+mw, mh = size("mainmenu.png")
+bw, bh = size("button.png")
+lw, lh = size("logo.png")
+mpw = f32(H / 2.0 * mw / mh)
+scale = f32(mpw / f32(1.8))
+button_w, button_h = round(scale), round(scale * bh / bw)
+logo_h = round(W / 100.0 * 25 * lh / lw)
+cx, cy = W // 4, (H - logo_h) // 2 + logo_h
+panel_y = cy - (H // 2) // 2
+start_y = panel_y + (H // 2) * 200 // 1162 + button_h // 2
+print(f'START="{cx} {start_y}"')
+print(f'START_FACE="{cx - button_w // 2 + button_w * 12 // 100} {start_y}"')
+# The map picture is drawn at the screen's width from the bottom up; (1780, 620) of its 1920 x 1536
+# is open grass kept free for the back button's corner.
+pw, ph = size("levelselect.png")
+print(f'GRASS="{1780 * W // pw} {H - (ph - 620) * W // pw}"')
+lbw = W * 160 // 3840
+lbh = lbw * 136 // 160
+design = f32(W * 3072 / 3840)
+spots = [(31, 301), (296, 411), (990, 869), (866, 1588), (1027, 1705), (1758, 1879),
+         (2167, 1210), (2344, 1089), (2697, 578), (2874, 500), (3463, 881), (3434, 1606)]
+levels = []
+for x, y in spots:
+    left, top = W * x // 3840, round(H - design * y / 3072)
+    levels.append(f"{left} {top} {left + lbw} {top + lbh}")
+print('LEVELS="' + ";".join(levels) + '"')
+# The arrow is zoomed to the button's size and stands on the button at its highest.
+print(f"ARROW_H={lbh}")
+PY
+}
+
+# shows_map FILE: the map is on the screen (its open grass where the menu has none).
+shows_map() {
+  screenshot "$1" && pixel_near "$(pixel_at "$1" $GRASS)" "$MAP_GRASS" 6
+}
+
+# The START button shows its hover face (orange, where the idle face is green): the menu has
+# finished sliding in and takes clicks.
+start_hovered() {
+  local shot="$shots/menu-$size.png" r g b
+  screenshot "$shot" || return 1
+  IFS=, read -r r g b <<<"$(pixel_at "$shot" $START_FACE)"
+  ((r > g + 40))
+}
+
+# check_plates FILE: from each level button's edges outwards, left, right, up and down, the plate's
+# dark rim comes before the edge of the screen (at the map's edges the plate may end right at the
+# button, so the sand before the rim can be a pixel or none); a plate cut by the edge shows sand
+# up to the edge and no rim.
+check_plates() {
+  convert "$1" -depth 8 rgb:- | python3 -c '
+import sys
+W, H = int(sys.argv[1]), int(sys.argv[2])
+data = sys.stdin.buffer.read()
+def pixel(x, y):
+    i = (y * W + x) * 3
+    return data[i], data[i + 1], data[i + 2]
+def near(p, q, tolerance):
+    return max(abs(a - b) for a, b in zip(p, q)) <= tolerance
+SAND = [(244, 222, 178), (246, 229, 193)]  # the plate and its lit middle
+RIM = (196, 156, 98)
+problems = []
+for k, level in enumerate(sys.argv[3].split(";"), 1):
+    left, top, right, bottom = map(int, level.split())
+    mx, my = (left + right) // 2, (top + bottom) // 2
+    for name, x, y, dx, dy in (("left", left - 1, my, -1, 0), ("right", right, my, 1, 0),
+                               ("top", mx, top - 1, 0, -1), ("bottom", mx, bottom, 0, 1)):
+        sand = rim = False
+        while 0 <= x < W and 0 <= y < H:
+            p = pixel(x, y)
+            if any(near(p, s, 8) for s in SAND):
+                sand = True
+            elif near(p, RIM, 16):
+                rim = True
+                break
+            x, y = x + dx, y + dy
+        if not rim:
+            what = "runs over the screen edge" if sand else "has no rim"
+            problems.append(f"level {k}: the plate {what} on the {name} of its button")
+print("\n".join(problems))
+sys.exit(1 if problems else 0)
+' "$W" "$H" "$LEVELS"
+}
+
+make_game_dir
+shots="$TEST_TMP/shots"
+mkdir -p "$shots"
+user_dir="$HOME/.brackwyn game studio/Tilvora"
+for size in 1280x1024 1024x768 1920x1080 2048x1080; do
+  W=${size%x*}
+  H=${size#*x}
+  eval "$(positions)"
+
+  # Every level finished: the map shows all twelve buttons and no arrow.
+  rm -rf "$user_dir"
+  mkdir -p "$user_dir"
+  printf '2\n%.0s' {1..12} >"$user_dir/Tilvora.scores"
+
+  IFS=';' read -r -a levels <<<"$LEVELS"
+  for level in "${levels[@]}"; do
+    read -r _ top _ _ <<<"$level"
+    ((top - ARROW_H >= 0)) || fail "at $size an arrow over the button at $level would stand above the screen"
+  done
+
+  start_xvfb "$size"
+  start_game
+  wait_for_game_window 60 >/dev/null
+  pointer_to $START
+  wait_until 60 start_hovered || fail "the main menu did not take the pointer at $size"
+  click
+  # The game's own pointer goes to the top middle, where the map has no plate.
+  pointer_to $((W / 2)) 2
+  wait_until 20 shows_map "$shots/map-$size.png" ||
+    fail "no level map at $size: $(pixel_at "$shots/map-$size.png" $GRASS) at $GRASS"
+  problems=$(check_plates "$shots/map-$size.png") || fail "at $size:"$'\n'"$problems"
+
+  kill -TERM "$GAME_PID"
+  [[ $(wait_for_exit 30) == 0 ]] || fail "the game did not end cleanly at $size"
+  stop_xvfb
+done
+echo "level map: every plate lies inside the screen at 5:4, 4:3, 16:9 and 17:9"
