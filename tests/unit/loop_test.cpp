@@ -446,9 +446,9 @@ TEST(Loop, AQuickTapOfAKeyThatActsOnReleaseIsNotLost) {
                             [](const std::string& n) { return n.ends_with(".bmp"); });
        }},
       {"M", Key::M, [](TestGame&) {},
-       [](const TestGame& t) { return t.game.settings.music == 0 && !t.fake.playing(0); }},
+       [](const TestGame& t) { return !t.game.settings.music.on() && !t.fake.playing(0); }},
       {"N", Key::N, [](TestGame&) {},
-       [](const TestGame& t) { return t.game.settings.sounds == 0; }},
+       [](const TestGame& t) { return !t.game.settings.sounds.on(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -467,7 +467,7 @@ TEST(Loop, AQuickTapOfAKeyThatActsOnReleaseIsNotLost) {
   ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
   t.quickKey(Key::M);
   t.frames(2);
-  EXPECT_EQ(t.game.settings.music, 0) << "one tap, one action";
+  EXPECT_EQ(t.game.settings.music.stored(), 0) << "one tap, one action";
   t.quickKey(Key::KeypadPlus);
   t.quickKey(Key::KeypadMinus);
   EXPECT_EQ(t.game.settings.musicVolume, 60) << "keypad + and - act only while held";
@@ -615,7 +615,7 @@ TEST(DisplayLost, SavesAsAQuitRequestDoesButNeverAfterTheEnd) {
         press(t.game.menus.mainMenu[1]);
         ASSERT_EQ(t.game.screen.state, ScreenState::LevelSelect);
         t.tapKey(Key::M);
-        ASSERT_EQ(t.game.settings.music, 0);
+        ASSERT_EQ(t.game.settings.music.stored(), 0);
         break;
       case When::AfterNormalEnd:
         t.tapKey(Key::Escape);
