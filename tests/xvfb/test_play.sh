@@ -13,6 +13,7 @@ make_game_dir
 userdir="$HOME/.brackwyn game studio/Tilvora"
 shots="$TEST_TMP/shots"
 mkdir -p "$shots"
+main_menu_points "$W" "$H"
 
 # Every place the test points at, from the layout rules of a full screen of W x H (16:9).
 eval "$(python3 - "$W" "$H" <<'EOF'
@@ -55,33 +56,13 @@ EOF
 tile_x() { echo $((OX + STEP * ($1 / 2) + TILE * 7 / 8)); }
 tile_y() { echo $((OY + STEP * ($1 % 2) + TILE * 7 / 8)); }
 
-# The look of a screenshot's block as 4 x 4 averaged pixels.
-block_of() {
-  convert "$1" -crop "$4x$4+$2+$3" +repage -scale '4x4!' -depth 8 rgb:- | od -An -v -tu1 |
-    tr -s ' \n' ' '
-}
+# The look of a tile's face block (block_of, alike and differs_much come from lib.sh).
 face_of() {
   local i=$2 x y
   x=$((OX + STEP * (i / 2) + TILE / 8))
   y=$((OY + STEP * (i % 2) + TILE / 8))
   block_of "$1" "$x" "$y" $((TILE / 2))
 }
-# Two blocks are alike when no value differs by more than 12 (renderers differ by a step or two).
-alike() {
-  awk -v a="$1" -v b="$2" 'BEGIN { n = split(a, x, " "); split(b, y, " ");
-    for (i = 1; i <= n; i++) { d = x[i] - y[i]; if (d < -12 || d > 12) exit 1 } exit 0 }'
-}
-differs_much() {
-  awk -v a="$1" -v b="$2" 'BEGIN { n = split(a, x, " "); split(b, y, " "); s = 0;
-    for (i = 1; i <= n; i++) { d = x[i] - y[i]; s += d < 0 ? -d : d } exit !(s / n > 20) }'
-}
-
-# snap NAME: a screenshot kept under the test's directory; prints its path.
-snap() {
-  screenshot "$shots/$1.bmp" # uncompressed: quicker to write and to read back
-  echo "$shots/$1.bmp"
-}
-
 declare -A face  # tile index -> its face block, once seen
 declare -A done_ # tile index -> 1 once its pair has left the board
 
@@ -252,7 +233,7 @@ wait_bar_change() {
 start_game /LOG
 wait_for_log_line "^TileSize: " 60
 wait_for_game_window 20 >/dev/null
-sleep 4 # splash and slide: 125 frames
+wait_for_main_menu 90 # splash and slide: 125 frames
 pointer_to "$START_X" "$START_Y"
 click
 sleep 0.5
@@ -295,7 +276,7 @@ expected=$'2\n1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0'
 start_game /LOG
 wait_for_log_line "^TileSize: " 60
 wait_for_game_window 20 >/dev/null
-sleep 4
+wait_for_main_menu 90
 pointer_to "$START_X" "$START_Y"
 click
 sleep 0.5
