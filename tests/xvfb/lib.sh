@@ -258,6 +258,38 @@ wait_for_still_screen() {
   wait_until "${1:-30}" screen_still || fail "the screen does not stand still after ${1:-30} s"
 }
 
+# Tiles on a board, for a script that defines face_of SHOT I (the look of tile I in a screenshot,
+# as block_of gives it) and sets back (how a face-down tile looks). Frames may run slow on a busy
+# machine: these watch the screen instead of the clock.
+
+# wait_pair_gone I J: a matched pair fades for 33 frames; it has gone once its blocks no longer
+# change and do not show the tile back.
+wait_pair_gone() {
+  local k png now previous=""
+  for ((k = 0; k < 60; k++)); do
+    png=$(snap wait)
+    now="$(face_of "$png" "$1")|$(face_of "$png" "$2")"
+    if [[ "$now" == "$previous" ]] && ! alike "$back" "$(face_of "$png" "$1")"; then return 0; fi
+    previous=$now
+    sleep 0.1
+  done
+  fail "tiles $1 and $2 did not leave the board"
+}
+
+# wait_face_down I J: a mismatched pair is on show for 82 frames, then both tiles are face down
+# again.
+wait_face_down() {
+  local k png
+  for ((k = 0; k < 60; k++)); do
+    png=$(snap wait)
+    if alike "$back" "$(face_of "$png" "$1")" && alike "$back" "$(face_of "$png" "$2")"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "tiles $1 and $2 were not turned face down"
+}
+
 # The main menu's panel colour.
 PANEL_BEIGE="234,221,199"
 

@@ -114,32 +114,11 @@ turn() {
   key "$2"
 }
 
-# A matched pair fades for 33 frames; it has gone once its blocks stop changing and are no backs.
+# A matched pair leaves the board (wait_pair_gone and wait_face_down come from lib.sh).
 wait_gone() {
   gone[$1]=1
   gone[$2]=1
-  local k png now previous=""
-  for ((k = 0; k < 60; k++)); do
-    png=$(snap wait)
-    now="$(face_of "$png" "$1")|$(face_of "$png" "$2")"
-    if [[ "$now" == "$previous" ]] && ! alike "$back" "$(face_of "$png" "$1")"; then return 0; fi
-    previous=$now
-    sleep 0.1
-  done
-  fail "tiles $1 and $2 did not leave the board"
-}
-
-# A mismatched pair is on show for 82 frames, then both tiles are face down again.
-wait_face_down() {
-  local k png
-  for ((k = 0; k < 60; k++)); do
-    png=$(snap wait)
-    if alike "$back" "$(face_of "$png" "$1")" && alike "$back" "$(face_of "$png" "$2")"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "tiles $1 and $2 were not turned face down"
+  wait_pair_gone "$1" "$2"
 }
 
 # Turns a pair of unknown tiles and learns both faces; a pair that happens to match leaves.

@@ -82,34 +82,12 @@ learn() {
 
 back=""    # how a face-down tile looks, once the board has been dealt
 
-# Frames may run slow on a busy machine: the waits below watch the screen instead of the clock.
-# A matched pair fades for 33 frames; it has gone once its blocks no longer change and do not show
-# the tile back.
+# Frames may run slow on a busy machine: the waits (wait_pair_gone and wait_face_down of lib.sh)
+# watch the screen instead of the clock.
 mark_pair() {
   done_[$1]=1
   done_[$2]=1
-  local k png now previous=""
-  for ((k = 0; k < 60; k++)); do
-    png=$(snap wait)
-    now="$(face_of "$png" "$1")|$(face_of "$png" "$2")"
-    if [[ "$now" == "$previous" ]] && ! alike "$back" "$(face_of "$png" "$1")"; then return 0; fi
-    previous=$now
-    sleep 0.1
-  done
-  fail "tiles $1 and $2 did not leave the board"
-}
-
-# A mismatched pair is on show for 82 frames, then both tiles are face down again.
-wait_face_down() {
-  local k png
-  for ((k = 0; k < 60; k++)); do
-    png=$(snap wait)
-    if alike "$back" "$(face_of "$png" "$1")" && alike "$back" "$(face_of "$png" "$2")"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "tiles $1 and $2 were not turned face down"
+  wait_pair_gone "$1" "$2"
 }
 
 # Turns tile $2 as the second of a pair whose first, tile $1, is face up. A match starts fading
