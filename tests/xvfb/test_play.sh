@@ -72,12 +72,22 @@ turn() {
   sleep 0.15
 }
 
-# Turns tile i face up and remembers how its face looks.
+# Turns tile i face up and remembers how its face looks, once it shows: no longer the back, and
+# the same in two screenshots in a row (a busy machine may draw the turn late).
 learn() {
   turn "$1"
-  local png
-  png=$(snap "tile-$1")
-  face[$1]=$(face_of "$png" "$1")
+  local k png now previous=""
+  for ((k = 0; k < 60; k++)); do
+    png=$(snap "tile-$1")
+    now=$(face_of "$png" "$1")
+    if [[ "$now" == "$previous" ]] && ! alike "$back" "$now"; then
+      face[$1]=$now
+      return 0
+    fi
+    previous=$now
+    sleep 0.1
+  done
+  fail "tile $1 was not turned face up"
 }
 
 back=""    # how a face-down tile looks, once the board has been dealt
