@@ -207,11 +207,12 @@ walk() {
   grep -q $'^Music:\t\tOFF$' "$log" || fail "music was not switched off at $size"
 }
 
-# 16:9, 4:3, 5:4 and a small 16:10; each has layouts and backgrounds of its own. The sizes are
-# walked in REDRAW_JOBS processes side by side (each with an X server, a game folder and a home of
-# its own), as the walks mostly wait for the game; REDRAW_SIZES picks sizes to walk here, in turn.
+# 16:9, 4:3, 5:4 and a small 16:10; each has layouts and backgrounds of its own. REDRAW_JOBS=2
+# walks the sizes in two processes side by side (each with an X server, a game folder and a home
+# of its own); by default one walks them in turn, as two checked games at once on two busy cores
+# slowed frames until key presses were lost. REDRAW_SIZES picks sizes to walk here, in turn.
 ALL_SIZES="1280x720 1024x768 640x512 800x500"
-REDRAW_JOBS=${REDRAW_JOBS:-2}
+REDRAW_JOBS=${REDRAW_JOBS:-1}
 if [[ -z "${REDRAW_SIZES:-}" ]] && ((REDRAW_JOBS > 1)); then
   _test_tmp
   read -r -a all <<<"$ALL_SIZES"
