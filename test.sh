@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test: unit and whole-game tests, short fuzz runs, and real-window tests under Xvfb.
+# every test: unit and whole-game tests, SDL tests on its dummy video, short fuzz runs, real-window
+# tests under Xvfb and the install checks. ./test.sh -L LABEL runs one group, -R NAME one test.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh test
 scripts/check-layers.sh
 scripts/check-format.sh
+# The benchmarks are no tests and stay out of this build (bench/ and a build of its own run them).
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTILVORA_SANITIZE=ON > /dev/null
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTILVORA_SANITIZE=ON \
+  -DTILVORA_BENCH=OFF > /dev/null
 cmake --build build-test
 cd build-test
-ctest --output-on-failure -j2 "$@"
+# Most tests wait for a game or an X server more than they compute: twice as many at a time as
+# there are cores. Extra arguments go to ctest: -L unit runs one group (unit, game, sdl, xvfb,
+# fuzz, install), -R NAME the tests whose names match.
+ctest --output-on-failure -j"$(($(nproc) * 2))" "$@"

@@ -21,6 +21,7 @@
 
 #include "fake/fake_platform.h"
 #include "platform/sdl_platform.h"
+#include "support/sdl_dummy.h"
 #include "unit/zip_builder.h"
 
 namespace tilvora {
@@ -118,8 +119,7 @@ class SdlSide {
   static constexpr const char* Name = "Sdl";
   SdlSide() {
     // Kept when already set, so that the same cases run under Xvfb with the X11 driver.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    test::useSdlDummy();
     std::string pattern = testing::TempDir() + "tilvora_contract_XXXXXX";
     if (::mkdtemp(pattern.data())) root_ = pattern;
     char cwd[4096];

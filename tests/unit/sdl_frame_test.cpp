@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/sdl_platform.h"
+#include "support/sdl_dummy.h"
 
 namespace tilvora {
 namespace {
@@ -95,15 +96,14 @@ TEST(ChangedAreas, ManyScatteredChangesBecomeOneArea) {
 class SdlFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("TILVORA_RENDERER", "software", 1);
-    setenv("TILVORA_REDRAW", "check", 1);
+    test::useSdlDummy();
+    test::useSoftwareRenderer();
+    test::startRedrawCheck();
     ASSERT_TRUE(p.initSprites()) << SDL_GetError();
   }
   void TearDown() override {
     p.shutdown();
-    unsetenv("TILVORA_REDRAW");
+    test::stopRedrawCheck();
   }
 
   void open(int w, int h) {

@@ -23,6 +23,7 @@
 #include "assets/sound_loader.h"
 #include "base/log.h"
 #include "platform/sdl_window_icon.h"
+#include "support/sdl_dummy.h"
 
 namespace tilvora {
 namespace {
@@ -91,9 +92,8 @@ class SdlPlatformTest : public ::testing::Test {
 
   void SetUp() override {
     // Kept when already set, so the same checks can run by hand on X11 with OpenGL.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("TILVORA_RENDERER", "software", 0);
+    test::useSdlDummy();
+    test::useSoftwareRenderer(test::Keep::Set);
     ASSERT_TRUE(p.initSprites()) << SDL_GetError();
     ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, W, H, "Tilvora test")) << SDL_GetError();
     ASSERT_TRUE(p.createSprite(Back, W, H));
@@ -457,8 +457,7 @@ TEST_F(SdlPlatformTest, TextIsMeasuredAndDrawnOpaqueOrBlended) {
 class SdlSoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    test::useSdlDummy(test::Keep::None);
     ASSERT_TRUE(p.initSound()) << Mix_GetError();
   }
   SdlPlatform p;

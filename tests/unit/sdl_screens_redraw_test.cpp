@@ -16,6 +16,7 @@
 #include "core/loop.h"
 #include "core/startup.h"
 #include "platform/sdl_platform.h"
+#include "support/sdl_dummy.h"
 #include "ui/dialogs.h"
 #include "ui/game.h"
 #include "ui/info_screens.h"
@@ -30,10 +31,9 @@ namespace {
 class ScreensRedraw : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("TILVORA_RENDERER", "software", 1);
-    setenv("TILVORA_REDRAW", "check", 1);
+    test::useSdlDummy();
+    test::useSoftwareRenderer();
+    test::startRedrawCheck();
     char dir[] = "/tmp/tilvora-screens.XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     home_ = dir;
@@ -44,7 +44,7 @@ class ScreensRedraw : public ::testing::Test {
     std::ofstream(user / "Tilvora.prefs") << "[Settings]\nGameScreen = 0\n";
   }
   void TearDown() override {
-    unsetenv("TILVORA_REDRAW");
+    test::stopRedrawCheck();
     if (!oldHome_.empty()) setenv("HOME", oldHome_.c_str(), 1);
     std::filesystem::remove_all(home_);
   }

@@ -219,6 +219,131 @@ pixel_near() {
   done
 }
 
+# snap NAME: a screenshot kept in the test's shots folder ($shots when the script sets it, else
+# $TEST_TMP/shots), uncompressed so that it is quick to write and to read back; prints its path.
+snap() {
+  local dir=${shots:-$TEST_TMP/shots}
+  mkdir -p "$dir" && screenshot "$dir/$1.bmp" && echo "$dir/$1.bmp"
+}
+
+# block_of FILE X Y SIZE: the look of the SIZE x SIZE block at (X, Y) as 4 x 4 averaged pixels.
+block_of() {
+  convert "$1" -crop "$4x$4+$2+$3" +repage -scale '4x4!' -depth 8 rgb:- | od -An -v -tu1 |
+    tr -s ' \n' ' '
+}
+
+# alike BLOCK BLOCK: no value differs by more than 12 (renderers differ by a step or two).
+alike() {
+  awk -v a="$1" -v b="$2" 'BEGIN { n = split(a, x, " "); split(b, y, " ");
+    for (i = 1; i <= n; i++) { d = x[i] - y[i]; if (d < -12 || d > 12) exit 1 } exit 0 }'
+}
+
+# differs_much BLOCK BLOCK: the values differ by more than 20 on average.
+differs_much() {
+  awk -v a="$1" -v b="$2" 'BEGIN { n = split(a, x, " "); split(b, y, " "); s = 0;
+    for (i = 1; i <= n; i++) { d = x[i] - y[i]; s += d < 0 ? -d : d } exit !(s / n > 20) }'
+}
+
+# screen_still [GAP=0.8]: the screen stands still: two screenshots GAP seconds (a few frames)
+# apart are the same.
+screen_still() {
+  local dir=${shots:-$TEST_TMP/shots}
+  mkdir -p "$dir" && screenshot "$dir/still-a.bmp" && sleep "${1:-0.8}" &&
+    screenshot "$dir/still-b.bmp" && cmp -s "$dir/still-a.bmp" "$dir/still-b.bmp"
+}
+
+# wait_for_still_screen [TIMEOUT=30]: waits until the screen stands still (an animation or a
+# slide has ended).
+wait_for_still_screen() {
+  wait_until "${1:-30}" screen_still || fail "the screen does not stand still after ${1:-30} s"
+}
+
+# Tiles on a board, for a script that defines face_of SHOT I (the look of tile I in a screenshot,
+# as block_of gives it) and sets back (how a face-down tile looks). Frames may run slow on a busy
+# machine: these watch the screen instead of the clock.
+
+# wait_pair_gone I J: a matched pair fades for 33 frames; it has gone once its blocks no longer
+# change and do not show the tile back.
+wait_pair_gone() {
+  local k png now previous=""
+  for ((k = 0; k < 60; k++)); do
+    png=$(snap wait)
+    now="$(face_of "$png" "$1")|$(face_of "$png" "$2")"
+    if [[ "$now" == "$previous" ]] && ! alike "$back" "$(face_of "$png" "$1")"; then return 0; fi
+    previous=$now
+    sleep 0.1
+  done
+  fail "tiles $1 and $2 did not leave the board"
+}
+
+# wait_face_down I J: a mismatched pair is on show for 82 frames, then both tiles are face down
+# again.
+wait_face_down() {
+  local k png
+  for ((k = 0; k < 60; k++)); do
+    png=$(snap wait)
+    if alike "$back" "$(face_of "$png" "$1")" && alike "$back" "$(face_of "$png" "$2")"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "tiles $1 and $2 were not turned face down"
+}
+
+# The main menu's panel colour.
+PANEL_BEIGE="234,221,199"
+
+# main_menu_points W H: sets MAIN_BEIGE and MAIN_BEIGE_LOW ("X Y"), two points on the main menu's
+# beige panel on a full screen of W x H, from the pictures' sizes and the layout rules: the top of
+# its left margin and near its bottom.
+main_menu_points() {
+  local points
+  points=$(python3 - "${TILVORA_BUILD_DIR:-}/generated/assets" "$1" "$2" <<'PY'
+import struct, sys
+assets, W, H = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+def size(name):
+    with open(f"{assets}/{name}", "rb") as f:
+        return struct.unpack(">II", f.read(24)[16:24])
+f32 = lambda v: struct.unpack("f", struct.pack("f", v))[0]
+mw, mh = size("mainmenu.png")
+lw, lh = size("logo.png")
+mpw = f32(H / 2.0 * mw / mh)
+logo_h = round(W / 100.0 * 25 * lh / lw)
+cx, cy = W // 4, (H - logo_h) // 2 + logo_h
+panel_h = H // 2
+panel_x, panel_y = cx - round(mpw) // 2, cy - panel_h // 2
+margin = panel_x + round(mpw) * 8 // 100
+print(f'MAIN_BEIGE="{margin} {cy}"')
+print(f'MAIN_BEIGE_LOW="{margin} {panel_y + panel_h * 9 // 10}"')
+PY
+  ) || fail "cannot place the main menu on $1 x $2" || return 1
+  eval "$points"
+}
+
+# shows_main_menu: the main menu is up and the slide over: its panel is beige at MAIN_BEIGE and at
+# MAIN_BEIGE_LOW (the splash picture slides down off the screen over it).
+shows_main_menu() {
+  local shot
+  sleep 0.4 # screenshots cost the game time on a busy machine: a few a second
+  shot=$(snap menu) &&
+    pixel_near "$(pixel_at "$shot" $MAIN_BEIGE)" "$PANEL_BEIGE" &&
+    pixel_near "$(pixel_at "$shot" $MAIN_BEIGE_LOW)" "$PANEL_BEIGE"
+}
+
+# wait_for_main_menu [TIMEOUT=90]: waits until the main menu is up, its slide over and the screen
+# still, so that the keys and clicks that follow are taken (main_menu_points first).
+wait_for_main_menu() {
+  local timeout=${1:-90} shot
+  if ! wait_until "$timeout" shows_main_menu; then
+    game_running || fail "the game ended before the main menu: $(game_output)" || return 1
+    shot=${shots:-$TEST_TMP/shots}/menu.bmp
+    fail "no main menu after $timeout s: $(pixel_at "$shot" $MAIN_BEIGE) at $MAIN_BEIGE," \
+      "$(pixel_at "$shot" $MAIN_BEIGE_LOW) at $MAIN_BEIGE_LOW (beige?)"
+    return 1
+  fi
+  wait_for_still_screen 30 || fail "the main menu does not stand still"
+}
+
 # The id of a mapped top-level window without a class that is not the game's: a message box.
 find_message_box() {
   local game id tree

@@ -15,20 +15,26 @@ if grep -q 'FAILED' "$log"; then fail "a load failed: $(grep FAILED "$log")"; fi
 [[ $(grep -c '^Load asset (' "$log") -ge 55 ]] || fail "too few asset lines"
 
 # The splash lasts 101 frames (about 1.7 s): its picture covers the screen right after start-up.
-sleep 0.3
-screenshot "$TEST_TMP/splash.png"
 splash="$TILVORA_BUILD_DIR/generated/assets/bgs_16x9.png"
 matches=0
-for xy in "960 200" "960 540" "300 900" "1600 900" "100 100"; do
-  read -r x y <<<"$xy"
-  if pixel_near "$(pixel_at "$TEST_TMP/splash.png" "$x" "$y")" "$(pixel_at "$splash" "$x" "$y")" 6; then
-    matches=$((matches + 1))
-  fi
-done
-((matches >= 4)) || fail "the screen does not show the splash picture ($matches of 5 pixels)"
+shows_splash() {
+  local xy x y
+  screenshot "$TEST_TMP/splash.png" || return 1
+  matches=0
+  for xy in "960 200" "960 540" "300 900" "1600 900" "100 100"; do
+    read -r x y <<<"$xy"
+    if pixel_near "$(pixel_at "$TEST_TMP/splash.png" "$x" "$y")" "$(pixel_at "$splash" "$x" "$y")" 6; then
+      matches=$((matches + 1))
+    fi
+  done
+  ((matches >= 4))
+}
+wait_until 5 shows_splash || fail "the screen does not show the splash picture ($matches of 5 pixels)"
 
-# Music plays from the first frame: after a few seconds the recorded mix is not silence.
-sleep 3
+# Music plays from the first frame: after a few seconds the recorded mix is not silence. The disk
+# driver records the mix as it is played: 44100 frames of 2 channels of 2 bytes a second.
+mixed_seconds() { (($(stat -c %s "$TEST_TMP/mix.raw" 2>/dev/null || echo 0) >= $1 * 44100 * 4)); }
+wait_until 30 mixed_seconds 4 || fail "less than 4 s of the mix recorded after 30 s"
 kill -TERM "$GAME_PID"
 wait_for_exit 30 >/dev/null
 python3 - "$TEST_TMP/mix.raw" <<'PY'

@@ -16,6 +16,7 @@ make_game_dir
 userdir="$HOME/.brackwyn game studio/Tilvora"
 shots="$TEST_TMP/shots"
 mkdir -p "$shots"
+main_menu_points "$W" "$H"
 
 # The board of level 1 (4 x 2) on a full screen of W x H, from the layout rules.
 eval "$(python3 - "$W" "$H" <<'EOF'
@@ -36,15 +37,6 @@ face_of() {
   local x=$((OX + STEP * ($2 / 2) + TILE / 4)) y=$((OY + STEP * ($2 % 2) + TILE / 4))
   convert "$1" -crop "$((TILE / 2))x$((TILE / 2))+$x+$y" +repage -scale '4x4!' -depth 8 rgb:- |
     od -An -v -tu1 | tr -s ' \n' ' '
-}
-# Two blocks are alike when no value differs by more than 12 (renderers differ by a step or two).
-alike() {
-  awk -v a="$1" -v b="$2" 'BEGIN { n = split(a, x, " "); split(b, y, " ");
-    for (i = 1; i <= n; i++) { d = x[i] - y[i]; if (d < -12 || d > 12) exit 1 } exit 0 }'
-}
-snap() {
-  screenshot "$shots/$1.bmp"
-  echo "$shots/$1.bmp"
 }
 
 declare -A face  # tile index (column-major, as the board keeps them) -> its face block
@@ -122,32 +114,11 @@ turn() {
   key "$2"
 }
 
-# A matched pair fades for 33 frames; it has gone once its blocks stop changing and are no backs.
+# A matched pair leaves the board (wait_pair_gone and wait_face_down come from lib.sh).
 wait_gone() {
   gone[$1]=1
   gone[$2]=1
-  local k png now previous=""
-  for ((k = 0; k < 60; k++)); do
-    png=$(snap wait)
-    now="$(face_of "$png" "$1")|$(face_of "$png" "$2")"
-    if [[ "$now" == "$previous" ]] && ! alike "$back" "$(face_of "$png" "$1")"; then return 0; fi
-    previous=$now
-    sleep 0.1
-  done
-  fail "tiles $1 and $2 did not leave the board"
-}
-
-# A mismatched pair is on show for 82 frames, then both tiles are face down again.
-wait_face_down() {
-  local k png
-  for ((k = 0; k < 60; k++)); do
-    png=$(snap wait)
-    if alike "$back" "$(face_of "$png" "$1")" && alike "$back" "$(face_of "$png" "$2")"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "tiles $1 and $2 were not turned face down"
+  wait_pair_gone "$1" "$2"
 }
 
 # Turns a pair of unknown tiles and learns both faces; a pair that happens to match leaves.
@@ -196,7 +167,7 @@ wait_dealt() {
 start_game /LOG
 wait_for_log_line "^TileSize: " 60
 wait_for_game_window 20 >/dev/null
-sleep 4 # splash and slide: 125 frames
+wait_for_main_menu 90 # splash and slide: 125 frames
 
 # F11 opens the game in a window and again in full screen, as the settings screen would; each
 # time the pictures load again ("TileSize: " follows) and the slide runs (25 frames).
@@ -205,12 +176,12 @@ ready() { [[ $(grep -c "^TileSize: " "$(game_log)") -ge $1 ]]; }
 key F11
 wait_until 20 opened Windowed 1 || fail "F11 did not open a window"
 wait_until 60 ready 2 || fail "the window did not come up"
-sleep 1
 wait_for_game_window 20 >/dev/null
+wait_for_still_screen 30 # the slide
 key F11
 wait_until 20 opened Fullscreen 2 || fail "F11 did not go back to full screen"
 wait_until 60 ready 3 || fail "the full screen did not come up"
-sleep 1
+wait_for_main_menu 90
 
 key Down   # only shows the focus, on START
 key Return # START

@@ -152,7 +152,7 @@ while read -r from clicks let_go; do
   if ((let_go)); then click 3; fi
   click
   wait_for_panel "reopen-$from-$clicks-main" "$MAIN_BEIGE" "$MAIN_TEAL"
-  sleep 1  # the menu shows under the sliding splash first, and takes clicks once the slide ends
+  wait_for_still_screen 30 # the menu shows under the sliding splash first, and takes clicks once the slide ends
   press "$MAIN_3"
   wait_for_panel "reopen-$from-$clicks-help" "$INFO_BEIGE" "$INFO_TEAL"
   kill -TERM "$GAME_PID"

@@ -13,6 +13,7 @@ make_game_dir
 userdir="$HOME/.brackwyn game studio/Tilvora"
 shots="$TEST_TMP/shots"
 mkdir -p "$shots"
+main_menu_points "$W" "$H"
 
 # Every place the test points at, from the layout rules of a full screen of W x H (16:9).
 eval "$(python3 - "$W" "$H" <<'EOF'
@@ -55,33 +56,13 @@ EOF
 tile_x() { echo $((OX + STEP * ($1 / 2) + TILE * 7 / 8)); }
 tile_y() { echo $((OY + STEP * ($1 % 2) + TILE * 7 / 8)); }
 
-# The look of a screenshot's block as 4 x 4 averaged pixels.
-block_of() {
-  convert "$1" -crop "$4x$4+$2+$3" +repage -scale '4x4!' -depth 8 rgb:- | od -An -v -tu1 |
-    tr -s ' \n' ' '
-}
+# The look of a tile's face block (block_of, alike and differs_much come from lib.sh).
 face_of() {
   local i=$2 x y
   x=$((OX + STEP * (i / 2) + TILE / 8))
   y=$((OY + STEP * (i % 2) + TILE / 8))
   block_of "$1" "$x" "$y" $((TILE / 2))
 }
-# Two blocks are alike when no value differs by more than 12 (renderers differ by a step or two).
-alike() {
-  awk -v a="$1" -v b="$2" 'BEGIN { n = split(a, x, " "); split(b, y, " ");
-    for (i = 1; i <= n; i++) { d = x[i] - y[i]; if (d < -12 || d > 12) exit 1 } exit 0 }'
-}
-differs_much() {
-  awk -v a="$1" -v b="$2" 'BEGIN { n = split(a, x, " "); split(b, y, " "); s = 0;
-    for (i = 1; i <= n; i++) { d = x[i] - y[i]; s += d < 0 ? -d : d } exit !(s / n > 20) }'
-}
-
-# snap NAME: a screenshot kept under the test's directory; prints its path.
-snap() {
-  screenshot "$shots/$1.bmp" # uncompressed: quicker to write and to read back
-  echo "$shots/$1.bmp"
-}
-
 declare -A face  # tile index -> its face block, once seen
 declare -A done_ # tile index -> 1 once its pair has left the board
 
@@ -91,44 +72,32 @@ turn() {
   sleep 0.15
 }
 
-# Turns tile i face up and remembers how its face looks.
+# Turns tile i face up and remembers how its face looks, once it shows: no longer the back, and
+# the same in two screenshots in a row (a busy machine may draw the turn late).
 learn() {
   turn "$1"
-  local png
-  png=$(snap "tile-$1")
-  face[$1]=$(face_of "$png" "$1")
+  local k png now previous=""
+  for ((k = 0; k < 60; k++)); do
+    png=$(snap "tile-$1")
+    now=$(face_of "$png" "$1")
+    if [[ "$now" == "$previous" ]] && ! alike "$back" "$now"; then
+      face[$1]=$now
+      return 0
+    fi
+    previous=$now
+    sleep 0.1
+  done
+  fail "tile $1 was not turned face up"
 }
 
 back=""    # how a face-down tile looks, once the board has been dealt
 
-# Frames may run slow on a busy machine: the waits below watch the screen instead of the clock.
-# A matched pair fades for 33 frames; it has gone once its blocks no longer change and do not show
-# the tile back.
+# Frames may run slow on a busy machine: the waits (wait_pair_gone and wait_face_down of lib.sh)
+# watch the screen instead of the clock.
 mark_pair() {
   done_[$1]=1
   done_[$2]=1
-  local k png now previous=""
-  for ((k = 0; k < 60; k++)); do
-    png=$(snap wait)
-    now="$(face_of "$png" "$1")|$(face_of "$png" "$2")"
-    if [[ "$now" == "$previous" ]] && ! alike "$back" "$(face_of "$png" "$1")"; then return 0; fi
-    previous=$now
-    sleep 0.1
-  done
-  fail "tiles $1 and $2 did not leave the board"
-}
-
-# A mismatched pair is on show for 82 frames, then both tiles are face down again.
-wait_face_down() {
-  local k png
-  for ((k = 0; k < 60; k++)); do
-    png=$(snap wait)
-    if alike "$back" "$(face_of "$png" "$1")" && alike "$back" "$(face_of "$png" "$2")"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "tiles $1 and $2 were not turned face down"
+  wait_pair_gone "$1" "$2"
 }
 
 # Turns tile $2 as the second of a pair whose first, tile $1, is face up. A match starts fading
@@ -252,7 +221,7 @@ wait_bar_change() {
 start_game /LOG
 wait_for_log_line "^TileSize: " 60
 wait_for_game_window 20 >/dev/null
-sleep 4 # splash and slide: 125 frames
+wait_for_main_menu 90 # splash and slide: 125 frames
 pointer_to "$START_X" "$START_Y"
 click
 sleep 0.5
@@ -295,7 +264,7 @@ expected=$'2\n1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0'
 start_game /LOG
 wait_for_log_line "^TileSize: " 60
 wait_for_game_window 20 >/dev/null
-sleep 4
+wait_for_main_menu 90
 pointer_to "$START_X" "$START_Y"
 click
 sleep 0.5

@@ -17,7 +17,6 @@ source "$TILVORA_TEST_LIB"
 
 export TILVORA_REDRAW=check TILVORA_RENDERER=software
 ASSETS="$TILVORA_BUILD_DIR/generated/assets"
-PANEL_BEIGE="234,221,199"
 # The walk alone takes more frames than this: the splash and slide 125, the deal 65, a pair on
 # show 82.
 MIN_FRAMES=300
@@ -64,26 +63,6 @@ keys() {
 # A few checked frames on the screen just reached.
 linger() { sleep "${1:-0.3}"; }
 
-snap() {
-  screenshot "$shots/$1.bmp"
-  echo "$shots/$1.bmp"
-}
-
-# The main menu is up and the slide over: its panel is beige at the top of its left margin and
-# near its bottom (the splash picture slides down off the screen over it).
-shows_main_menu() {
-  local shot
-  sleep 0.4 # screenshots cost the game time on a busy machine: a few a second
-  shot=$(snap menu) &&
-    pixel_near "$(pixel_at "$shot" $MAIN_BEIGE)" "$PANEL_BEIGE" &&
-    pixel_near "$(pixel_at "$shot" $MAIN_BEIGE_LOW)" "$PANEL_BEIGE"
-}
-
-# The screen stands still: two screenshots a few frames apart are the same.
-settled() {
-  screenshot "$shots/still-a.bmp" && sleep 0.8 && screenshot "$shots/still-b.bmp" &&
-    cmp -s "$shots/still-a.bmp" "$shots/still-b.bmp"
-}
 # press_until MESSAGE KEY TEST [ARGS]: presses KEY until TEST holds. A key that comes while the
 # game still slides its menu in is not taken, and a busy machine may make the slide slow.
 press_until() {
@@ -94,17 +73,6 @@ press_until() {
     wait_until 8 "$@" && return 0
   done
   fail "$message at $size"
-}
-
-# Waits for the main menu with the slide over: keys that come before are not taken.
-wait_for_main_menu() {
-  if ! wait_until 90 shows_main_menu; then
-    game_running || fail "the game ended before the main menu at $size: $(game_output)" || return 1
-    fail "no main menu at $size: $(pixel_at "$shots/menu.bmp" $MAIN_BEIGE) at $MAIN_BEIGE," \
-      "$(pixel_at "$shots/menu.bmp" $MAIN_BEIGE_LOW) at $MAIN_BEIGE_LOW (beige?)"
-    return 1
-  fi
-  wait_until 30 settled || fail "the main menu does not stand still at $size" || return 1
 }
 
 # orange "R,G,B": the colour of a focused button and of the focus frame.
@@ -123,11 +91,6 @@ face_of() {
   local x=$((OX + STEP * $2 + TILE / 4)) y=$((OY + STEP * $3 + TILE / 4))
   convert "$1" -crop "$((TILE / 2))x$((TILE / 2))+$x+$y" +repage -scale '4x4!' -depth 8 rgb:- |
     od -An -v -tu1 | tr -s ' \n' ' '
-}
-# Two blocks are alike when no value differs by more than 12.
-alike() {
-  awk -v a="$1" -v b="$2" 'BEGIN { n = split(a, x, " "); split(b, y, " ");
-    for (i = 1; i <= n; i++) { d = x[i] - y[i]; if (d < -12 || d > 12) exit 1 } exit 0 }'
 }
 
 # Level 1 is dealt and in play once the focus frame, orange, sits on the rim of the top-left tile
@@ -167,7 +130,7 @@ walk() {
   start_game /LOG
   wait_for_log_line "^TileSize: " 60
   wait_for_game_window 20 >/dev/null
-  wait_for_main_menu
+  wait_for_main_menu 90 || fail "the main menu at $size"
   linger
 
   press_until "no focus shown on the main menu" Down start_focused
@@ -244,6 +207,35 @@ walk() {
   grep -q $'^Music:\t\tOFF$' "$log" || fail "music was not switched off at $size"
 }
 
+# 16:9, 4:3, 5:4 and a small 16:10; each has layouts and backgrounds of its own. REDRAW_JOBS=2
+# walks the sizes in two processes side by side (each with an X server, a game folder and a home
+# of its own); by default one walks them in turn, as two checked games at once on two busy cores
+# slowed frames until key presses were lost. REDRAW_SIZES picks sizes to walk here, in turn.
+ALL_SIZES="1280x720 1024x768 640x512 800x500"
+REDRAW_JOBS=${REDRAW_JOBS:-1}
+if [[ -z "${REDRAW_SIZES:-}" ]] && ((REDRAW_JOBS > 1)); then
+  _test_tmp
+  read -r -a all <<<"$ALL_SIZES"
+  pids=()
+  for ((j = 0; j < REDRAW_JOBS; j++)); do
+    group=""
+    for ((i = j; i < ${#all[@]}; i += REDRAW_JOBS)); do group+=" ${all[i]}"; done
+    [[ -n "$group" ]] || continue
+    REDRAW_SIZES=$group bash "$0" >"$TEST_TMP/walk-$j.out" 2>&1 &
+    pids+=($!)
+  done
+  on_exit 'kill -TERM "${pids[@]}" 2>/dev/null'
+  failed=0
+  for ((j = 0; j < ${#pids[@]}; j++)); do
+    wait "${pids[j]}" || failed=1
+    cat "$TEST_TMP/walk-$j.out"
+  done
+  pids=()
+  ((failed == 0)) || fail "partial redraws differ from whole ones, or a walk failed (above)"
+  echo "redraw: partial redraws match whole ones at every size"
+  exit 0
+fi
+
 make_game_dir
 shots="$TEST_TMP/shots"
 mkdir -p "$shots"
@@ -252,8 +244,7 @@ reported=""
 # A walk that stops half way still shows what the check found so far.
 on_exit '[[ -n $reported ]] || grep "^Redraw check" "$TEST_TMP/game.out" >&2'
 
-# 16:9, 4:3, 5:4 and a small 16:10; each has layouts and backgrounds of its own.
-for size in 1280x720 1024x768 640x512 800x500; do
+for size in ${REDRAW_SIZES:-$ALL_SIZES}; do
   W=${size%x*}
   H=${size#*x}
   # The main menu's panel and level 1's board (4 x 2) on a full screen of W x H, from the

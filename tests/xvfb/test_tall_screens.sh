@@ -93,7 +93,7 @@ PY
   check_band "$shots/splash-$size.png" "the splash"
 
   wait_until 20 shows_main_menu || fail "no main menu at $size"
-  sleep 1  # the slide ends before the menu takes clicks
+  wait_for_still_screen 30 # the slide ends before the menu takes clicks
   pointer_to $START
   click
   pointer_to $LEVEL1
