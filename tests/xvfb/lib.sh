@@ -262,14 +262,21 @@ wait_for_still_screen() {
 # as block_of gives it) and sets back (how a face-down tile looks). Frames may run slow on a busy
 # machine: these watch the screen instead of the clock.
 
+# _shows_face SHOT I: tile I shows the face the script has seen it with (in its `face` array).
+_shows_face() {
+  [[ -n "${face[$2]:-}" ]] && alike "${face[$2]}" "$(face_of "$1" "$2")"
+}
+
 # wait_pair_gone I J: a matched pair fades for 33 frames; it has gone once its blocks no longer
-# change and do not show the tile back.
+# change and show neither the tile back nor a face seen there (on a slow machine two shots can
+# catch one frame while the second tile has not turned yet).
 wait_pair_gone() {
   local k png now previous=""
   for ((k = 0; k < 60; k++)); do
     png=$(snap wait)
     now="$(face_of "$png" "$1")|$(face_of "$png" "$2")"
-    if [[ "$now" == "$previous" ]] && ! alike "$back" "$(face_of "$png" "$1")"; then return 0; fi
+    if [[ "$now" == "$previous" ]] && ! alike "$back" "$(face_of "$png" "$1")" &&
+      ! _shows_face "$png" "$1" && ! _shows_face "$png" "$2"; then return 0; fi
     previous=$now
     sleep 0.1
   done

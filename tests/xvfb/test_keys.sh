@@ -211,16 +211,16 @@ for a in "${!face[@]}"; do
 done
 for i in 0 1 2 3 4 5 6 7; do [[ -n "${gone[$i]:-}" ]] || fail "tile $i is still on the board"; done
 
-sleep 0.3
+wait_for_still_screen 60 # the level-finished dialog, once the last pair has faded
 key Down   # MENU on the level-finished dialog
 key Return
-sleep 0.3
+wait_for_main_menu 60
 key Down
 key Down
 key Down
 key Down   # QUIT
 key Return
-sleep 0.3
+wait_for_still_screen 30 # the quit dialog
 key Return # YES
 status=$(wait_for_exit 20)
 [[ "$status" == 0 ]] || fail "the game ended with status $status"

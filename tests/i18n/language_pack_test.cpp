@@ -13,8 +13,8 @@
 #include "fake/fake_platform.h"
 #include "i18n/language_startup.h"
 #include "platform/zip_reader.h"
+#include "support/zip_builder.h"
 #include "ui/game.h"
-#include "unit/zip_builder.h"
 
 namespace tilvora {
 namespace {

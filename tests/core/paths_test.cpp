@@ -1,9 +1,9 @@
-// startup_test.cpp -- the directories of start-up, the directory walk and the log header texts.
-#include "core/startup.h"
+// paths_test.cpp -- the directories of start-up, the directory walk and the log header texts.
+#include "core/paths.h"
 
 #include <gtest/gtest.h>
 
-#include "core/paths.h"
+#include "core/startup.h"
 #include "fake/fake_platform.h"
 
 namespace tilvora {

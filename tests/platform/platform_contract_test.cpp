@@ -22,7 +22,7 @@
 #include "fake/fake_platform.h"
 #include "platform/sdl_platform.h"
 #include "support/sdl_dummy.h"
-#include "unit/zip_builder.h"
+#include "support/zip_builder.h"
 
 namespace tilvora {
 

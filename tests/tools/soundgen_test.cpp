@@ -1,4 +1,4 @@
-// sounds_test.cpp -- the generated music and effects: present, Ogg Vorbis at 44100 Hz stereo, of
+// soundgen_test.cpp -- the generated music and effects: present, Ogg Vorbis at 44100 Hz stereo, of
 // the right length, audible, and every music loop joining without a click.
 #include <SDL.h>
 #include <SDL_mixer.h>

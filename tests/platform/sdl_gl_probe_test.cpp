@@ -1,5 +1,7 @@
-// gl_probe_test.cpp -- the OpenGL probe's child: what counts as its answer, and children that
+// sdl_gl_probe_test.cpp -- the OpenGL probe's child: what counts as its answer, and children that
 // fail, crash, say too much or never end giving no answer at all.
+#include "platform/sdl_gl_probe.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,8 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/sdl_gl_probe.h"
 
 namespace tilvora {
 namespace {
