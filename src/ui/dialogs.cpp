@@ -28,7 +28,9 @@ struct ResultDialog {
   std::vector<Choice> choices;
 };
 
-void buildResult(Game& game, const ResultDialog& d, Panel& panel, ButtonScreen& screen) {
+void buildResult(Game& game, const ResultDialog& d, MenuScreen& menu) {
+  Panel& panel = menu.panel;
+  ButtonScreen& screen = menu.buttons;
   const Size loaded = makeTitledPanel(game, d.panelSlot, slot::SettingsPicture, d.titleKey);
   // Only the first two parts of the body are shown, one under the other.
   const std::string& body = game.text(d.textKey);
@@ -56,22 +58,23 @@ void buildResult(Game& game, const ResultDialog& d, Panel& panel, ButtonScreen& 
 
 void buildInGameMenu(Game& game) {
   Menus& m = game.menus;
+  MenuScreen& menu = m.of(ScreenState::InGameMenu);
   const Size loaded =
       makeTitledPanel(game, slot::InGameMenuPanel, slot::InGameMenuPicture, "tInGameTITLE");
-  m.inGameMenuPanel = centred(game, zoomPanel(game, slot::InGameMenuPanel, loaded));
+  menu.panel = centred(game, zoomPanel(game, slot::InGameMenuPanel, loaded));
   const char* captions[] = {"tInGameRESUME", "tInGameRESTART", "tInGameQUIT"};
   for (int i = 0; i < 3; ++i) {
     makeButtonFace(game, slot::InGameMenuFaces + 2 * i, slot::ButtonIdleBase, captions[i]);
     makeButtonFace(game, slot::InGameMenuFaces + 2 * i + 1, slot::ButtonHoverBase, captions[i]);
   }
   constexpr i64 Tops[] = {200, 380, 560};  // on the 737-pixel-high panel picture
-  m.inGameMenu.buttons.assign(1, Button{});
+  menu.buttons.buttons.assign(1, Button{});
   const i64 x = game.layout.screenWidth / 2 - m.buttonWidth / 2;
-  const Panel& p = m.inGameMenuPanel;
+  const Panel& p = menu.panel;
   for (int i = 0; i < 3; ++i)
-    placeButton(m.inGameMenu, i + 1, x, p.y + p.h * Tops[i] / 737, game,
+    placeButton(menu.buttons, i + 1, x, p.y + p.h * Tops[i] / 737, game,
                 slot::InGameMenuFaces + 2 * i, slot::InGameMenuFaces + 2 * i + 1);
-  m.inGameMenu.hovered = 0;
+  menu.buttons.hovered = 0;
 }
 
 void buildLevelFinished(Game& game) {
@@ -83,7 +86,7 @@ void buildLevelFinished(Game& game) {
        FinishedFont,
        {{"tLevelFinishedNEXT", slot::LevelFinishedNextIdle, slot::LevelFinishedNextHover, 495},
         {"tLevelFinishedMENU", slot::LevelFinishedMenuIdle, slot::LevelFinishedMenuHover, 680}}},
-      game.menus.finishedPanel, game.menus.levelFinished);
+      game.menus.of(ScreenState::LevelFinished));
 }
 
 void buildLevelFailed(Game& game) {
@@ -94,7 +97,7 @@ void buildLevelFailed(Game& game) {
                FailedFont,
                {{"tLevelFailedRETRY", slot::LevelFailedRetryIdle, slot::LevelFailedRetryHover, 495},
                 {"tLevelFailedMENU", slot::LevelFailedMenuIdle, slot::LevelFailedMenuHover, 680}}},
-              game.menus.failedPanel, game.menus.levelFailed);
+              game.menus.of(ScreenState::LevelFailed));
 }
 
 void buildCompleted(Game& game) {
@@ -104,7 +107,7 @@ void buildCompleted(Game& game) {
                "tCompletedTEXT",
                CompletedFont,
                {{"tCompletedMENU", slot::CompletedMenuIdle, slot::CompletedMenuHover, 680}}},
-              game.menus.completedPanel, game.menus.completed);
+              game.menus.of(ScreenState::AllCompleted));
 }
 
 void inGameMenuAction(Game& game, int button) {

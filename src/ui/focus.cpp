@@ -165,7 +165,7 @@ int nextInOrder(const FocusTargets& targets, int from, int step) {
 }
 
 void menuFocusTargets(const Game& game, const ScreenRow& row, FocusTargets& targets) {
-  const ButtonScreen& screen = game.menus.*row.buttons;
+  const ButtonScreen& screen = menuOf(game, row).buttons;
   for (int i = 1; i <= screen.count(); ++i) {
     const Button& b = screen[i];
     targets.push_back({b.left, b.top, b.right, b.bottom});

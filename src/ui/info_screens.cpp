@@ -45,10 +45,11 @@ void buildHelp(Game& game) {
                     game.text("tHelpTEXT"), TextGreen, HighlightOrange, PanelBeige,
                     TextMode::Opaque);
   const Panel panel = onMenuColumn(game, zoomPanel(game, slot::HelpPanel, loaded));
-  game.menus.helpPanel = panel;
+  MenuScreen& menu = game.menus.of(ScreenState::Help);
+  menu.panel = panel;
   makeButtonFace(game, slot::HelpBackIdle, slot::ButtonIdleBase, "tHelpBACK");
   makeButtonFace(game, slot::HelpBackHover, slot::ButtonHoverBase, "tHelpBACK");
-  placeBackButton(game, game.menus.help, panel, slot::HelpBackIdle, slot::HelpBackHover);
+  placeBackButton(game, menu.buttons, panel, slot::HelpBackIdle, slot::HelpBackHover);
 }
 
 void buildCredits(Game& game) {
@@ -75,25 +76,30 @@ void buildCredits(Game& game) {
   for (const auto& [top, text] : lines)
     drawCentredLine(game, slot::CreditsPanel, loaded.w, top, CreditsFont, text);
   const Panel panel = onMenuColumn(game, zoomPanel(game, slot::CreditsPanel, loaded));
-  game.menus.creditsPanel = panel;
+  MenuScreen& menu = game.menus.of(ScreenState::Credits);
+  menu.panel = panel;
   makeButtonFace(game, slot::CreditsBackIdle, slot::ButtonIdleBase, "tCreditsBACK");
   makeButtonFace(game, slot::CreditsBackHover, slot::ButtonHoverBase, "tCreditsBACK");
-  placeBackButton(game, game.menus.credits, panel, slot::CreditsBackIdle, slot::CreditsBackHover);
+  placeBackButton(game, menu.buttons, panel, slot::CreditsBackIdle, slot::CreditsBackHover);
 }
 
-void buildQuitDialogs(Game& game) {
-  Menus& m = game.menus;
+void buildQuitDialog(Game& game) {
+  MenuScreen& menu = game.menus.of(ScreenState::QuitDialog);
   const Size loaded = makeTitledPanel(game, slot::QuitPanel, slot::QuitPicture, "tQuitTITLE");
-  const Size shown = zoomPanel(game, slot::QuitPanel, loaded);
-  m.quitPanel = onMenuColumn(game, shown);
-  m.inGameQuitPanel = {game.layout.screenWidth / 2 - shown.w / 2,
-                       game.layout.screenHeight / 2 - shown.h / 2, shown.w, shown.h};
+  menu.panel = onMenuColumn(game, zoomPanel(game, slot::QuitPanel, loaded));
   makeButtonFace(game, slot::QuitYesIdle, slot::ButtonIdleBase, "tQuitYES");
   makeButtonFace(game, slot::QuitYesHover, slot::ButtonHoverBase, "tQuitYES");
   makeButtonFace(game, slot::QuitNoIdle, slot::ButtonIdleBase, "tQuitNO");
   makeButtonFace(game, slot::QuitNoHover, slot::ButtonHoverBase, "tQuitNO");
-  placeQuitButtons(game, m.quit, m.quitPanel);
-  placeQuitButtons(game, m.inGameQuit, m.inGameQuitPanel);
+  placeQuitButtons(game, menu.buttons, menu.panel);
+}
+
+void buildInGameQuit(Game& game) {
+  const Panel& onColumn = game.menus.of(ScreenState::QuitDialog).panel;
+  MenuScreen& menu = game.menus.of(ScreenState::InGameQuit);
+  menu.panel = {game.layout.screenWidth / 2 - onColumn.w / 2,
+                game.layout.screenHeight / 2 - onColumn.h / 2, onColumn.w, onColumn.h};
+  placeQuitButtons(game, menu.buttons, menu.panel);
 }
 
 void infoBackAction(Game& game, int) { enterMainMenu(game); }

@@ -8,8 +8,10 @@ namespace tilvora {
 
 void buildHelp(Game& game);
 void buildCredits(Game& game);
-// The quit dialog on the menu column and the in-game quit dialog centred on the screen.
-void buildQuitDialogs(Game& game);
+// The quit dialog on the menu column, with the picture and faces the in-game quit dialog shares.
+void buildQuitDialog(Game& game);
+// The in-game quit dialog: the quit dialog's panel, centred on the screen; built after it.
+void buildInGameQuit(Game& game);
 
 // BACK of help and credits.
 void infoBackAction(Game& game, int button);

@@ -58,7 +58,8 @@ void buildMainMenu(Game& game) {
   m.logoY = nearest(hL / 1.5 - hL / 2.0);
   m.menuCentreX = W / 4;
   m.menuCentreY = (H - logo.h) / 2 + logo.h;
-  m.mainPanel = {m.menuCentreX - panelW / 2, m.menuCentreY - panelH / 2, panelW, panelH};
+  MenuScreen& menu = m.of(ScreenState::MainMenu);
+  menu.panel = {m.menuCentreX - panelW / 2, m.menuCentreY - panelH / 2, panelW, panelH};
 
   for (int i = 0; i < 5; ++i) {
     makeButtonFace(game, slot::MainMenuFaces + 2 * i, slot::ButtonIdleBase, Captions[i]);
@@ -66,13 +67,12 @@ void buildMainMenu(Game& game) {
   }
   const std::int64_t x = W / 4 - m.buttonWidth / 2;
   for (int i = 0; i < 5; ++i)
-    placeButton(m.mainMenu, i + 1, x, m.mainPanel.y + panelH * ButtonTops[i] / 1162, game,
+    placeButton(menu.buttons, i + 1, x, menu.panel.y + panelH * ButtonTops[i] / 1162, game,
                 slot::MainMenuFaces + 2 * i, slot::MainMenuFaces + 2 * i + 1);
-  m.mainMenu.hovered = 0;
+  menu.buttons.hovered = 0;
 }
 
 void mainMenuAction(Game& game, int button) {
-  Menus& m = game.menus;
   switch (button) {
     case 1:
       enterLevelSelect(game);
@@ -93,7 +93,7 @@ void mainMenuAction(Game& game, int button) {
       return;
   }
   // The faces stay as they are; entering the main menu again resets them.
-  m.mainMenu.hovered = 0;
+  game.menus.of(ScreenState::MainMenu).buttons.hovered = 0;
 }
 
 }  // namespace tilvora

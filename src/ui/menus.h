@@ -1,11 +1,14 @@
-// menus.h -- the menu and dialog screens' records: their button arrays, the common button size,
-// the menu column and the panel positions that the screen builds compute.
+// menus.h -- the menu and dialog screens' records: one panel and button array per screen state,
+// the common button size, and the menu column that the screen builds compute.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "ui/button.h"
+#include "ui/screen_state.h"
 
 namespace tilvora {
 
@@ -26,6 +29,12 @@ struct RowImages {
   bool drawn = true;
 };
 
+// A menu or dialog state's panel position and buttons.
+struct MenuScreen {
+  Panel panel;
+  ButtonScreen buttons;
+};
+
 struct Menus {
   std::int64_t buttonWidth = 0;
   std::int64_t buttonHeight = 0;
@@ -35,11 +44,14 @@ struct Menus {
   std::int64_t menuCentreX = 0;
   std::int64_t menuCentreY = 0;
 
-  Panel mainPanel, settingsPanel, helpPanel, creditsPanel, quitPanel, inGameQuitPanel,
-      inGameMenuPanel, finishedPanel, failedPanel, completedPanel;
-
-  ButtonScreen mainMenu, help, credits, settings, quit, inGameMenu, inGameQuit, levelFinished,
-      levelFailed, completed;
+  // One record per screen state; a state without a menu screen leaves its record empty.
+  std::array<MenuScreen, ScreenStateCount> screens{};
+  [[nodiscard]] MenuScreen& of(ScreenState state) {
+    return screens[static_cast<std::size_t>(state)];
+  }
+  [[nodiscard]] const MenuScreen& of(ScreenState state) const {
+    return screens[static_cast<std::size_t>(state)];
+  }
 
   // Settings rows: one element per entry of the language list, and per window size.
   std::vector<RowImages> languageRows;

@@ -22,9 +22,11 @@ enum class ScreenState : int {
   LevelFinished = 12,
   LevelFailed = 13,
   AllCompleted = 14,
+  Count,  // not a state: the number of states
 };
 
-inline constexpr int ScreenStateCount = 15;
+inline constexpr int ScreenStateCount = static_cast<int>(ScreenState::Count);
+static_assert(ScreenStateCount == 15, "fifteen screen states, numbered 0 to 14");
 
 struct ScreenFlow {
   ScreenState state = ScreenState::Splash;

@@ -1,6 +1,7 @@
 #include "ui/screen_table.h"
 
 #include <array>
+#include <iterator>
 
 #include "assets/manifest.h"
 #include "ui/dialogs.h"
@@ -48,27 +49,26 @@ constexpr FocusRule BoardFocus{.targets = boardFocusTargets,
 
 // Rows in the order of the states' numbers; what a row leaves out takes the defaults of
 // ScreenRow.
-constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
+constexpr ScreenRow Rows[] = {
     {.state = S::Splash, .draw = drawSplash, .step = splashStep, .pointerShown = false},
     // The slide shows the main menu under the splash picture.
     {.state = S::SplashSlide,
      .draw = drawSlide,
      .step = splashStep,
      .leave = leaveSlide,
-     .buttons = &Menus::mainMenu,
+     .menu = S::MainMenu,
      .panelSlot = slot::MainMenuPanel,
-     .panel = &Menus::mainPanel,
      .pointerShown = false},
     {.state = S::MainMenu,
      .draw = drawMenuState,
      .input = menuInput,
      .escape = quitGame,
      .hoverReset = resetButtons,
-     .buttons = &Menus::mainMenu,
+     .menu = S::MainMenu,
+     .build = buildMainMenu,
      .hover = HoverRule::Buttons,
      .action = mainMenuAction,
      .panelSlot = slot::MainMenuPanel,
-     .panel = &Menus::mainPanel,
      .focus = &MenuFocus,
      .screenModeKey = switchScreenModeFromMenu},
     {.state = S::LevelSelect,
@@ -84,11 +84,11 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .input = menuInput,
      .escape = enterMainMenu,
      .hoverReset = resetButtons,
-     .buttons = &Menus::help,
+     .menu = S::Help,
+     .build = buildHelp,
      .hover = HoverRule::SingleButton,
      .action = infoBackAction,
      .panelSlot = slot::HelpPanel,
-     .panel = &Menus::helpPanel,
      .focus = &MenuFocus,
      .screenModeKey = switchScreenModeFromMenu},
     {.state = S::Credits,
@@ -96,11 +96,11 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .input = menuInput,
      .escape = enterMainMenu,
      .hoverReset = resetButtons,
-     .buttons = &Menus::credits,
+     .menu = S::Credits,
+     .build = buildCredits,
      .hover = HoverRule::SingleButton,
      .action = infoBackAction,
      .panelSlot = slot::CreditsPanel,
-     .panel = &Menus::creditsPanel,
      .focus = &MenuFocus,
      .screenModeKey = switchScreenModeFromMenu},
     // M and N have rows of their own here.
@@ -109,11 +109,11 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .input = menuInput,
      .escape = cancelSettings,
      .hoverReset = resetSettingsHover,
-     .buttons = &Menus::settings,
+     .menu = S::SettingsScreen,
+     .build = buildSettingsScreen,
      .hover = HoverRule::SettingsRows,
      .action = settingsAction,
      .panelSlot = slot::SettingsPanel,
-     .panel = &Menus::settingsPanel,
      .buttonMode = DrawMode::Alpha,
      .soundKeys = false,
      .focus = &SettingsFocus,
@@ -123,11 +123,11 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .input = menuInput,
      .escape = enterMainMenu,
      .hoverReset = resetButtons,
-     .buttons = &Menus::quit,
+     .menu = S::QuitDialog,
+     .build = buildQuitDialog,
      .hover = HoverRule::Buttons,
      .action = quitDialogAction,
      .panelSlot = slot::QuitPanel,
-     .panel = &Menus::quitPanel,
      .focus = &MenuFocus,
      .screenModeKey = switchScreenModeFromMenu},
     {.state = S::Dealing, .draw = drawPlayScreen, .step = dealingStep, .music = T::Level},
@@ -144,11 +144,11 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .input = menuInput,
      .escape = resumePlay,
      .hoverReset = resetButtons,
-     .buttons = &Menus::inGameMenu,
+     .menu = S::InGameMenu,
+     .build = buildInGameMenu,
      .hover = HoverRule::Buttons,
      .action = inGameMenuAction,
      .panelSlot = slot::InGameMenuPanel,
-     .panel = &Menus::inGameMenuPanel,
      .music = T::Level,
      .focus = &MenuFocus,
      .pauseKey = resumePlay},
@@ -157,11 +157,11 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .input = menuInput,
      .escape = backToInGameMenu,
      .hoverReset = resetButtons,
-     .buttons = &Menus::inGameQuit,
+     .menu = S::InGameQuit,
+     .build = buildInGameQuit,
      .hover = HoverRule::Buttons,
      .action = inGameQuitAction,
      .panelSlot = slot::QuitPanel,
-     .panel = &Menus::inGameQuitPanel,
      .music = T::Level,
      .focus = &MenuFocus},
     {.state = S::LevelFinished,
@@ -169,11 +169,11 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .input = menuInput,
      .escape = escapeResult,
      .hoverReset = resetButtons,
-     .buttons = &Menus::levelFinished,
+     .menu = S::LevelFinished,
+     .build = buildLevelFinished,
      .hover = HoverRule::Buttons,
      .action = levelFinishedAction,
      .panelSlot = slot::LevelFinishedPanel,
-     .panel = &Menus::finishedPanel,
      .buttonMode = DrawMode::Alpha,
      .music = T::Result,
      .focus = &MenuFocus},
@@ -182,11 +182,11 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .input = menuInput,
      .escape = escapeResult,
      .hoverReset = resetButtons,
-     .buttons = &Menus::levelFailed,
+     .menu = S::LevelFailed,
+     .build = buildLevelFailed,
      .hover = HoverRule::Buttons,
      .action = levelFailedAction,
      .panelSlot = slot::LevelFailedPanel,
-     .panel = &Menus::failedPanel,
      .buttonMode = DrawMode::Alpha,
      .music = T::Result,
      .focus = &MenuFocus},
@@ -195,15 +195,16 @@ constexpr std::array<ScreenRow, ScreenStateCount> Rows = {{
      .input = menuInput,
      .escape = escapeResult,
      .hoverReset = resetButtons,
-     .buttons = &Menus::completed,
+     .menu = S::AllCompleted,
+     .build = buildCompleted,
      .hover = HoverRule::SingleButton,
      .action = completedAction,
      .panelSlot = slot::CompletedPanel,
-     .panel = &Menus::completedPanel,
      .buttonMode = DrawMode::Alpha,
      .music = T::Completed,
      .focus = &MenuFocus},
-}};
+};
+static_assert(std::size(Rows) == ScreenStateCount, "one row per screen state");
 
 constexpr bool rowsInOrder() {
   for (int i = 0; i < ScreenStateCount; ++i)
@@ -211,6 +212,19 @@ constexpr bool rowsInOrder() {
   return true;
 }
 static_assert(rowsInOrder(), "one row per screen state, in the order of their numbers");
+
+// A state that builds a menu screen shows it; one that shows another's builds none.
+constexpr bool menusBuiltByTheirStates() {
+  for (const ScreenRow& row : Rows) {
+    const bool own = row.menu && *row.menu == row.state;
+    if ((row.build != nullptr) != own) return false;
+    if (row.menu && !Rows[static_cast<std::size_t>(*row.menu)].build) return false;
+    if (own != (row.action != nullptr)) return false;
+  }
+  return true;
+}
+static_assert(menusBuiltByTheirStates(),
+              "every menu screen is built and acted on by its own state's row");
 
 }  // namespace
 

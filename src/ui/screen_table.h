@@ -4,6 +4,8 @@
 // instead of asking which state is current.
 #pragma once
 
+#include <optional>
+
 #include "game/hit.h"
 #include "platform/platform.h"
 #include "ui/game.h"
@@ -30,13 +32,15 @@ struct ScreenRow {
   void (*hoverReset)(Game&, const ScreenRow&) = nullptr;
   // On leaving the state for another: frees what the state alone holds; none: nothing.
   void (*leave)(Game&) = nullptr;
-  // Menus and dialogs: their buttons, how the highlight follows the pointer, what a click on
-  // button n does (the click effect has already played), and the panel behind them.
-  ButtonScreen Menus::*buttons = nullptr;
+  // Menus and dialogs: the state whose panel and buttons are shown (Menus::of; the state's own,
+  // but the slide shows the main menu's), how they are built into sprites and placed, how the
+  // highlight follows the pointer, what a click on button n does (the click effect has already
+  // played), and the panel's picture.
+  std::optional<ScreenState> menu;
+  void (*build)(Game&) = nullptr;
   HoverRule hover = HoverRule::None;
   void (*action)(Game&, int button) = nullptr;
   SpriteId panelSlot = 0;
-  Panel Menus::*panel = nullptr;
   DrawMode buttonMode = DrawMode::Opaque;
   StateTrack music = StateTrack::Menu;  // what M switches on and off
   bool pointerShown = true;
@@ -52,6 +56,14 @@ struct ScreenRow {
 [[nodiscard]] const ScreenRow& screenRow(ScreenState state);
 [[nodiscard]] inline const ScreenRow& currentRow(const Game& game) {
   return screenRow(game.screen.state);
+}
+
+// The panel and buttons a menu or dialog row shows.
+[[nodiscard]] inline MenuScreen& menuOf(Game& game, const ScreenRow& row) {
+  return game.menus.of(*row.menu);
+}
+[[nodiscard]] inline const MenuScreen& menuOf(const Game& game, const ScreenRow& row) {
+  return game.menus.of(*row.menu);
 }
 
 // Every change of state: the leave step of the state left, the hover reset of `state`, then the

@@ -1,5 +1,6 @@
 #include "ui/screens.h"
 
+#include <algorithm>
 #include <array>
 
 #include "assets/manifest.h"
@@ -13,17 +14,30 @@ namespace tilvora {
 
 namespace {
 
-using Build = void (*)(Game&);
+using S = ScreenState;
 
-// The main menu is built first in both orders: it sets the common button size.
-constexpr std::array<Build, 9> OpeningBuildOrder = {
-    buildMainMenu,    buildInGameMenu,    buildSettingsScreen, buildCredits,   buildHelp,
-    buildQuitDialogs, buildLevelFinished, buildLevelFailed,    buildCompleted,
+// The order the screens are built in, each by its row's build step. The main menu is built first
+// in both orders: it sets the common button size; the in-game quit dialog right after the quit
+// dialog, whose panel it shows. A menu state that an order leaves out is built after the states
+// it names, in the order of the states.
+constexpr std::array<S, 10> OpeningBuildOrder = {
+    S::MainMenu,   S::InGameMenu, S::SettingsScreen, S::Credits,     S::Help,
+    S::QuitDialog, S::InGameQuit, S::LevelFinished,  S::LevelFailed, S::AllCompleted,
 };
-constexpr std::array<Build, 9> LanguageBuildOrder = {
-    buildMainMenu,      buildInGameMenu,  buildCredits,   buildHelp,           buildQuitDialogs,
-    buildLevelFinished, buildLevelFailed, buildCompleted, buildSettingsScreen,
+constexpr std::array<S, 10> LanguageBuildOrder = {
+    S::MainMenu,   S::InGameMenu,    S::Credits,     S::Help,         S::QuitDialog,
+    S::InGameQuit, S::LevelFinished, S::LevelFailed, S::AllCompleted, S::SettingsScreen,
 };
+
+template <std::size_t N>
+void buildInOrder(Game& game, const std::array<S, N>& order) {
+  for (S state : order) screenRow(state).build(game);
+  for (int i = 0; i < ScreenStateCount; ++i) {
+    const S state = static_cast<S>(i);
+    const ScreenRow& row = screenRow(state);
+    if (row.build && std::find(order.begin(), order.end(), state) == order.end()) row.build(game);
+  }
+}
 
 void drawButtons(Game& game, const ButtonScreen& screen, DrawMode mode) {
   for (int i = 1; i <= screen.count(); ++i)
@@ -33,13 +47,9 @@ void drawButtons(Game& game, const ButtonScreen& screen, DrawMode mode) {
 
 }  // namespace
 
-void buildAllScreens(Game& game) {
-  for (Build build : OpeningBuildOrder) build(game);
-}
+void buildAllScreens(Game& game) { buildInOrder(game, OpeningBuildOrder); }
 
-void rebuildForLanguage(Game& game) {
-  for (Build build : LanguageBuildOrder) build(game);
-}
+void rebuildForLanguage(Game& game) { buildInOrder(game, LanguageBuildOrder); }
 
 void drawMenuBackdrop(Game& game) {
   game.platform.drawSprite(slot::MenuBackground, 0, 0, DrawMode::Opaque);
@@ -47,15 +57,15 @@ void drawMenuBackdrop(Game& game) {
 }
 
 void drawPanelAndButtons(Game& game, const ScreenRow& row) {
-  const Panel& panel = game.menus.*row.panel;
-  game.platform.drawSprite(row.panelSlot, panel.x, panel.y, DrawMode::Alpha);
-  drawButtons(game, game.menus.*row.buttons, row.buttonMode);
+  const MenuScreen& menu = menuOf(game, row);
+  game.platform.drawSprite(row.panelSlot, menu.panel.x, menu.panel.y, DrawMode::Alpha);
+  drawButtons(game, menu.buttons, row.buttonMode);
 }
 
 void menuInput(Game& game, Point at, bool click) {
   // The row is read once: an action that opens another screen never also acts there.
   const ScreenRow& row = currentRow(game);
-  ButtonScreen& screen = game.menus.*row.buttons;
+  ButtonScreen& screen = menuOf(game, row).buttons;
   const bool single = row.hover == HoverRule::SingleButton;
   switch (row.hover) {
     case HoverRule::SettingsRows:
@@ -78,7 +88,7 @@ void menuInput(Game& game, Point at, bool click) {
 }
 
 void resetButtons(Game& game, const ScreenRow& row) {
-  ButtonScreen& screen = game.menus.*row.buttons;
+  ButtonScreen& screen = menuOf(game, row).buttons;
   screen.hovered = 0;
   setFaces(screen, 0);
 }

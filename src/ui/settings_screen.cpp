@@ -15,6 +15,8 @@ namespace tilvora {
 
 namespace {
 
+MenuScreen& settingsMenu(Game& game) { return game.menus.of(ScreenState::SettingsScreen); }
+
 constexpr i64 RowStripWidth = 920;
 
 enum Control : int {
@@ -36,7 +38,7 @@ void drawRow(Game& game, int slot, std::string_view labelKey, const std::string&
   p.drawText(slot, SettingsRowFont, 0, 0, game.text(labelKey), colour, 0, TextMode::Blend);
   const Size v = p.measureText(SettingsRowFont, value);
   p.drawText(slot, SettingsRowFont, RowStripWidth - v.w, 0, value, colour, 0, TextMode::Blend);
-  const Panel& panel = game.menus.settingsPanel;
+  const Panel& panel = settingsMenu(game).panel;
   const i64 wr = panel.w * 920 / 1000;
   p.zoomSprite(slot, wr, wr * 60 / 920);
 }
@@ -182,13 +184,13 @@ void applySettings(Game& game) {
     rebuildForLanguage(game);
 
   if (!reopen) {
-    game.menus.settings.hovered = 0;
+    settingsMenu(game).buttons.hovered = 0;
     enterMainMenu(game);
     return;
   }
   // The re-open takes the mode and size from the working copy and builds every screen again;
   // the loop then enters the slide with the pointer at the centre.
-  game.menus.settings.hovered = 0;
+  settingsMenu(game).buttons.hovered = 0;
   game.reopenScreen();
 }
 
@@ -201,9 +203,10 @@ void buildSettingsScreen(Game& game) {
   const Size shown = zoomPanel(game, slot::SettingsPanel, loaded);
   const i64 wp = shown.w;
   const i64 hp = shown.h;
-  m.settingsPanel = {m.menuCentreX - wp / 2, m.menuCentreY - hp / 2, wp, hp};
-  const i64 px = m.settingsPanel.x;
-  const i64 py = m.settingsPanel.y;
+  MenuScreen& menu = settingsMenu(game);
+  menu.panel = {m.menuCentreX - wp / 2, m.menuCentreY - hp / 2, wp, hp};
+  const i64 px = menu.panel.x;
+  const i64 py = menu.panel.y;
   const i64 wr = wp * 920 / 1000;
   const i64 hr = wr * 60 / 920;
 
@@ -213,7 +216,7 @@ void buildSettingsScreen(Game& game) {
   makeButtonFace(game, slot::SettingsCancelIdle, slot::ButtonIdleBase, "tSettingsCANCEL");
   makeButtonFace(game, slot::SettingsCancelHover, slot::ButtonHoverBase, "tSettingsCANCEL");
 
-  ButtonScreen& screen = m.settings;
+  ButtonScreen& screen = menu.buttons;
   screen.buttons.assign(8, Button{});
   constexpr i64 RowTops[] = {200, 280, 360, 440, 520};
   for (int i = 0; i < 5; ++i) {
@@ -341,7 +344,7 @@ void openSettings(Game& game) {
 }
 
 void setSettingsFaces(Game& game, int index) {
-  ButtonScreen& screen = game.menus.settings;
+  ButtonScreen& screen = settingsMenu(game).buttons;
   if (screen.count() < Cancel) return;  // not built yet
   const PendingSettings& pending = game.pending;
   const RowImages* language = languageRow(game);
@@ -388,12 +391,12 @@ void setSettingsFaces(Game& game, int index) {
 }
 
 void resetSettingsHover(Game& game, const ScreenRow&) {
-  game.menus.settings.hovered = 0;
+  settingsMenu(game).buttons.hovered = 0;
   setSettingsFaces(game, 0);
 }
 
 void settingsHover(Game& game, Point at) {
-  ButtonScreen& screen = game.menus.settings;
+  ButtonScreen& screen = settingsMenu(game).buttons;
   int i = 1;
   while (i <= screen.count() && !hit(screen[i], at.x, at.y)) ++i;
   const bool enabled =
@@ -432,7 +435,7 @@ void settingsAction(Game& game, int button) {
 }
 
 void cancelSettings(Game& game) {
-  game.menus.settings.hovered = 0;
+  settingsMenu(game).buttons.hovered = 0;
   enterMainMenu(game);
 }
 
@@ -448,7 +451,7 @@ bool settingsSideStep(Game& game, int index, Direction direction) {
   if (row < LanguageRow || row > ResolutionRow) return false;
   if (direction != Direction::Left && direction != Direction::Right) return false;
   if (!rowCanChange(game, row)) return true;
-  const Button& b = game.menus.settings[row];
+  const Button& b = settingsMenu(game).buttons[row];
   if (direction == Direction::Right) {
     menuInput(game, {(b.left + b.right) / 2, (b.top + b.bottom) / 2}, true);
   } else {

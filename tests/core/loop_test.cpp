@@ -484,13 +484,13 @@ TEST(Loop, AQuickClickIsNotLost) {
     return Point{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
   };
   const std::size_t sounds = t.fake.soundEvents.size();
-  const Point settings = middle(t.game.menus.mainMenu[2]);
+  const Point settings = middle(t.game.menus.of(ScreenState::MainMenu).buttons[2]);
   t.quickClickAt(settings.x, settings.y);
   ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
   ASSERT_EQ(t.fake.soundEvents.size(), sounds + 1);
   EXPECT_EQ(t.fake.soundEvents.back().slot, ClickEffect);
   EXPECT_TRUE(t.game.pointer.clickArmed) << "the next frame sees the button up";
-  const Point cancel = middle(t.game.menus.settings[7]);
+  const Point cancel = middle(t.game.menus.of(ScreenState::SettingsScreen).buttons[7]);
   t.quickClickAt(cancel.x, cancel.y);
   EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
 }
@@ -502,7 +502,7 @@ TEST(Loop, APressSeenOnlyByTheFramesFirstReadingActs) {
   TestGame t;
   ASSERT_TRUE(t.start());
   ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
-  const Button& settings = t.game.menus.mainMenu[2];
+  const Button& settings = t.game.menus.of(ScreenState::MainMenu).buttons[2];
   t.pointTo((settings.left + settings.right) / 2, (settings.top + settings.bottom) / 2);
   t.frame();
   InputSnapshot down, up;
@@ -612,7 +612,7 @@ TEST(DisplayLost, SavesAsAQuitRequestDoesButNeverAfterTheEnd) {
     const std::string scores = t.userDir() / "Tilvora.scores";
     switch (c.when) {
       case When::LevelSelectAfterM:
-        press(t.game.menus.mainMenu[1]);
+        press(t.game.menus.of(ScreenState::MainMenu).buttons[1]);
         ASSERT_EQ(t.game.screen.state, ScreenState::LevelSelect);
         t.tapKey(Key::M);
         ASSERT_EQ(t.game.settings.music.stored(), 0);
@@ -627,10 +627,11 @@ TEST(DisplayLost, SavesAsAQuitRequestDoesButNeverAfterTheEnd) {
       case When::DuringFatalBox:
         t.tapKey(Key::M);
         t.fake.loseDisplayInMessageBox = c.when == When::DuringFatalBox;
-        press(t.game.menus.mainMenu[2]);
-        press(t.game.menus.settings[4]);  // windowed, 1280 x 720: the screen is opened again
+        press(t.game.menus.of(ScreenState::MainMenu).buttons[2]);
+        press(t.game.menus.of(ScreenState::SettingsScreen)
+                  .buttons[4]);  // windowed, 1280 x 720: the screen is opened again
         t.fake.failScreen = true;
-        press(t.game.menus.settings[6]);
+        press(t.game.menus.of(ScreenState::SettingsScreen).buttons[6]);
         ASSERT_TRUE(t.fatal);
         ASSERT_EQ(t.fake.messageBoxes.size(), 1u);
         break;

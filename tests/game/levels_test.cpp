@@ -169,7 +169,7 @@ TEST(LevelSelect, TheArrowIsPlacedAnewOrHiddenOnEveryEntry) {
     setStates(t, c.states);
     t.game.settings.completed = SwitchedOn;
     auto press = [&t](const auto& b) { t.clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2); };
-    press(t.game.menus.mainMenu[1]);
+    press(t.game.menus.of(ScreenState::MainMenu).buttons[1]);
     ASSERT_EQ(t.game.screen.state, ScreenState::LevelSelect);
     t.frame();
     ASSERT_EQ(t.fake.drawsOf(79).size(), 1u) << "an arrow over the first open level";
@@ -185,13 +185,13 @@ TEST(LevelSelect, TheArrowIsPlacedAnewOrHiddenOnEveryEntry) {
     }
     ASSERT_EQ(t.game.screen.state, ScreenState::MainMenu);
     if (c.reopen) {
-      press(t.game.menus.mainMenu[2]);
-      press(t.game.menus.settings[4]);  // windowed, 1280 x 720
-      press(t.game.menus.settings[6]);
+      press(t.game.menus.of(ScreenState::MainMenu).buttons[2]);
+      press(t.game.menus.of(ScreenState::SettingsScreen).buttons[4]);  // windowed, 1280 x 720
+      press(t.game.menus.of(ScreenState::SettingsScreen).buttons[6]);
       ASSERT_EQ(t.fake.openSize, (Size{1280, 720}));
       ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
     }
-    press(t.game.menus.mainMenu[1]);
+    press(t.game.menus.of(ScreenState::MainMenu).buttons[1]);
     ASSERT_EQ(t.game.screen.state, ScreenState::LevelSelect);
     t.frame();
     const auto arrows = t.fake.drawsOf(79);

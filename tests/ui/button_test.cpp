@@ -55,7 +55,7 @@ class MenuTest : public ::testing::Test {
 };
 
 TEST_F(MenuTest, HitAreasAreOpenRectangles) {
-  const Button b = t.game.menus.mainMenu[3];
+  const Button b = t.game.menus.of(ScreenState::MainMenu).buttons[3];
   const i64 midX = (b.left + b.right) / 2;
   const i64 midY = (b.top + b.bottom) / 2;
   struct Case {
@@ -72,7 +72,7 @@ TEST_F(MenuTest, HitAreasAreOpenRectangles) {
     pointAway();
     t.pointTo(c.x, c.y);
     t.frame();
-    const ButtonScreen& menu = t.game.menus.mainMenu;
+    const ButtonScreen& menu = t.game.menus.of(ScreenState::MainMenu).buttons;
     EXPECT_EQ(menu.hovered, c.hits ? 3 : 0) << c.x << "," << c.y;
     EXPECT_EQ(menu[3].sprite, c.hits ? 29 : 28) << c.x << "," << c.y;
   }
@@ -84,11 +84,11 @@ TEST_F(MenuTest, AHeldPressActsOnceAndAPressThatSlidesOntoAButtonDoesNothing) {
   t.pointTo(5, 5);
   t.setLeft(true);
   t.frame();
-  const Centre help = centreOf(t.game.menus.mainMenu[3]);
+  const Centre help = centreOf(t.game.menus.of(ScreenState::MainMenu).buttons[3]);
   t.pointTo(help.x, help.y);
   t.frames(3);
   EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
-  EXPECT_EQ(t.game.menus.mainMenu.hovered, 3);
+  EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, 3);
   EXPECT_EQ(clickSounds(t.fake), sounds);
 
   // Released and pressed again on HELP: acts once, however long it is held, even with the
@@ -98,11 +98,11 @@ TEST_F(MenuTest, AHeldPressActsOnceAndAPressThatSlidesOntoAButtonDoesNothing) {
   t.setLeft(true);
   t.frame();
   EXPECT_EQ(t.game.screen.state, ScreenState::Help);
-  const Centre back = centreOf(t.game.menus.help[1]);
+  const Centre back = centreOf(t.game.menus.of(ScreenState::Help).buttons[1]);
   t.pointTo(back.x, back.y);
   t.frames(5);
   EXPECT_EQ(t.game.screen.state, ScreenState::Help);
-  EXPECT_EQ(t.game.menus.help.hovered, 1);
+  EXPECT_EQ(t.game.menus.of(ScreenState::Help).buttons.hovered, 1);
   EXPECT_EQ(clickSounds(t.fake), sounds + 1);
 
   t.setLeft(false);
@@ -115,7 +115,7 @@ TEST_F(MenuTest, AHeldPressActsOnceAndAPressThatSlidesOntoAButtonDoesNothing) {
 
 TEST_F(MenuTest, HoverAndPressInTheSameFrameActOnTheNewButton) {
   pointAway();
-  const Centre credits = centreOf(t.game.menus.mainMenu[4]);
+  const Centre credits = centreOf(t.game.menus.of(ScreenState::MainMenu).buttons[4]);
   t.pointTo(credits.x, credits.y);
   t.setLeft(true);
   t.frame();
@@ -123,10 +123,11 @@ TEST_F(MenuTest, HoverAndPressInTheSameFrameActOnTheNewButton) {
 }
 
 TEST_F(MenuTest, AClickBesideTheButtonsOfADialogDoesNothing) {
-  clickButton(t.game.menus.mainMenu, 5);
+  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, 5);
   ASSERT_EQ(t.game.screen.state, ScreenState::QuitDialog);
   const int sounds = clickSounds(t.fake);
-  t.clickAt(t.game.menus.quitPanel.x + 3, t.game.menus.quitPanel.y + 3);
+  t.clickAt(t.game.menus.of(ScreenState::QuitDialog).panel.x + 3,
+            t.game.menus.of(ScreenState::QuitDialog).panel.y + 3);
   EXPECT_EQ(t.game.screen.state, ScreenState::QuitDialog);
   EXPECT_EQ(clickSounds(t.fake), sounds);
   EXPECT_FALSE(t.ended);
@@ -136,52 +137,52 @@ TEST_F(MenuTest, WithSoundEffectsOffAClickActsSilently) {
   t.tapKey(Key::N);
   ASSERT_EQ(t.game.settings.sounds.stored(), 0);
   const auto before = t.fake.soundEvents.size();
-  clickButton(t.game.menus.mainMenu, 3);
+  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, 3);
   EXPECT_EQ(t.game.screen.state, ScreenState::Help);
   EXPECT_EQ(t.fake.soundEvents.size(), before);
 }
 
 TEST_F(MenuTest, EveryScreenOpensWithAllButtonsIdle) {
   // Leave the main menu with HELP highlighted, leave help with BACK highlighted by Escape.
-  clickButton(t.game.menus.mainMenu, 3);
+  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, 3);
   ASSERT_EQ(t.game.screen.state, ScreenState::Help);
-  const Centre back = centreOf(t.game.menus.help[1]);
+  const Centre back = centreOf(t.game.menus.of(ScreenState::Help).buttons[1]);
   t.pointTo(back.x, back.y);
   t.frame();
-  ASSERT_EQ(t.game.menus.help[1].sprite, 59);
+  ASSERT_EQ(t.game.menus.of(ScreenState::Help).buttons[1].sprite, 59);
   t.tapKey(Key::Escape);
   ASSERT_EQ(t.game.screen.state, ScreenState::MainMenu);
-  expectAllIdle(t.game.menus.mainMenu);
+  expectAllIdle(t.game.menus.of(ScreenState::MainMenu).buttons);
 
   pointAway();
   for (const DrawCall& d : t.fake.draws)
     EXPECT_TRUE(d.sprite < 25 || d.sprite > 33 || d.sprite % 2 == 0) << "hover face " << d.sprite;
 
   // Back into help: its BACK button shows idle although it was highlighted when we left.
-  clickButton(t.game.menus.mainMenu, 3);
+  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, 3);
   ASSERT_EQ(t.game.screen.state, ScreenState::Help);
-  EXPECT_EQ(t.game.menus.help[1].sprite, 58);
+  EXPECT_EQ(t.game.menus.of(ScreenState::Help).buttons[1].sprite, 58);
 
   // The quit dialog and its NO, then the main menu's QUIT again.
   t.tapKey(Key::Escape);
-  clickButton(t.game.menus.mainMenu, 5);
+  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, 5);
   ASSERT_EQ(t.game.screen.state, ScreenState::QuitDialog);
-  expectAllIdle(t.game.menus.quit);
-  const Centre no = centreOf(t.game.menus.quit[2]);
+  expectAllIdle(t.game.menus.of(ScreenState::QuitDialog).buttons);
+  const Centre no = centreOf(t.game.menus.of(ScreenState::QuitDialog).buttons[2]);
   t.pointTo(no.x, no.y);
   t.frame();
-  ASSERT_EQ(t.game.menus.quit[2].sprite, 65);
+  ASSERT_EQ(t.game.menus.of(ScreenState::QuitDialog).buttons[2].sprite, 65);
   t.setLeft(true);
   t.frame();
   ASSERT_EQ(t.game.screen.state, ScreenState::MainMenu);
-  expectAllIdle(t.game.menus.mainMenu);
+  expectAllIdle(t.game.menus.of(ScreenState::MainMenu).buttons);
 }
 
 TEST_F(MenuTest, QuitYesEndsTheGameAndSavesTheSettings) {
   t.tapKey(Key::M);
-  clickButton(t.game.menus.mainMenu, 5);
+  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, 5);
   ASSERT_EQ(t.game.screen.state, ScreenState::QuitDialog);
-  const Centre yes = centreOf(t.game.menus.quit[1]);
+  const Centre yes = centreOf(t.game.menus.of(ScreenState::QuitDialog).buttons[1]);
   t.pointTo(yes.x, yes.y);
   t.setLeft(true);
   EXPECT_FALSE(t.frame());
@@ -224,9 +225,10 @@ TEST_F(MenuTest, DialogButtonsLeadToTheirChoices) {
       }
     }
     ASSERT_EQ(t.game.screen.state, step.state);
-    ButtonScreen& screen = step.state == ScreenState::InGameMenu   ? m.inGameMenu
-                           : step.state == ScreenState::InGameQuit ? m.inGameQuit
-                                                                   : m.levelFailed;
+    ButtonScreen& screen =
+        step.state == ScreenState::InGameMenu   ? m.of(ScreenState::InGameMenu).buttons
+        : step.state == ScreenState::InGameQuit ? m.of(ScreenState::InGameQuit).buttons
+                                                : m.of(ScreenState::LevelFailed).buttons;
     expectAllIdle(screen);
     const int sounds = clickSounds(t.fake);
     const Centre c = centreOf(screen[step.button]);
@@ -299,19 +301,19 @@ class EscapeTest : public ::testing::TestWithParam<EscapeCase> {
     Menus& m = t.game.menus;
     switch (s) {
       case Arrange::LevelSelect:
-        clickButton(m.mainMenu, 1);
+        clickButton(m.of(ScreenState::MainMenu).buttons, 1);
         break;
       case Arrange::Settings:
-        clickButton(m.mainMenu, 2);
+        clickButton(m.of(ScreenState::MainMenu).buttons, 2);
         break;
       case Arrange::Help:
-        clickButton(m.mainMenu, 3);
+        clickButton(m.of(ScreenState::MainMenu).buttons, 3);
         break;
       case Arrange::Credits:
-        clickButton(m.mainMenu, 4);
+        clickButton(m.of(ScreenState::MainMenu).buttons, 4);
         break;
       case Arrange::Quit:
-        clickButton(m.mainMenu, 5);
+        clickButton(m.of(ScreenState::MainMenu).buttons, 5);
         break;
       case Arrange::Dealing:
         setUpLevel(t.game, 1, true);
@@ -327,7 +329,7 @@ class EscapeTest : public ::testing::TestWithParam<EscapeCase> {
       case Arrange::InGameQuit:
         reachPlaying();
         t.tapKey(Key::Escape);
-        clickButton(m.inGameMenu, 3);
+        clickButton(m.of(ScreenState::InGameMenu).buttons, 3);
         break;
       case Arrange::LevelFinished:
       case Arrange::LevelFailed:
@@ -353,7 +355,7 @@ TEST_P(EscapeTest, ActsPerStateWithoutTheClickEffect) {
   ASSERT_EQ(t.game.screen.state, c.before);
   if (c.setup == Arrange::Settings) {
     // A change made before Escape is dropped like CANCEL drops it.
-    const Centre music = centreOf(t.game.menus.settings[2]);
+    const Centre music = centreOf(t.game.menus.of(ScreenState::SettingsScreen).buttons[2]);
     t.clickAt(music.x, music.y);
     ASSERT_NE(t.game.pending.music, t.game.settings.music.on());
   }
@@ -369,8 +371,10 @@ TEST_P(EscapeTest, ActsPerStateWithoutTheClickEffect) {
   EXPECT_FALSE(t.ended);
   EXPECT_EQ(t.game.screen.state, *c.after);
   EXPECT_EQ(t.game.settings.music, music);
-  if (c.after == ScreenState::MainMenu) expectAllIdle(t.game.menus.mainMenu);
-  if (c.after == ScreenState::InGameMenu) expectAllIdle(t.game.menus.inGameMenu);
+  if (c.after == ScreenState::MainMenu)
+    expectAllIdle(t.game.menus.of(ScreenState::MainMenu).buttons);
+  if (c.after == ScreenState::InGameMenu)
+    expectAllIdle(t.game.menus.of(ScreenState::InGameMenu).buttons);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -238,7 +238,7 @@ int focusOf(const TestGame& t) {
 }
 
 const ButtonScreen& buttonsOf(const TestGame& t) {
-  return t.game.menus.*currentRow(t.game).buttons;
+  return menuOf(t.game, currentRow(t.game)).buttons;
 }
 
 // The buttons the focus reaches going down, then right, then up as far as it goes, from the
@@ -326,7 +326,8 @@ void solveBoard(TestGame& t, const Device& d) {
 void openFromMainMenu(TestGame& t, const Device& d, int button) {
   ASSERT_EQ(t.game.screen.state, S::MainMenu);
   t.frame();
-  ASSERT_EQ(t.game.menus.mainMenu.hovered, 1) << "the focus starts on the first button";
+  ASSERT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, 1)
+      << "the focus starts on the first button";
   for (int i = 1; i < button; ++i) d.move(t, D::Down);
   d.act(t);
   t.frame();
@@ -660,7 +661,8 @@ TEST(FocusKeys, TheFirstActivationActsAtOnceAndTheFirstMoveOnlyShowsTheFocus) {
     EXPECT_TRUE(t.game.focus.shown);
     if (c.after == S::MainMenu) {
       EXPECT_EQ(t.fake.soundEvents.size(), sounds);
-      EXPECT_EQ(t.game.menus.mainMenu.hovered, 1) << "shown where it starts, not moved";
+      EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, 1)
+          << "shown where it starts, not moved";
     } else {
       ASSERT_GT(t.fake.soundEvents.size(), sounds);
       EXPECT_EQ(t.fake.soundEvents[sounds].slot, ClickEffect) << "as a click on START";
@@ -674,22 +676,22 @@ TEST(FocusKeys, TheMouseTakesTheScreenBackAndAKeyShowsTheFocusWhereItStood) {
   t.pressKey(NavKey::Down);
   EXPECT_TRUE(t.game.focus.shown);
   t.frame();
-  EXPECT_EQ(t.game.menus.mainMenu.hovered, 1);
+  EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, 1);
   EXPECT_TRUE(t.fake.drawsOf(slot::Pointer).empty());
 
   // The mouse moves: its pointer shows and the highlight follows it as ever.
-  const Button& help = t.game.menus.mainMenu[3];
+  const Button& help = t.game.menus.of(ScreenState::MainMenu).buttons[3];
   t.pointTo((help.left + help.right) / 2, (help.top + help.bottom) / 2);
   t.frame();
   EXPECT_FALSE(t.game.focus.shown);
-  EXPECT_EQ(t.game.menus.mainMenu.hovered, 3);
+  EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, 3);
   EXPECT_EQ(t.fake.drawsOf(slot::Pointer).size(), 1u);
 
   // A key again: the focus shows where it stood, on START, and the pointer hides.
   t.pressKey(NavKey::Down);
-  EXPECT_EQ(t.game.menus.mainMenu.hovered, 1);
+  EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, 1);
   t.pressKey(NavKey::Down);
-  EXPECT_EQ(t.game.menus.mainMenu.hovered, 2);
+  EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, 2);
   // A press of the mouse button without moving acts where the pointer is, not at the focus.
   t.setLeft(true);
   t.frame();
@@ -865,7 +867,7 @@ TEST(FocusKeys, LeftAndRightGoThroughTheValuesOfASettingsRow) {
       EXPECT_EQ(c.value(t.game), expected) << "press " << i + 1;
       ASSERT_EQ(t.fake.soundEvents.size(), sounds + 1) << "the click effect";
       EXPECT_EQ(focusOf(t), c.row - 1) << "the focus stays on the row";
-      EXPECT_EQ(t.game.menus.settings.hovered, c.row);
+      EXPECT_EQ(t.game.menus.of(ScreenState::SettingsScreen).buttons.hovered, c.row);
     }
   }
   // The window size changes only in windowed mode; there Left goes round from the first size.

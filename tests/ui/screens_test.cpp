@@ -134,7 +134,6 @@ struct ScreenCase {
   const char* name;
   ScreenState state;
   SpriteId panel;
-  ButtonScreen Menus::*buttons;
   DrawMode buttonMode;
   Rects (*expected)(const Expected&);
 };
@@ -154,7 +153,7 @@ TEST_P(ScreenLayoutTest, PanelAndButtonsStandWhereTheRulesPutThem) {
   EXPECT_EQ(panel->mode, DrawMode::Alpha);
   EXPECT_EQ((Rect{panel->x, panel->y, panel->zoom.w, panel->zoom.h}), want.panel);
 
-  const ButtonScreen& screen = t.game.menus.*c.buttons;
+  const ButtonScreen& screen = t.game.menus.of(c.state).buttons;
   ASSERT_EQ(screen.count(), static_cast<int>(want.buttons.size()));
   for (int i = 1; i <= screen.count(); ++i) {
     const Rect& r = want.buttons[static_cast<std::size_t>(i - 1)];
@@ -187,30 +186,28 @@ TEST_P(ScreenLayoutTest, PanelAndButtonsStandWhereTheRulesPutThem) {
 INSTANTIATE_TEST_SUITE_P(
     EveryScreen, ScreenLayoutTest,
     ::testing::Values(
-        ScreenCase{"MainMenu", ScreenState::MainMenu, 10, &Menus::mainMenu, DrawMode::Opaque,
+        ScreenCase{"MainMenu", ScreenState::MainMenu, 10, DrawMode::Opaque,
                    [](const Expected& e) { return e.mainMenu(); }},
-        ScreenCase{"Help", ScreenState::Help, 16, &Menus::help, DrawMode::Opaque,
+        ScreenCase{"Help", ScreenState::Help, 16, DrawMode::Opaque,
                    [](const Expected& e) { return e.helpOrCredits(); }},
-        ScreenCase{"Credits", ScreenState::Credits, 14, &Menus::credits, DrawMode::Opaque,
+        ScreenCase{"Credits", ScreenState::Credits, 14, DrawMode::Opaque,
                    [](const Expected& e) { return e.helpOrCredits(); }},
-        ScreenCase{"QuitDialog", ScreenState::QuitDialog, 17, &Menus::quit, DrawMode::Opaque,
+        ScreenCase{"QuitDialog", ScreenState::QuitDialog, 17, DrawMode::Opaque,
                    [](const Expected& e) { return e.quit(e.onColumn(e.zoomed("quit.png"))); }},
-        ScreenCase{"InGameMenu", ScreenState::InGameMenu, 19, &Menus::inGameMenu, DrawMode::Opaque,
+        ScreenCase{"InGameMenu", ScreenState::InGameMenu, 19, DrawMode::Opaque,
                    [](const Expected& e) { return e.inGameMenu(); }},
-        ScreenCase{"InGameQuit", ScreenState::InGameQuit, 17, &Menus::inGameQuit, DrawMode::Opaque,
+        ScreenCase{"InGameQuit", ScreenState::InGameQuit, 17, DrawMode::Opaque,
                    [](const Expected& e) { return e.quit(e.centred(e.zoomed("quit.png"))); }},
-        ScreenCase{"LevelFinished", ScreenState::LevelFinished, 21, &Menus::levelFinished,
-                   DrawMode::Alpha,
+        ScreenCase{"LevelFinished", ScreenState::LevelFinished, 21, DrawMode::Alpha,
                    [](const Expected& e) {
                      return e.result({495, 680});
                    }},
-        ScreenCase{"LevelFailed", ScreenState::LevelFailed, 22, &Menus::levelFailed,
-                   DrawMode::Alpha,
+        ScreenCase{"LevelFailed", ScreenState::LevelFailed, 22, DrawMode::Alpha,
                    [](const Expected& e) {
                      return e.result({495, 680});
                    }},
-        ScreenCase{"AllCompleted", ScreenState::AllCompleted, 23, &Menus::completed,
-                   DrawMode::Alpha, [](const Expected& e) { return e.result({680}); }}),
+        ScreenCase{"AllCompleted", ScreenState::AllCompleted, 23, DrawMode::Alpha,
+                   [](const Expected& e) { return e.result({680}); }}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
 
 TEST_F(LayoutTest, SettingsRowsReachBeyondTheirImages) {
@@ -222,7 +219,7 @@ TEST_F(LayoutTest, SettingsRowsReachBeyondTheirImages) {
   EXPECT_EQ((Rect{drawn->x, drawn->y, drawn->zoom.w, drawn->zoom.h}), panel);
   const i64 wr = panel.w * 920 / 1000;
   const i64 hr = wr * 60 / 920;
-  const ButtonScreen& s = t.game.menus.settings;
+  const ButtonScreen& s = t.game.menus.of(ScreenState::SettingsScreen).buttons;
   ASSERT_EQ(s.count(), 7);
   const i64 tops[] = {200, 280, 360, 440, 520};
   for (int i = 1; i <= 5; ++i) {

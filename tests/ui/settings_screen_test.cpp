@@ -31,7 +31,7 @@ class SettingsTest : public ::testing::Test {
     openSettings();
   }
   void openSettings() {
-    clickControl(t.game.menus.mainMenu, 2);
+    clickControl(t.game.menus.of(ScreenState::MainMenu).buttons, 2);
     ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
   }
   void pointAt(const Button& b) {
@@ -42,8 +42,10 @@ class SettingsTest : public ::testing::Test {
     const Button& b = screen[n];
     t.clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
   }
-  void click(int row) { clickControl(t.game.menus.settings, row); }
-  const Button& control(int row) { return t.game.menus.settings[row]; }
+  void click(int row) { clickControl(t.game.menus.of(ScreenState::SettingsScreen).buttons, row); }
+  const Button& control(int row) {
+    return t.game.menus.of(ScreenState::SettingsScreen).buttons[row];
+  }
   // The log lines written since `before`.
   std::vector<std::string> logSince(std::size_t before) {
     auto all = lines(t.logText());
@@ -89,10 +91,10 @@ TEST_F(SettingsTest, TheWindowSizeRowIsDisabledUnlessWindowed) {
   EXPECT_EQ(control(SizeRow).sprite, rows[size].disabled);
 
   pointAt(control(ModeRow));
-  ASSERT_EQ(t.game.menus.settings.hovered, ModeRow);
+  ASSERT_EQ(t.game.menus.of(ScreenState::SettingsScreen).buttons.hovered, ModeRow);
   EXPECT_EQ(control(ModeRow).sprite, 51);  // full screen, highlighted
   pointAt(control(SizeRow));
-  EXPECT_EQ(t.game.menus.settings.hovered, 0);
+  EXPECT_EQ(t.game.menus.of(ScreenState::SettingsScreen).buttons.hovered, 0);
   EXPECT_EQ(control(ModeRow).sprite, 50);
   EXPECT_EQ(control(SizeRow).sprite, rows[size].disabled);
 
@@ -104,7 +106,7 @@ TEST_F(SettingsTest, TheWindowSizeRowIsDisabledUnlessWindowed) {
   click(ModeRow);  // windowed: the row comes alive at once
   EXPECT_EQ(control(SizeRow).sprite, rows[size].idle);
   pointAt(control(SizeRow));
-  EXPECT_EQ(t.game.menus.settings.hovered, SizeRow);
+  EXPECT_EQ(t.game.menus.of(ScreenState::SettingsScreen).buttons.hovered, SizeRow);
   EXPECT_EQ(control(SizeRow).sprite, rows[size].hover);
   click(ModeRow);  // borderless: disabled again, whatever is highlighted
   EXPECT_EQ(control(SizeRow).sprite, rows[size].disabled);
@@ -169,8 +171,9 @@ TEST_F(SettingsTest, ALanguageChangeRebuildsEveryScreenAndReturnsToTheMainMenu) 
   t.frame();
   EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
   EXPECT_EQ(t.game.settings.language, id);
-  for (int i = 1; i <= t.game.menus.mainMenu.count(); ++i)
-    EXPECT_EQ(t.game.menus.mainMenu[i].sprite, t.game.menus.mainMenu[i].idleFace);
+  for (int i = 1; i <= t.game.menus.of(ScreenState::MainMenu).buttons.count(); ++i)
+    EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons[i].sprite,
+              t.game.menus.of(ScreenState::MainMenu).buttons[i].idleFace);
   const auto log = logSince(before);
   EXPECT_NE(std::find(log.begin(), log.end(), "Load language (" + id + "):\t\tOK"), log.end());
   EXPECT_NE(t.game.text("tMenuTITLE"), english);
@@ -268,9 +271,10 @@ TEST(SettingsReopen, FullScreenTakesBackAPointerLetGoInAWindow) {
     auto press = [&t](const Button& b) {
       t.clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
     };
-    press(t.game.menus.mainMenu[2]);
-    for (int i = 0; i < c.modeClicks; ++i) press(t.game.menus.settings[ModeRow]);
-    const Button& ok = t.game.menus.settings[OkButton];
+    press(t.game.menus.of(ScreenState::MainMenu).buttons[2]);
+    for (int i = 0; i < c.modeClicks; ++i)
+      press(t.game.menus.of(ScreenState::SettingsScreen).buttons[ModeRow]);
+    const Button& ok = t.game.menus.of(ScreenState::SettingsScreen).buttons[OkButton];
     t.pointTo((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
     t.frame();
     t.fake.input.rightDown = true;  // the player lets the pointer go over OK
@@ -287,7 +291,8 @@ TEST(SettingsReopen, FullScreenTakesBackAPointerLetGoInAWindow) {
     EXPECT_EQ(t.fake.pointerCaptured, !c.releasedAfter);
     ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
     if (c.releasedAfter) continue;
-    press(t.game.menus.mainMenu[3]);  // the pointer follows the mouse onto HELP
+    press(t.game.menus.of(ScreenState::MainMenu)
+              .buttons[3]);  // the pointer follows the mouse onto HELP
     EXPECT_EQ(t.game.screen.state, ScreenState::Help);
   }
 }
@@ -299,14 +304,14 @@ TEST(SettingsFile, OddMusicValuesCountAsOnAndCanBeSwitchedOff) {
   ASSERT_TRUE(t.start());
   ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
   ASSERT_TRUE(t.fake.playing(MenuMusic));
-  const Button& settings = t.game.menus.mainMenu[2];
+  const Button& settings = t.game.menus.of(ScreenState::MainMenu).buttons[2];
   t.clickAt((settings.left + settings.right) / 2, (settings.top + settings.bottom) / 2);
   ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
   EXPECT_EQ(t.game.pending.music, 1);
-  const Button& music = t.game.menus.settings[MusicRow];
+  const Button& music = t.game.menus.of(ScreenState::SettingsScreen).buttons[MusicRow];
   EXPECT_TRUE(music.sprite == 40 || music.sprite == 41);  // shown as on
   t.clickAt((music.left + music.right) / 2, (music.top + music.bottom) / 2);
-  const Button& ok = t.game.menus.settings[OkButton];
+  const Button& ok = t.game.menus.of(ScreenState::SettingsScreen).buttons[OkButton];
   t.clickAt((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
   EXPECT_EQ(t.game.settings.music.stored(), 0);
   EXPECT_FALSE(t.fake.playing(MenuMusic));
@@ -394,11 +399,11 @@ TEST(SettingsRows, ALanguagesImagesAreDrawnWhenTheRowFirstShowsIt) {
 
   t.game.settings.language = list[2].id;
   ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
-  const Button& settings = t.game.menus.mainMenu[2];
+  const Button& settings = t.game.menus.of(ScreenState::MainMenu).buttons[2];
   t.clickAt((settings.left + settings.right) / 2, (settings.top + settings.bottom) / 2);
   ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
   EXPECT_EQ(drawn(), 4u) << "and the language the row shows";
-  const Button& row = t.game.menus.settings[LanguageRow];
+  const Button& row = t.game.menus.of(ScreenState::SettingsScreen).buttons[LanguageRow];
   t.clickAt((row.left + row.right) / 2, (row.top + row.bottom) / 2);
   EXPECT_EQ(drawn(), 6u);
   t.pointTo(0, 0);
