@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a layer above its own, when one leaf includes
-# another, when anything but main.cpp reaches past platform.h into the platform layer, or when
+# another, when a layer includes a header of the platform other than the roles it takes (main.cpp
+# alone sees the SDL platform), when a role of the platform has more than 25 operations, or when
 # anything outside src/platform/ and main.cpp includes an outside library's header (SDL,
 # libarchive, Vorbis, Ogg, cairo, GL, X11, GTK, libpng, zlib).
 # The order, from the bottom: platform, base, the leaves (store, i18n, assets, display), game,
@@ -73,6 +74,24 @@ rank() {
   esac
 }
 
+# The platform is seen above it only through its role headers (types.h holds the plain types they
+# share; platform.h is every role at once), and each layer includes only the roles it takes.
+roles() {
+  case "$1" in
+    base | store) echo "types files" ;;
+    i18n) echo "types files host pictures" ;;
+    assets) echo "types files pictures sounds" ;;
+    display) echo "types video" ;;
+    game) echo "types host pictures sounds" ;;
+    ui | core) echo "types files host video pictures sounds input platform" ;;
+  esac
+}
+takes_role() {
+  local role=${2#platform/}
+  role=${role%.h}
+  [[ " $(roles "$1") " == *" $role "* ]]
+}
+
 outside_library='/(SDL2?|vorbis|ogg|cairo|GL|GLES[0-9]*|EGL|KHR|X11|gtk-[0-9.]+|gdk|gdk-pixbuf-[0-9.]+|pango-[0-9.]+|libpng[0-9]*)/|/(archive|archive_entry|png|pngconf|zlib|cairo)\.h$'
 
 status=0
@@ -117,11 +136,24 @@ for i in "${!files[@]}"; do
       echo "$file includes $header: the leaves $from and $to know nothing of each other" >&2
       status=1
     elif [ "$to" = platform ] && [ "$from" != platform ] && [ "$from" != main.cpp ] &&
-      [ "$header" != platform/platform.h ]; then
-      echo "$file includes $header: only platform/platform.h is visible above the platform" >&2
+      ! takes_role "$from" "$header"; then
+      echo "$file includes $header: $from takes only these roles of the platform: $(roles "$from")" >&2
       status=1
     fi
   done < <(xargs -d '\n' realpath -m < "$work/deps/$i")
+done
+
+# A role stays small enough to fake and to read: at most 25 operations each.
+for role in files host video pictures sounds input; do
+  count=$(awk -v class="${role^}" '
+    $0 ~ "^class " class "( |$)" { inside = 1 }
+    inside && /^[[:space:]]*(\[\[nodiscard\]\][[:space:]]*)?virtual [^~]/ { n++ }
+    inside && /^};/ { inside = 0 }
+    END { print n + 0 }' "src/platform/$role.h")
+  if [ "$count" -gt 25 ]; then
+    echo "src/platform/$role.h: ${role^} declares $count operations; a role has at most 25" >&2
+    status=1
+  fi
 done
 
 [ "$status" -eq 0 ] && echo "layers: every include points down"

@@ -21,7 +21,7 @@ constexpr ImageId BackgroundImage = 1;
 
 // The loads of one pass over the pack: one open pack, the screen's numbers and the log.
 struct Loader {
-  Platform& platform;
+  Pictures& pictures;
   Log& log;
   const PictureLayout& layout;
   PackReader& pack;
@@ -32,29 +32,29 @@ struct Loader {
       case Zoom::None:
         break;
       case Zoom::Screen:
-        platform.zoomSprite(id, l.screenWidth, l.screenHeight);
+        pictures.zoomSprite(id, l.screenWidth, l.screenHeight);
         break;
       case Zoom::Logo: {
         // The width is a whole quarter of the screen in hundredths; the height keeps the
         // picture's proportions from the exact quarter.
-        const Size s = platform.spriteSize(id);
+        const Size s = pictures.spriteSize(id);
         const i64 h = s.w > 0 ? nearest(static_cast<double>(l.screenWidth) / 100.0 * 25 *
                                         static_cast<double>(s.h) / static_cast<double>(s.w))
                               : 0;
-        platform.zoomSprite(id, l.screenWidth / 100 * 25, h);
+        pictures.zoomSprite(id, l.screenWidth / 100 * 25, h);
         break;
       }
       case Zoom::GuiUnit:
-        platform.zoomSprite(id, l.guiUnit, l.guiUnit);
+        pictures.zoomSprite(id, l.guiUnit, l.guiUnit);
         break;
       case Zoom::LevelButton:
-        platform.zoomSprite(id, l.levelButtonWidth, l.levelButtonHeight);
+        pictures.zoomSprite(id, l.levelButtonWidth, l.levelButtonHeight);
         break;
       case Zoom::TimeBar:
-        platform.zoomSprite(id, l.timeBarWidth, l.guiUnit);
+        pictures.zoomSprite(id, l.timeBarWidth, l.guiUnit);
         break;
       case Zoom::Tile:
-        platform.zoomSprite(id, l.tileSize, l.tileSize);
+        pictures.zoomSprite(id, l.tileSize, l.tileSize);
         break;
     }
   }
@@ -70,39 +70,39 @@ struct Loader {
     if (!labelLine.empty()) log.writeLogLine(labelLine);
     auto size = pack.extract(entry, buffer.span());
     if (!size || *size == 0) return entry;
-    if (!platform.decodeImage(BackgroundImage, buffer.first(*size)))
+    if (!pictures.decodeImage(BackgroundImage, buffer.first(*size)))
       return std::string("image - ") + bg.group;
-    Size image = platform.imageSize(BackgroundImage);
+    Size image = pictures.imageSize(BackgroundImage);
     if (image.w != w && image.w > 0) {
       const float height =
           static_cast<float>(w) * static_cast<float>(image.h) / static_cast<float>(image.w);
       const i64 resizedHeight = nearest(height);
-      platform.resizeImage(BackgroundImage, w, resizedHeight);
-      image = platform.imageSize(BackgroundImage);
+      pictures.resizeImage(BackgroundImage, w, resizedHeight);
+      image = pictures.imageSize(BackgroundImage);
       // A size the platform refuses (a sliver of a picture stretched beyond any texture) leaves
       // the picture as it was: it cannot cover the screen, so it fails like one that does not
       // decode.
       if (image.w != w || image.h != resizedHeight) {
-        platform.freeImage(BackgroundImage);
+        pictures.freeImage(BackgroundImage);
         return std::string("image - ") + bg.group;
       }
     }
     if (bg.bottomAligned) {
       // Resting on the bottom edge; what the picture does not cover stays transparent.
-      platform.createSprite(bg.slot, w, h);
-      platform.drawImageIntoSprite(bg.slot, BackgroundImage, 0, h - image.h);
+      pictures.createSprite(bg.slot, w, h);
+      pictures.drawImageIntoSprite(bg.slot, BackgroundImage, 0, h - image.h);
     } else {
       // Hanging from the top edge. On a screen taller than the picture the rows below it would
       // be drawn by nothing at all, so the picture's bottom row is carried down to the bottom
       // edge and every frame still covers the whole screen.
       if (image.h < h) {
-        platform.extendImageDown(BackgroundImage, h);
-        image = platform.imageSize(BackgroundImage);
+        pictures.extendImageDown(BackgroundImage, h);
+        image = pictures.imageSize(BackgroundImage);
       }
-      platform.createSprite(bg.slot, w, image.h);
-      platform.drawImageIntoSprite(bg.slot, BackgroundImage, 0, 0);
+      pictures.createSprite(bg.slot, w, image.h);
+      pictures.drawImageIntoSprite(bg.slot, BackgroundImage, 0, 0);
     }
-    platform.freeImage(BackgroundImage);
+    pictures.freeImage(BackgroundImage);
     log.asset(bg.group, true);
     return std::nullopt;
   }
@@ -132,11 +132,11 @@ struct Loader {
     auto size = pack.extract(picture.name, buffer.span());
     if (!size || *size == 0) return picture.name;
     // A picture that does not decode would leave a hole in a screen: report it like a missing one.
-    if (!platform.loadSprite(picture.slot, buffer.first(*size), picture.withAlpha))
+    if (!pictures.loadSprite(picture.slot, buffer.first(*size), picture.withAlpha))
       return picture.name;
     applyZoom(picture.slot, picture.zoom);
     log.asset(picture.name, true);
-    for (SpriteId copy : picture.copies) platform.copySprite(copy, picture.slot);
+    for (SpriteId copy : picture.copies) pictures.copySprite(copy, picture.slot);
     return std::nullopt;
   }
 
@@ -146,7 +146,7 @@ struct Loader {
     if (!buffer) return;
     auto size = pack.extract(picture.name, buffer.span());
     if (!size || *size == 0) return;
-    if (platform.loadSprite(picture.slot, buffer.first(*size), picture.withAlpha))
+    if (pictures.loadSprite(picture.slot, buffer.first(*size), picture.withAlpha))
       applyZoom(picture.slot, picture.zoom);
   }
 
@@ -158,7 +158,7 @@ struct Loader {
       auto size = pack.extract(manifest::tileFaceName(face), buffer.span());
       if (!size || *size == 0) return manifest::TileFacesLabel;
       const SpriteId id = autoSlots.take();
-      if (!platform.loadSprite(id, buffer.first(*size), true)) return manifest::TileFacesLabel;
+      if (!pictures.loadSprite(id, buffer.first(*size), true)) return manifest::TileFacesLabel;
       faces[static_cast<std::size_t>(face - 1)] = id;
       applyZoom(id, Zoom::Tile);
       log.asset(manifest::TileFacesLabel, true);
@@ -170,21 +170,21 @@ struct Loader {
 }  // namespace
 
 std::optional<std::string> loadSpriteAssets(
-    Platform& platform, Log& log, const PictureLayout& layout, AutoSlots& autoSlots,
+    Files& files, Pictures& pictures, Log& log, const PictureLayout& layout, AutoSlots& autoSlots,
     std::array<SpriteId, manifest::TileFaceCount>& tileFaces, const std::string& packPath) {
   {
-    auto pack = PackReader::open(platform, packPath);
+    auto pack = PackReader::open(files, packPath);
     if (!pack) return std::string();
-    Loader loader{platform, log, layout, *pack};
+    Loader loader{pictures, log, layout, *pack};
     if (auto failure = loader.loadBackgrounds()) return failure;
     for (const Picture& picture : manifest::SinglePictures)
       if (auto failure = loader.loadPicture(picture)) return failure;
     if (auto failure = loader.loadTileFaces(autoSlots, tileFaces)) return failure;
     for (const Picture& picture : manifest::QuietPictures) loader.loadQuietly(picture);
   }  // the pack is closed before the font slots are made
-  createFontSlots(platform);
-  platform.createSprite(slot::RowStrip, RowStripSize.w, RowStripSize.h);
-  platform.fillSprite(slot::RowStrip, {0, 0, RowStripSize.w, RowStripSize.h}, PanelBeige);
+  createFontSlots(pictures);
+  pictures.createSprite(slot::RowStrip, RowStripSize.w, RowStripSize.h);
+  pictures.fillSprite(slot::RowStrip, {0, 0, RowStripSize.w, RowStripSize.h}, PanelBeige);
   return std::nullopt;
 }
 

@@ -8,7 +8,8 @@
 
 #include "assets/manifest.h"
 #include "base/log.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/pictures.h"
 
 namespace tilvora {
 
@@ -35,7 +36,7 @@ struct PictureLayout {
 // "memory - " or "image - " and the group of a background, "tiles" for a tile face, otherwise the
 // entry's name. Nothing when every picture loaded.
 [[nodiscard]] std::optional<std::string> loadSpriteAssets(
-    Platform& platform, Log& log, const PictureLayout& layout, AutoSlots& autoSlots,
+    Files& files, Pictures& pictures, Log& log, const PictureLayout& layout, AutoSlots& autoSlots,
     std::array<SpriteId, manifest::TileFaceCount>& tileFaces, const std::string& packPath);
 
 }  // namespace tilvora

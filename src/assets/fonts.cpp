@@ -14,11 +14,11 @@ namespace {
 // the font system's resolution a point is a pixel and a third, and a line a little more than
 // that). A font whose own units say otherwise (a units-per-em of 16 draws every caption sixty
 // times too large) cannot lay out a single screen.
-bool linesInProportion(Platform& platform) {
+bool linesInProportion(Pictures& pictures) {
   for (const manifest::FontSize& f : manifest::FontSizes) {
     // The slots are made again, in the same way, when the sprites are loaded.
-    if (!platform.createFont(f.slot, f.points)) return false;
-    const i64 line = platform.measureText(f.slot, "Hg").h;
+    if (!pictures.createFont(f.slot, f.points)) return false;
+    const i64 line = pictures.measureText(f.slot, "Hg").h;
     if (line * 2 < f.points || line > 4 * i64{f.points}) return false;
   }
   return true;
@@ -26,10 +26,10 @@ bool linesInProportion(Platform& platform) {
 
 }  // namespace
 
-std::optional<std::string> installGameFont(Platform& platform, Log& log,
+std::optional<std::string> installGameFont(Files& files, Pictures& pictures, Log& log,
                                            const std::string& packPath) {
   const std::string failed = manifest::FontLabel;
-  auto pack = PackReader::open(platform, packPath);
+  auto pack = PackReader::open(files, packPath);
   if (!pack) return failed;
   AssetBuffer buffer(manifest::bufferSize(manifest::BufferKind::Sound));
   if (!buffer) return failed;
@@ -37,14 +37,14 @@ std::optional<std::string> installGameFont(Platform& platform, Log& log,
   if (!size || *size == 0) return failed;
   // The font is handed over from memory: nothing is written to a shared temporary directory.
   auto bytes = buffer.first(*size);
-  if (!platform.installFont(std::vector<std::uint8_t>(bytes.begin(), bytes.end()))) return failed;
-  if (!linesInProportion(platform)) return failed;
+  if (!pictures.installFont(std::vector<std::uint8_t>(bytes.begin(), bytes.end()))) return failed;
+  if (!linesInProportion(pictures)) return failed;
   log.asset(manifest::FontEntry, true);
   return std::nullopt;
 }
 
-void createFontSlots(Platform& platform) {
-  for (const manifest::FontSize& f : manifest::FontSizes) platform.createFont(f.slot, f.points);
+void createFontSlots(Pictures& pictures) {
+  for (const manifest::FontSize& f : manifest::FontSizes) pictures.createFont(f.slot, f.points);
 }
 
 }  // namespace tilvora

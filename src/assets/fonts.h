@@ -5,7 +5,8 @@
 #include <string>
 
 #include "base/log.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/pictures.h"
 
 namespace tilvora {
 
@@ -22,9 +23,9 @@ inline constexpr Colour RowOrange = rgba(246, 130, 52, 255);
 
 // Reads the font entry from the data pack into memory, hands it to the platform and logs it.
 // Returns "font", the name the asset report logs, when any step fails; nothing when it loaded.
-[[nodiscard]] std::optional<std::string> installGameFont(Platform& platform, Log& log,
+[[nodiscard]] std::optional<std::string> installGameFont(Files& files, Pictures& pictures, Log& log,
                                                          const std::string& packPath);
 // The eight font slots at their sizes, created in the order 1, 0, 3, 2, 4, 5, 6, 7.
-void createFontSlots(Platform& platform);
+void createFontSlots(Pictures& pictures);
 
 }  // namespace tilvora

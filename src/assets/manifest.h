@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "assets/asset_buffer.h"
-#include "platform/platform.h"
+#include "platform/types.h"
 
 namespace tilvora {
 

@@ -48,8 +48,8 @@ bool FileSource::readAt(std::int64_t offset, std::span<std::uint8_t> out) {
   return file_->readAt(offset, out);
 }
 
-std::optional<PackReader> PackReader::open(Platform& platform, const std::string& path) {
-  std::unique_ptr<RandomAccessFile> file = platform.openRandomAccess(path);
+std::optional<PackReader> PackReader::open(Files& files, const std::string& path) {
+  std::unique_ptr<RandomAccessFile> file = files.openRandomAccess(path);
   if (!file) return std::nullopt;
   return fromSource(std::make_unique<FileSource>(std::move(file)));
 }

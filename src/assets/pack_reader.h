@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace tilvora {
 
@@ -68,7 +68,7 @@ class PackReader {
  public:
   // Nothing when the file cannot be opened through the platform or is not a pack. The reader
   // keeps the file open; the platform need not outlive it.
-  static std::optional<PackReader> open(Platform& platform, const std::string& path);
+  static std::optional<PackReader> open(Files& files, const std::string& path);
   // The bytes must outlive the reader.
   static std::optional<PackReader> fromBytes(std::span<const std::uint8_t> bytes);
   static std::optional<PackReader> fromSource(std::unique_ptr<ByteSource> source);

@@ -230,9 +230,8 @@ std::string IniWriter::bytes() const {
   return out;
 }
 
-std::optional<IniFile> loadIniFile(Platform& platform, const std::string& path,
-                                   std::size_t maxBytes) {
-  const FileBytes file = platform.readFile(path, maxBytes);
+std::optional<IniFile> loadIniFile(Files& files, const std::string& path, std::size_t maxBytes) {
+  const FileBytes file = files.readFile(path, maxBytes);
   if (!file) return std::nullopt;
   return parseIni(file.bytes);
 }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace tilvora {
 
@@ -90,7 +90,6 @@ class IniWriter {
 };
 
 // Reads and parses a file of at most maxBytes; nothing for a missing, unreadable or larger file.
-std::optional<IniFile> loadIniFile(Platform& platform, const std::string& path,
-                                   std::size_t maxBytes);
+std::optional<IniFile> loadIniFile(Files& files, const std::string& path, std::size_t maxBytes);
 
 }  // namespace tilvora

@@ -5,9 +5,9 @@
 
 namespace tilvora {
 
-bool Log::open(Platform& platform, const std::string& path) {
+bool Log::open(Files& files, const std::string& path) {
   file_.reset();
-  file_ = platform.createLineFile(path);
+  file_ = files.createLineFile(path);
   on_ = file_ != nullptr;
   return on_;
 }

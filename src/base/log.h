@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace tilvora {
 
@@ -14,7 +14,7 @@ inline constexpr std::string_view logPad = "\t\t";
 class Log {
  public:
   // Creates (or empties) the file through the platform; logging is on only when that succeeded.
-  bool open(Platform& platform, const std::string& path);
+  bool open(Files& files, const std::string& path);
   void close();
   bool on() const { return on_; }
 

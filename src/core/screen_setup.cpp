@@ -75,9 +75,9 @@ void prepareOpenedScreen(Game& game, bool readProgress) {
       paths.keepProgressFile = loadProgress(game.platform, paths.saveTo, stored).mustBeKept();
     setLevelStates(game.progress, stored);
   }
-  const auto failure = loadSpriteAssets(game.platform, game.log, pictureLayoutFor(game.layout),
-                                        game.sprites.autoSlots, game.sprites.tileFaces,
-                                        game.paths.packDir() + DataPackName);
+  const auto failure = loadSpriteAssets(
+      game.platform, game.platform, game.log, pictureLayoutFor(game.layout), game.sprites.autoSlots,
+      game.sprites.tileFaces, game.paths.packDir() + DataPackName);
   if (failure) assetFailed(game, *failure);
   buildAllScreens(game);
   game.log.line("TileSize: ", std::to_string(game.layout.tileSize));

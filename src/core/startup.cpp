@@ -130,9 +130,10 @@ void startUp(Game& game) {
   chooseScreenSize(game.layout, game.platform, game.log, game.settings.gameScreen,
                    game.settings.resolution, true);
   const std::string packPath = game.paths.packDir() + DataPackName;
-  if (auto failure = installGameFont(game.platform, game.log, packPath))
+  if (auto failure = installGameFont(game.platform, game.platform, game.log, packPath))
     assetFailed(game, *failure);
-  if (auto failure = loadSounds(game.platform, game.log, packPath)) assetFailed(game, *failure);
+  if (auto failure = loadSounds(game.platform, game.platform, game.log, packPath))
+    assetFailed(game, *failure);
 
   openScreenOrFail(game);
   prepareOpenedScreen(game, true);

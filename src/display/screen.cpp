@@ -23,10 +23,10 @@ const char* screenModeName(ScreenMode mode) {
   return nullptr;  // a hand-edited file's other number
 }
 
-void chooseScreenSize(Layout& l, Platform& platform, Log& log, ScreenMode gameScreen,
+void chooseScreenSize(Layout& l, Video& video, Log& log, ScreenMode gameScreen,
                       WindowSizeIndex resolution, bool logMonitor) {
   if (logMonitor || gameScreen != ScreenMode::Windowed) {
-    auto monitors = platform.monitors();
+    auto monitors = video.monitors();
     Monitor first = monitors.empty() ? Monitor{0, 0, 1280, 720} : monitors.front();
     l.screenWidth = first.w;
     l.screenHeight = first.h;
@@ -43,11 +43,11 @@ void chooseScreenSize(Layout& l, Platform& platform, Log& log, ScreenMode gameSc
   }
 }
 
-bool openGameScreen(Platform& platform, Log& log, const Layout& l, ScreenMode gameScreen) {
+bool openGameScreen(Video& video, Log& log, const Layout& l, ScreenMode gameScreen) {
   const char* name = screenModeName(gameScreen);
   if (!name) return false;
   const std::string label = std::string("Opening screen (") + name + "):";
-  if (!platform.openScreen(gameScreen, l.screenWidth, l.screenHeight, windowTitle())) {
+  if (!video.openScreen(gameScreen, l.screenWidth, l.screenHeight, windowTitle())) {
     log.line(label, "FAILED");
     return false;
   }

@@ -7,7 +7,7 @@
 
 #include "base/log.h"
 #include "display/layout.h"
-#include "platform/platform.h"
+#include "platform/video.h"
 
 namespace tilvora {
 
@@ -16,11 +16,11 @@ const char* screenModeName(ScreenMode mode);  // "Fullscreen", "Windowed", "Bord
 
 // The first monitor's size, replaced by the window size of `resolution` in windowed mode. The
 // monitor size is logged at start-up only.
-void chooseScreenSize(Layout& layout, Platform& platform, Log& log, ScreenMode gameScreen,
+void chooseScreenSize(Layout& layout, Video& video, Log& log, ScreenMode gameScreen,
                       WindowSizeIndex resolution, bool logMonitor);
 // Opens the screen in mode `gameScreen` at the layout's size, with its log lines; false on
 // failure.
-[[nodiscard]] bool openGameScreen(Platform& platform, Log& log, const Layout& layout,
+[[nodiscard]] bool openGameScreen(Video& video, Log& log, const Layout& layout,
                                   ScreenMode gameScreen);
 
 }  // namespace tilvora

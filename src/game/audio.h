@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "assets/sound_loader.h"
-#include "platform/platform.h"
+#include "platform/sounds.h"
 #include "store/settings.h"
 
 namespace tilvora {
 
 class Audio {
  public:
-  Audio(Platform& platform, const Settings& settings) : platform_(platform), settings_(settings) {}
+  Audio(Sounds& sounds, const Settings& settings) : sounds_(sounds), settings_(settings) {}
 
   void startTrack(int slot);  // looping at MusicVolume; its channel becomes channel()
   void stopTrack(int slot);   // stops the slot on channel()
@@ -29,7 +29,7 @@ class Audio {
   [[nodiscard]] int channel() const { return channel_; }
 
  private:
-  Platform& platform_;
+  Sounds& sounds_;
   const Settings& settings_;
   int channel_ = 0;              // the channel the last track was started on
   std::vector<int> pausedAway_;  // the slots pauseMusic stopped, until resumeMusic

@@ -15,9 +15,9 @@ constexpr std::int64_t FadeStep = 5;
 
 // Every deal of a run differs: the generator is seeded once, from the platform's seed (the clock
 // and the system's entropy), the first time a board is dealt.
-void seedOnce(Dealer& dealer, Platform& platform) {
+void seedOnce(Dealer& dealer, Host& host) {
   if (dealer.seeded) return;
-  const RandomSeed seed = platform.randomSeed();
+  const RandomSeed seed = host.randomSeed();
   std::seed_seq seq(seed.begin(), seed.end());
   dealer.random.seed(seq);
   dealer.seeded = true;
@@ -31,24 +31,23 @@ void shuffle(Dealer& dealer, std::vector<int>& deck) {
   }
 }
 
-std::vector<int> shuffledDeck(Dealer& dealer, Platform& platform, int tileCount) {
+std::vector<int> shuffledDeck(Dealer& dealer, Host& host, int tileCount) {
   std::vector<int> deck(static_cast<std::size_t>(tileCount));
   for (int k = 0; k < tileCount; ++k) deck[static_cast<std::size_t>(k)] = k / 2 + 1;
-  seedOnce(dealer, platform);
+  seedOnce(dealer, host);
   shuffle(dealer, deck);
   shuffle(dealer, deck);
   return deck;
 }
 
-void dealBoard(Board& board, Dealer& dealer, Platform& platform, const Layout& l,
-               const LevelDef& def) {
+void dealBoard(Board& board, Dealer& dealer, Host& host, const Layout& l, const LevelDef& def) {
   const std::int64_t size = l.tileSize;
   const std::int64_t gap = l.tileGap;
   // The gap term is TileGap x columns - 1, so the board sits about half a gap left of and above
   // the exact centre.
   const std::int64_t originX = l.boardCentreX - (size * def.columns + gap * def.columns - 1) / 2;
   const std::int64_t originY = l.boardCentreY - (size * def.rows + gap * def.rows - 1) / 2;
-  const std::vector<int> deck = shuffledDeck(dealer, platform, def.tileCount);
+  const std::vector<int> deck = shuffledDeck(dealer, host, def.tileCount);
 
   board.columns = def.columns;
   board.rows = def.rows;
@@ -70,15 +69,15 @@ void dealBoard(Board& board, Dealer& dealer, Platform& platform, const Layout& l
   }
 }
 
-void resetTimeBar(PlayState& play, Platform& platform, const Layout& l) {
-  platform.unclipSprite(slot::TimeBarFront);
-  platform.zoomSprite(slot::TimeBarFront, l.timeBarWidth, l.guiUnit);
+void resetTimeBar(PlayState& play, Pictures& pictures, const Layout& l) {
+  pictures.unclipSprite(slot::TimeBarFront);
+  pictures.zoomSprite(slot::TimeBarFront, l.timeBarWidth, l.guiUnit);
   play.barWidth = l.timeBarWidth;
 }
 
 }  // namespace
 
-void dealLevel(PlayState& play, Board& board, Dealer& dealer, Platform& platform,
+void dealLevel(PlayState& play, Board& board, Dealer& dealer, Host& host, Pictures& pictures,
                const Layout& layout, int level) {
   if (level < 1 || level > LevelCount) level = 1;
   const LevelDef& def = levelDef(level);
@@ -86,8 +85,8 @@ void dealLevel(PlayState& play, Board& board, Dealer& dealer, Platform& platform
   play.remainingMs = def.timeLimitMs;
   play.tilesLeft = def.tileCount;
   play.timerRunning = false;  // it runs again once the last tile has faded in
-  dealBoard(board, dealer, platform, layout, def);
-  resetTimeBar(play, platform, layout);
+  dealBoard(board, dealer, host, layout, def);
+  resetTimeBar(play, pictures, layout);
   play.musicSlot = def.musicSlot;
   play.picked = 0;
   play.vanishLevel = 255;
@@ -95,10 +94,10 @@ void dealLevel(PlayState& play, Board& board, Dealer& dealer, Platform& platform
   play.pausePicture = slot::PauseIdle;
 }
 
-bool dealingStep(PlayState& play, Board& board, Platform& platform) {
+bool dealingStep(PlayState& play, Board& board, Host& host) {
   if (board.tiles.empty()) return false;
   if (board.tiles.back().dealAlpha >= FullyShown) {
-    play.levelStartMs = static_cast<std::int64_t>(platform.ticksMs());
+    play.levelStartMs = static_cast<std::int64_t>(host.ticksMs());
     play.remainingMs = play.timeLimitMs;
     play.timerRunning = true;
     return true;

@@ -13,18 +13,18 @@ constexpr std::int64_t NoVanish = 255;
 constexpr std::int64_t VanishStep = 4;
 constexpr std::int64_t MismatchFrames = 80;
 
-std::int64_t nowMs(Platform& platform) { return static_cast<std::int64_t>(platform.ticksMs()); }
+std::int64_t nowMs(Host& host) { return static_cast<std::int64_t>(host.ticksMs()); }
 
 // The front bar keeps its left end and loses picture from the left as time passes, so the part
 // shown is always the picture's right end, squeezed to the bar's width.
-void fitTimeBar(const PlayState& play, Platform& platform, const Layout& layout) {
+void fitTimeBar(const PlayState& play, Pictures& pictures, const Layout& layout) {
   const std::int64_t w = play.barWidth;
   if (w < 0) return;  // after a long gap there is no bar left to show
   const std::int64_t full = layout.timeBarWidth;
-  const Size picture = platform.spriteSize(slot::TimeBarFront);
+  const Size picture = pictures.spriteSize(slot::TimeBarFront);
   const std::int64_t x0 = full > 0 ? (full - std::min(w, full)) * picture.w / full : 0;
-  platform.clipSprite(slot::TimeBarFront, {x0, 0, picture.w - x0, picture.h});
-  platform.zoomSprite(slot::TimeBarFront, w, layout.guiUnit);
+  pictures.clipSprite(slot::TimeBarFront, {x0, 0, picture.w - x0, picture.h});
+  pictures.zoomSprite(slot::TimeBarFront, w, layout.guiUnit);
 }
 
 // A pair already matched leaves the board when time runs out, but it does not count.
@@ -76,15 +76,15 @@ bool resolvePair(PlayState& play, Board& board, std::int64_t& frameCounter, Audi
 }  // namespace
 
 PlayOutcome playStep(PlayState& play, Board& board, std::int64_t& frameCounter, Audio& audio,
-                     Platform& platform, const Layout& layout) {
+                     Host& host, Pictures& pictures, const Layout& layout) {
   if (play.picked == 2 && resolvePair(play, board, frameCounter, audio)) {
     play.timerRunning = false;
     return PlayOutcome::Won;  // a board cleared in the frame the time runs out still counts as won
   }
-  play.remainingMs = play.timeLimitMs - (nowMs(platform) - play.levelStartMs);
+  play.remainingMs = play.timeLimitMs - (nowMs(host) - play.levelStartMs);
   play.barWidth =
       play.timeLimitMs > 0 ? play.remainingMs * layout.timeBarWidth / play.timeLimitMs : 0;
-  fitTimeBar(play, platform, layout);
+  fitTimeBar(play, pictures, layout);
   if (play.barWidth > layout.guiUnit / 4) return PlayOutcome::Going;
   dropVanishingPair(play, board);
   play.timerRunning = false;
@@ -113,11 +113,11 @@ void pickTile(PlayState& play, Board& board, std::int64_t px, std::int64_t py) {
   }
 }
 
-void startPause(PlayState& play, Platform& platform) { play.pauseStartMs = nowMs(platform); }
+void startPause(PlayState& play, Host& host) { play.pauseStartMs = nowMs(host); }
 
-void endPause(PlayState& play, Platform& platform) {
+void endPause(PlayState& play, Host& host) {
   // The time in the menu is not the player's: the level start moves forward by it.
-  play.levelStartMs += nowMs(platform) - play.pauseStartMs;
+  play.levelStartMs += nowMs(host) - play.pauseStartMs;
 }
 
 void lowerVanishingFade(PlayState& play) {

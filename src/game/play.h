@@ -7,18 +7,19 @@
 #include "display/layout.h"
 #include "game/audio.h"
 #include "game/board.h"
-#include "platform/platform.h"
+#include "platform/host.h"
+#include "platform/pictures.h"
 
 namespace tilvora {
 
 // Deals level n (a number outside 1..12 deals level 1), resets the timer, the time bar, the picks
 // and the pause face, and notes the level's track; the timer stays stopped until the deal ends.
-void dealLevel(PlayState& play, Board& board, Dealer& dealer, Platform& platform,
+void dealLevel(PlayState& play, Board& board, Dealer& dealer, Host& host, Pictures& pictures,
                const Layout& layout, int level);
 
 // One frame of the deal's fade-in; true once the last tile was already fully shown, and the
 // timer then starts.
-[[nodiscard]] bool dealingStep(PlayState& play, Board& board, Platform& platform);
+[[nodiscard]] bool dealingStep(PlayState& play, Board& board, Host& host);
 
 enum class PlayOutcome { Going, Won, TimeUp };
 
@@ -26,7 +27,8 @@ enum class PlayOutcome { Going, Won, TimeUp };
 // the frames a mismatch stays on show), then the timer and its bar. On Won or TimeUp the timer
 // has stopped.
 [[nodiscard]] PlayOutcome playStep(PlayState& play, Board& board, std::int64_t& frameCounter,
-                                   Audio& audio, Platform& platform, const Layout& layout);
+                                   Audio& audio, Host& host, Pictures& pictures,
+                                   const Layout& layout);
 
 // The pause button's face follows the pointer; true when it is under the pointer.
 bool hoverPauseButton(PlayState& play, const Layout& layout, std::int64_t px, std::int64_t py);
@@ -34,8 +36,8 @@ bool hoverPauseButton(PlayState& play, const Layout& layout, std::int64_t px, st
 void pickTile(PlayState& play, Board& board, std::int64_t px, std::int64_t py);
 
 // The pause starts now; resuming moves the level start forward by the time spent paused.
-void startPause(PlayState& play, Platform& platform);
-void endPause(PlayState& play, Platform& platform);
+void startPause(PlayState& play, Host& host);
+void endPause(PlayState& play, Host& host);
 
 // Every vanishing tile drawn lowers the fade by one step, so a matched pair fades on under the
 // pause menu and the dialogs.

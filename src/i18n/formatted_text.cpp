@@ -112,13 +112,13 @@ i64 layoutFormattedText(const TextPainter& painter, i64 left, i64 top, i64 right
   return y;
 }
 
-i64 drawFormattedText(Platform& platform, SpriteId target, int fontSlot, i64 left, i64 top,
+i64 drawFormattedText(Pictures& pictures, SpriteId target, int fontSlot, i64 left, i64 top,
                       i64 right, i64 lineHeight, std::string_view source, Colour textColour,
                       Colour highlightColour, Colour backColour, TextMode mode) {
   TextPainter painter{
-      [&](const std::string& text) { return platform.measureText(fontSlot, text).w; },
+      [&](const std::string& text) { return pictures.measureText(fontSlot, text).w; },
       [&](i64 x, i64 y, const std::string& text, Colour colour) {
-        return platform.drawText(target, fontSlot, x, y, text, colour, backColour, mode);
+        return pictures.drawText(target, fontSlot, x, y, text, colour, backColour, mode);
       }};
   return layoutFormattedText(painter, left, top, right, lineHeight, source, textColour,
                              highlightColour);

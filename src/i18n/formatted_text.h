@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/pictures.h"
 
 namespace tilvora {
 
@@ -17,7 +17,7 @@ i64 markupNumber(std::string_view digits);
 
 // Draws source into target from (left, top), wrapping words that would end past right, and
 // returns the top of the current line after the last word.
-i64 drawFormattedText(Platform& platform, SpriteId target, int fontSlot, i64 left, i64 top,
+i64 drawFormattedText(Pictures& pictures, SpriteId target, int fontSlot, i64 left, i64 top,
                       i64 right, i64 lineHeight, std::string_view source, Colour textColour,
                       Colour highlightColour, Colour backColour, TextMode mode);
 

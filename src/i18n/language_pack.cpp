@@ -38,9 +38,9 @@ std::string inDirectory(const std::string& dir, std::string_view name) {
   return path;
 }
 
-std::optional<std::vector<std::uint8_t>> readFileCapped(Platform& platform, const std::string& path,
+std::optional<std::vector<std::uint8_t>> readFileCapped(Files& files, const std::string& path,
                                                         std::size_t cap) {
-  FileBytes file = platform.readFile(path, cap);
+  FileBytes file = files.readFile(path, cap);
   if (!file) return std::nullopt;
   return std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end());
 }
@@ -88,28 +88,27 @@ void attachFlags(Languages& languages, FlagBytes&& flagBytes) {
   }
 }
 
-bool scanDirectory(Platform& platform, Languages& languages, const std::string& dir) {
-  std::optional<std::vector<std::string>> names = platform.listDirectory(dir);
+bool scanDirectory(Files& files, Languages& languages, const std::string& dir) {
+  std::optional<std::vector<std::string>> names = files.listDirectory(dir);
   if (!names) return false;
-  std::vector<std::string> files;
+  std::vector<std::string> languageFiles;
   for (std::string& name : *names) {
     if (endsWith(name, LanguageExtension) && name.size() > LanguageExtension.size() &&
         name.size() <= MaxEntryNameBytes)
-      files.push_back(std::move(name));
+      languageFiles.push_back(std::move(name));
   }
   // Directory order is whatever the file system gives; sorting makes "last read wins" repeatable.
-  std::sort(files.begin(), files.end());
-  if (files.size() > MaxScannedEntries) files.resize(MaxScannedEntries);
-  for (const std::string& name : files) {
-    auto bytes = readFileCapped(platform, inDirectory(dir, name), MaxLanguageFileBytes);
+  std::sort(languageFiles.begin(), languageFiles.end());
+  if (languageFiles.size() > MaxScannedEntries) languageFiles.resize(MaxScannedEntries);
+  for (const std::string& name : languageFiles) {
+    auto bytes = readFileCapped(files, inDirectory(dir, name), MaxLanguageFileBytes);
     if (!bytes) continue;
     addLanguage(languages, name.substr(0, name.size() - LanguageExtension.size()), asText(*bytes));
   }
   rebuildList(languages);
   attachFlags(languages, [&](const std::string& id) -> std::optional<std::vector<std::uint8_t>> {
     if (!plainName(id)) return std::nullopt;
-    return readFileCapped(platform, inDirectory(dir, id + std::string(FlagExtension)),
-                          MaxFlagBytes);
+    return readFileCapped(files, inDirectory(dir, id + std::string(FlagExtension)), MaxFlagBytes);
   });
   return true;
 }
@@ -151,25 +150,24 @@ void scanLanguageArchive(Languages& languages, ArchiveReader& reader) {
   });
 }
 
-std::string defaultLanguageId(Platform& platform) {
-  const std::optional<std::string> lang = platform.environment("LANG");
+std::string defaultLanguageId(Host& host) {
+  const std::optional<std::string> lang = host.environment("LANG");
   if (!lang) return {};
   return lang->substr(0, lang->find('.'));
 }
 
-bool scanLanguages(Platform& platform, Languages& languages, const std::string& path) {
-  const PathKind kind = platform.pathInfo(path).kind;
-  if (kind == PathKind::Directory) return scanDirectory(platform, languages, path);
+bool scanLanguages(Files& files, Languages& languages, const std::string& path) {
+  const PathKind kind = files.pathInfo(path).kind;
+  if (kind == PathKind::Directory) return scanDirectory(files, languages, path);
   if (kind != PathKind::File) return false;
-  std::unique_ptr<ArchiveReader> archive = platform.openArchiveFile(path);
+  std::unique_ptr<ArchiveReader> archive = files.openArchiveFile(path);
   if (!archive) return false;
   scanLanguageArchive(languages, *archive);
   return true;
 }
 
-bool scanLanguagePack(Platform& platform, Languages& languages,
-                      std::span<const std::uint8_t> pack) {
-  std::unique_ptr<ArchiveReader> archive = platform.openArchiveBytes(pack);
+bool scanLanguagePack(Files& files, Languages& languages, std::span<const std::uint8_t> pack) {
+  std::unique_ptr<ArchiveReader> archive = files.openArchiveBytes(pack);
   if (!archive) return false;
   scanLanguageArchive(languages, *archive);
   return true;
@@ -180,19 +178,19 @@ void applyLanguageFile(TextTable& texts, std::string_view bytes) {
     for (const IniKey& key : group.keys) texts.set(key.name, key.value);
 }
 
-bool loadLanguage(Platform& platform, Languages& languages, const std::string& path,
+bool loadLanguage(Files& files, Languages& languages, const std::string& path,
                   const std::string& id) {
   if (!plainName(id)) return false;
   const std::string entryName = id + std::string(LanguageExtension);
-  const PathInfo info = platform.pathInfo(path);
+  const PathInfo info = files.pathInfo(path);
   if (info.kind == PathKind::Directory) {
-    auto bytes = readFileCapped(platform, inDirectory(path, entryName), MaxLanguageFileBytes);
+    auto bytes = readFileCapped(files, inDirectory(path, entryName), MaxLanguageFileBytes);
     if (!bytes) return false;
     applyLanguageFile(languages.texts, asText(*bytes));
     return true;
   }
   if (info.kind != PathKind::File || info.size == 0) return false;
-  std::unique_ptr<ArchiveReader> archive = platform.openArchiveFile(path);
+  std::unique_ptr<ArchiveReader> archive = files.openArchiveFile(path);
   if (!archive) return false;
   ArchiveReader& reader = *archive;
   for (std::size_t scanned = 0; scanned < MaxScannedEntries; ++scanned) {

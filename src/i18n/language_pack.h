@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "i18n/text_table.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/host.h"
 
 namespace tilvora {
 
@@ -51,22 +52,22 @@ inline constexpr std::size_t MaxScannedEntries = 16384;
 inline constexpr std::size_t MaxEntryNameBytes = 255;
 
 // LANG up to its first "."; empty when unset.
-std::string defaultLanguageId(Platform& platform);
+std::string defaultLanguageId(Host& host);
 
 // Fills the map from the pack (a ZIP file) or the directory at path and rebuilds the list; false
 // when path is neither a readable ZIP archive nor a directory. Inside a pack only plain entry
 // names count (no "/" or ".."), and the first of two entries with the same name wins. Entries
 // larger than the limits above are skipped without being read.
-bool scanLanguages(Platform& platform, Languages& languages, const std::string& path);
+bool scanLanguages(Files& files, Languages& languages, const std::string& path);
 // The same for a pack already in memory.
-bool scanLanguagePack(Platform& platform, Languages& languages, std::span<const std::uint8_t> pack);
+bool scanLanguagePack(Files& files, Languages& languages, std::span<const std::uint8_t> pack);
 // The same for an archive already open.
 void scanLanguageArchive(Languages& languages, ArchiveReader& archive);
 
 // Sets every key of every group of language id into the text table; false when the pack, the
 // language file or its entry is missing, or the pack is empty. Ids that could reach outside the
 // pack ("/", "..") are refused.
-bool loadLanguage(Platform& platform, Languages& languages, const std::string& path,
+bool loadLanguage(Files& files, Languages& languages, const std::string& path,
                   const std::string& id);
 // Sets the texts of one language file's bytes into the table (keys before the first group are
 // not texts).

@@ -4,17 +4,17 @@ namespace tilvora {
 
 namespace {
 
-void loadAndLog(Platform& platform, Languages& languages, Log& log, const std::string& packPath,
+void loadAndLog(Files& files, Languages& languages, Log& log, const std::string& packPath,
                 const std::string& id) {
-  const bool ok = loadLanguage(platform, languages, packPath, id);
+  const bool ok = loadLanguage(files, languages, packPath, id);
   log.line("Load language (" + id + "):", ok ? "OK" : "FAILED");
 }
 
 }  // namespace
 
-void startLanguages(Platform& platform, Languages& languages, Log& log, std::string& language,
+void startLanguages(Files& files, Languages& languages, Log& log, std::string& language,
                     const std::string& packPath) {
-  scanLanguages(platform, languages, packPath);
+  scanLanguages(files, languages, packPath);
 
   log.writeLogLine("");
   log.writeLogLine("[AVAILABLE LANGUAGES]");
@@ -29,14 +29,14 @@ void startLanguages(Platform& platform, Languages& languages, Log& log, std::str
       [&](const std::string&, const LanguageInfo& info) { known = known || info.id == language; });
   if (!known) language = FallbackLanguage;
 
-  loadAndLog(platform, languages, log, packPath, language);
+  loadAndLog(files, languages, log, packPath, language);
 }
 
-bool switchLanguage(Platform& platform, Languages& languages, Log& log, std::string& language,
+bool switchLanguage(Files& files, Languages& languages, Log& log, std::string& language,
                     const std::string& packPath, const std::string& id) {
   if (id == language) return false;
   language = id;
-  loadAndLog(platform, languages, log, packPath, id);
+  loadAndLog(files, languages, log, packPath, id);
   return true;
 }
 

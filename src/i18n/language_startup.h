@@ -6,7 +6,7 @@
 
 #include "base/log.h"
 #include "i18n/language_pack.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace tilvora {
 
@@ -14,13 +14,13 @@ inline constexpr const char* FallbackLanguage = "en_GB";
 
 // Scans the pack at packPath, logs the available languages, falls back to "en_GB" when
 // `language` names no language of the pack, and loads the language.
-void startLanguages(Platform& platform, Languages& languages, Log& log, std::string& language,
+void startLanguages(Files& files, Languages& languages, Log& log, std::string& language,
                     const std::string& packPath);
 
 // Makes id the current language and loads it, logging "Load language (id):". Returns true when
 // the language changed (the screens must be built again, whether the load worked or not); false
 // when id already is the current language and nothing was done.
-[[nodiscard]] bool switchLanguage(Platform& platform, Languages& languages, Log& log,
+[[nodiscard]] bool switchLanguage(Files& files, Languages& languages, Log& log,
                                   std::string& language, const std::string& packPath,
                                   const std::string& id);
 

@@ -10,7 +10,7 @@
 #include <ctime>
 #include <random>
 
-#include "platform/sdl_platform.h"
+#include "platform/sdl_host.h"
 
 namespace tilvora {
 
@@ -22,26 +22,26 @@ DateTime dateTimeOf(std::int64_t unixTime) {
           local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-std::optional<std::string> SdlPlatform::environment(const std::string& name) {
+std::optional<std::string> SdlHost::environment(const std::string& name) {
   if (const char* value = std::getenv(name.c_str())) return value;
   return std::nullopt;
 }
 
-std::optional<std::string> SdlPlatform::passwordHome() {
+std::optional<std::string> SdlHost::passwordHome() {
   if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
   return std::nullopt;
 }
 
-std::string SdlPlatform::executablePath() {
+std::string SdlHost::executablePath() {
   char path[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
   return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
-DateTime SdlPlatform::localDateTime() { return dateTimeOf(std::time(nullptr)); }
+DateTime SdlHost::localDateTime() { return dateTimeOf(std::time(nullptr)); }
 
 // The clock and the system's entropy: every run deals differently.
-RandomSeed SdlPlatform::randomSeed() {
+RandomSeed SdlHost::randomSeed() {
   std::random_device entropy;
   const auto clock =
       static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());

@@ -2,6 +2,8 @@
 // file's start, writes that replace a file by renaming a finished sibling over it, directories,
 // the log file, files read at offsets for the data pack, and ZIP archives read through the file.
 // Files the game creates get 0666 less the umask; nothing it writes follows a symbolic link.
+#include "platform/sdl_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +16,6 @@
 #include <optional>
 #include <random>
 
-#include "platform/sdl_platform.h"
 #include "platform/zip_reader.h"
 
 namespace tilvora {
@@ -183,7 +184,7 @@ FileDescriptor createTemporary(const std::string& dir, const std::string& name,
 
 }  // namespace
 
-FileBytes SdlPlatform::readFile(const std::string& path, std::size_t maxBytes) {
+FileBytes SdlFiles::readFile(const std::string& path, std::size_t maxBytes) {
   FileDescriptor fd(-1);
   struct stat info {};
   if (const ReadFailure failure = openForReading(path, fd, info); failure != ReadFailure::None)
@@ -206,7 +207,7 @@ FileBytes SdlPlatform::readFile(const std::string& path, std::size_t maxBytes) {
   return result;
 }
 
-FileBytes SdlPlatform::readFileStart(const std::string& path, std::size_t maxBytes) {
+FileBytes SdlFiles::readFileStart(const std::string& path, std::size_t maxBytes) {
   FileDescriptor fd(-1);
   struct stat info {};
   if (const ReadFailure failure = openForReading(path, fd, info); failure != ReadFailure::None)
@@ -223,7 +224,7 @@ FileBytes SdlPlatform::readFileStart(const std::string& path, std::size_t maxByt
   return result;
 }
 
-bool SdlPlatform::writeFileAtomically(const std::string& path, std::string_view bytes) {
+bool SdlFiles::writeFileAtomically(const std::string& path, std::string_view bytes) {
   const std::size_t slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty()) return false;
@@ -258,13 +259,11 @@ bool SdlPlatform::writeFileAtomically(const std::string& path, std::string_view 
   return true;
 }
 
-bool SdlPlatform::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool SdlFiles::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
-bool SdlPlatform::createDirectory(const std::string& path) {
-  return ::mkdir(path.c_str(), 0700) == 0;
-}
+bool SdlFiles::createDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }
 
-PathInfo SdlPlatform::pathInfo(const std::string& path) {
+PathInfo SdlFiles::pathInfo(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
   PathInfo info;
@@ -280,7 +279,7 @@ PathInfo SdlPlatform::pathInfo(const std::string& path) {
   return info;
 }
 
-std::optional<std::vector<std::string>> SdlPlatform::listDirectory(const std::string& path) {
+std::optional<std::vector<std::string>> SdlFiles::listDirectory(const std::string& path) {
   namespace fs = std::filesystem;
   std::vector<std::string> names;
   std::error_code ec;
@@ -290,14 +289,14 @@ std::optional<std::vector<std::string>> SdlPlatform::listDirectory(const std::st
   return names;
 }
 
-std::unique_ptr<RandomAccessFile> SdlPlatform::openRandomAccess(const std::string& path) {
+std::unique_ptr<RandomAccessFile> SdlFiles::openRandomAccess(const std::string& path) {
   FileDescriptor fd(-1);
   struct stat st {};
   if (openForReading(path, fd, st) != ReadFailure::None) return nullptr;
   return std::make_unique<PosixRandomAccessFile>(fd.release(), static_cast<i64>(st.st_size));
 }
 
-std::unique_ptr<LineFile> SdlPlatform::createLineFile(const std::string& path) {
+std::unique_ptr<LineFile> SdlFiles::createLineFile(const std::string& path) {
   // Not truncated at the open: only a regular file that is no symbolic link is emptied.
   // Non-blocking, so that a named pipe in the way cannot stop the game.
   FileDescriptor fd(
@@ -312,13 +311,13 @@ std::unique_ptr<LineFile> SdlPlatform::createLineFile(const std::string& path) {
   return std::make_unique<StdioLineFile>(file);
 }
 
-std::unique_ptr<ArchiveReader> SdlPlatform::openArchiveFile(const std::string& path) {
+std::unique_ptr<ArchiveReader> SdlFiles::openArchiveFile(const std::string& path) {
   std::unique_ptr<RandomAccessFile> file = openRandomAccess(path);
   if (!file) return nullptr;
   return openZipFile(std::move(file));
 }
 
-std::unique_ptr<ArchiveReader> SdlPlatform::openArchiveBytes(std::span<const std::uint8_t> bytes) {
+std::unique_ptr<ArchiveReader> SdlFiles::openArchiveBytes(std::span<const std::uint8_t> bytes) {
   return openZip(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 

@@ -5,11 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/sdl_platform.h"
+#include "platform/sdl_video.h"
 
 namespace tilvora {
 
 namespace {
+
+SDL_BlendMode colourTimesAlphaMode() {
+  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ZERO,
+                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                    SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD);
+}
 
 // Past this many separate areas one rectangle around them all costs less than the many small
 // draws and pushes.
@@ -80,18 +86,18 @@ std::vector<SDL_Rect> changedAreas(const std::vector<ScreenDraw>& before,
   return areas;
 }
 
-std::vector<ScreenDraw> SdlPlatform::frameList() const {
+std::vector<ScreenDraw> SdlVideo::frameList() const {
   std::vector<ScreenDraw> list;
   list.reserve(frame_.size());
   for (const PendingDraw& d : frame_) list.push_back(d.draw);
   return list;
 }
 
-bool SdlPlatform::partialRedraw() const {
+bool SdlVideo::partialRedraw() const {
   return redrawMode_ != RedrawMode::Full && rendererName_ == "software";
 }
 
-void SdlPlatform::forgetFrames() {
+void SdlVideo::forgetFrames() {
   frame_.clear();
   rendered_ = 0;
   shown_.clear();
@@ -103,14 +109,14 @@ void SdlPlatform::forgetFrames() {
 }
 
 // Said when a checked screen closes, so that a run can tell that the check ran at all.
-void SdlPlatform::reportRedrawChecks() {
+void SdlVideo::reportRedrawChecks() {
   if (redrawMode_ != RedrawMode::Check || !renderer_) return;
   std::fprintf(stderr, "Redraw check: %llu frames compared, %llu differed\n",
                static_cast<unsigned long long>(redrawChecks_),
                static_cast<unsigned long long>(redrawMismatches_));
 }
 
-std::optional<std::vector<std::uint32_t>> SdlPlatform::readScreen() {
+std::optional<std::vector<std::uint32_t>> SdlVideo::readScreen() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
     return std::nullopt;
@@ -125,7 +131,7 @@ std::optional<std::vector<std::uint32_t>> SdlPlatform::readScreen() {
 
 // Puts the part of the frame that is not on the screen yet there, and notes what to push to the
 // window when it is presented.
-void SdlPlatform::renderFrame(bool forScreenshot) {
+void SdlVideo::renderFrame(bool forScreenshot) {
   if (rendered_ == frame_.size()) return;  // nothing drawn since: the screen shows it all
   if (rendered_ > 0) {
     // A screenshot was taken half way through the frame: the rest goes on top, whole.
@@ -155,7 +161,7 @@ void SdlPlatform::renderFrame(bool forScreenshot) {
 
 // The software renderer draws into the window's own surface, which keeps the last frame: only the
 // areas that changed are drawn again, each clipped to its area, and only they are pushed.
-void SdlPlatform::composeChanges() {
+void SdlVideo::composeChanges() {
   // A zoom stays while the frame still draws its picture at that size, drawn again or not.
   for (auto& [key, z] : zoomed_) z.used = false;
   for (const PendingDraw& d : frame_) {
@@ -198,7 +204,7 @@ void SdlPlatform::composeChanges() {
 
 // Draws the frame again, whole and without zooming ahead, over the screen as it was before, and
 // compares that with what the partial drawing gave. The whole drawing stays on the screen.
-void SdlPlatform::checkAgainstWholeFrame(const std::vector<std::uint32_t>& before) {
+void SdlVideo::checkAgainstWholeFrame(const std::vector<std::uint32_t>& before) {
   std::optional<std::vector<std::uint32_t>> partial = readScreen();
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   int w = 0, h = 0;
@@ -225,12 +231,9 @@ void SdlPlatform::checkAgainstWholeFrame(const std::vector<std::uint32_t>& befor
                first % static_cast<std::size_t>(w), first / static_cast<std::size_t>(w));
 }
 
-void SdlPlatform::present() {
+void SdlVideo::present() {
   if (!renderer_) return;
-  // Pictures no frame has used for two seconds let go of their pixels (those that can be made
-  // again): a screen holds only what it shows.
-  constexpr std::uint64_t ReleaseEvery = 60, IdleFrames = 120;
-  if (++frameNumber_ % ReleaseEvery == 0) releaseIdlePictures(IdleFrames);
+  pictures_.nextFrame();
   if (frame_.empty()) {
     // Nothing was drawn: the screen shows what it showed. A window that lost its pixels gets
     // them again from the surface that kept them.
@@ -264,7 +267,15 @@ void SdlPlatform::present() {
   pushAreas_.clear();
 }
 
-std::optional<Pixels> SdlPlatform::grabScreen() {
+void SdlVideo::drawSprite(SpriteId id, i64 x, i64 y, DrawMode mode, int opacity) {
+  if (!renderer_) return;
+  // Nothing reaches the screen yet: the frame is drawn when it is presented, and only where it
+  // differs from the one on the screen.
+  if (std::optional<PendingDraw> d = pictures_.drawOf(id, x, y, mode, opacity))
+    frame_.push_back(std::move(*d));
+}
+
+std::optional<Pixels> SdlVideo::grabScreen() {
   if (!renderer_) return std::nullopt;
   renderFrame(true);
   int w = 0, h = 0;
@@ -284,6 +295,46 @@ std::optional<Pixels> SdlPlatform::grabScreen() {
   // (OpenGL with an alpha channel) must not make the screenshot see through.
   for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
   return p;
+}
+
+void SdlVideo::drawOnScreen(const PendingDraw& d, bool zoomAhead) {
+  SDL_Texture* t = d.texture.get();
+  const SDL_Rect* from = &d.draw.from;
+  const bool zooms = d.draw.from.w != d.draw.to.w || d.draw.from.h != d.draw.to.h;
+  if (zoomAhead && zooms) {
+    if (SDL_Texture* z = zoomedTexture(d)) {
+      t = z;
+      from = nullptr;
+    }
+  }
+  SDL_SetTextureAlphaMod(t, d.draw.opacity);
+  if (d.draw.mode == DrawMode::Alpha) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  } else if (SDL_SetTextureBlendMode(t, colourTimesAlphaMode()) != 0) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  }
+  SDL_RenderCopy(renderer_.get(), t, from, &d.draw.to);
+}
+
+// The renderer zooms a sprite into a picture of the screen size first and then puts that on the
+// screen; a draw cut to a part of the screen would zoom only that part, with slightly different
+// sums. Zooming ahead, the same way, keeps a part exactly as it looks in the whole.
+SDL_Texture* SdlVideo::zoomedTexture(const PendingDraw& d) {
+  const ScreenDraw& w = d.draw;
+  const ZoomKey key{w.pixels, w.from.x, w.from.y, w.from.w, w.from.h, w.to.w, w.to.h};
+  auto it = zoomed_.find(key);
+  if (it != zoomed_.end()) {
+    it->second.used = true;
+    return it->second.texture.get();
+  }
+  if (w.to.w <= 0 || w.to.h <= 0 || w.to.w > 16384 || w.to.h > 16384) return nullptr;
+  sdl::TexturePtr t = newTargetTexture(renderer_.get(), w.to.w, w.to.h);
+  if (!t || SDL_SetRenderTarget(renderer_.get(), t.get()) != 0) return nullptr;
+  SDL_SetTextureBlendMode(d.texture.get(), SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(d.texture.get(), 255);
+  SDL_RenderCopy(renderer_.get(), d.texture.get(), &w.from, nullptr);
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  return zoomed_.emplace(key, Zoomed{std::move(t), true}).first->second.texture.get();
 }
 
 }  // namespace tilvora

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/sdl_platform.h"
+#include "platform/sdl_handles.h"
 
 extern char** environ;
 
@@ -167,28 +167,45 @@ std::optional<std::string> GlProbe::collect() {
 
 // --- the renderer the game chooses ---
 
-void SdlPlatform::probeGlInChild(std::vector<std::string> command) {
-  glProbeCommand_ = std::move(command);
+RendererChoice rendererChoiceFromEnv(const char* value) {
+  if (!value) return RendererChoice::Auto;
+  std::string_view v(value);
+  if (v == "opengl") return RendererChoice::OpenGL;
+  if (v == "software") return RendererChoice::Software;
+  return RendererChoice::Auto;
 }
 
-void SdlPlatform::startGlProbe() {
-  if (glProbe_ || glIsSoftware_ || glProbeCommand_.empty()) return;
+bool isSoftwareRasteriser(std::string_view glRenderer) {
+  for (std::string_view marker : {"llvmpipe", "softpipe", "Software"}) {
+    if (glRenderer.find(marker) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+void RendererChooser::probeInChild(std::vector<std::string> command) {
+  command_ = std::move(command);
+}
+
+void RendererChooser::start() {
+  if (probe_ || glIsSoftware_ || command_.empty()) return;
   // A forced renderer needs no probe at all.
   if (rendererChoiceFromEnv(std::getenv("TILVORA_RENDERER")) != RendererChoice::Auto) return;
-  glProbe_ = std::make_unique<GlProbe>(glProbeCommand_, GlProbeLimit);
+  probe_ = std::make_unique<GlProbe>(command_, GlProbeLimit);
 }
 
-RendererChoice SdlPlatform::chooseRenderer() {
+void RendererChooser::stop() { probe_.reset(); }
+
+RendererChoice RendererChooser::choose() {
   RendererChoice forced = rendererChoiceFromEnv(std::getenv("TILVORA_RENDERER"));
   if (forced != RendererChoice::Auto) return forced;
   if (!glIsSoftware_) {
     std::optional<std::string> name;
-    if (glProbeCommand_.empty()) {
+    if (command_.empty()) {
       name = probeGlRenderer();
     } else {
-      startGlProbe();
-      name = glProbe_->collect();
-      glProbe_.reset();
+      start();
+      name = probe_->collect();
+      probe_.reset();
     }
     // No OpenGL at all (the dummy video driver, a bare X server) draws in software too.
     glIsSoftware_ = !name || isSoftwareRasteriser(*name);

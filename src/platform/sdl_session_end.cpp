@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sdl_platform.h"
+#include "platform/sdl_host.h"
 
 // Last: its macros (None, KeyPress, Status) would clash with names of ours.
 #include <X11/Xlib.h>
@@ -120,7 +120,7 @@ void runMessageBox(const char* gamePid, const char* title, const char* text) {
 
 void watchDisplayConnection() { XSetIOErrorHandler(endOnLostDisplay); }
 
-void SdlPlatform::onDisplayLost(std::function<void()> handler) {
+void SdlHost::onDisplayLost(std::function<void()> handler) {
   displayLostHandler() = std::move(handler);
 }
 
@@ -128,7 +128,7 @@ void SdlPlatform::onDisplayLost(std::function<void()> handler) {
 // runs in a helper forked from the process that asks for it, which would take the game's signal
 // handling along and could outlive a killed game. The game waits for it; a quit signal to the
 // game ends the box's processes, and the game goes on as after OK.
-void SdlPlatform::showMessageBox(const std::string& title, const std::string& text) {
+void SdlHost::showMessageBox(const std::string& title, const std::string& text) {
   quitSignal = 0;
   struct sigaction closeBox {};
   closeBox.sa_handler = closeBoxOnQuit;

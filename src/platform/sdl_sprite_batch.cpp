@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/sdl_platform.h"
+#include "platform/sdl_pictures.h"
 
 namespace tilvora {
 
@@ -20,7 +20,7 @@ constexpr std::size_t DecodedAhead = 4;
 // The decodes of one batch, shared by the threads that do them.
 class Decodes {
  public:
-  explicit Decodes(std::span<const Platform::SpriteRequest> requests)
+  explicit Decodes(std::span<const Pictures::SpriteRequest> requests)
       : requests_(requests), pictures_(requests.size()), ready_(requests.size(), false) {}
 
   // A helper thread: decodes whatever is next until nothing is left.
@@ -68,7 +68,7 @@ class Decodes {
     changed_.notify_all();
   }
 
-  std::span<const Platform::SpriteRequest> requests_;
+  std::span<const Pictures::SpriteRequest> requests_;
   std::vector<sdl::SurfacePtr> pictures_;
   std::vector<bool> ready_;
   std::size_t next_ = 0;   // the next picture nobody decodes yet
@@ -79,8 +79,8 @@ class Decodes {
 
 }  // namespace
 
-std::vector<bool> SdlPlatform::loadSprites(std::span<const SpriteRequest> requests) {
-  if (!renderer_ || requests.size() < 2) return Platform::loadSprites(requests);
+std::vector<bool> SdlPictures::loadSprites(std::span<const SpriteRequest> requests) {
+  if (!renderer_ || requests.size() < 2) return Pictures::loadSprites(requests);
   Decodes decodes(requests);
   // The calling thread decodes too: the helpers make up the rest of the cores.
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());

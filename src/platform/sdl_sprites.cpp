@@ -1,6 +1,6 @@
 // sdl_sprites.cpp -- decoded images and sprites: PNG decoding, render-target drawing into
-// sprites, copies that share their texture until one is drawn into, zoom, clip, and the draws of
-// sprites onto the screen as the frame's list keeps them.
+// sprites, copies that share their texture until one is drawn into, zoom, clip, and sprites as
+// the frame's list keeps their draws.
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/sdl_platform.h"
+#include "platform/sdl_pictures.h"
 
 namespace tilvora {
 
@@ -71,12 +71,6 @@ void blackenClearPixels(SDL_Surface* s) {
   }
 }
 
-SDL_BlendMode colourTimesAlphaMode() {
-  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ZERO,
-                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                    SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD);
-}
-
 bool fitsInt(i64 v) { return v >= 0 && v <= 1 << 24; }
 
 // The part of an area that lies on a sprite of the given size, if any.
@@ -97,20 +91,20 @@ std::optional<SDL_Rect> insideSprite(Rect area, Size size) {
 
 // --- images ---
 
-bool SdlPlatform::decodeImage(ImageId id, std::span<const std::uint8_t> png) {
+bool SdlPictures::decodeImage(ImageId id, std::span<const std::uint8_t> png) {
   sdl::SurfacePtr image = decodePng(png, SDL_PIXELFORMAT_ARGB8888);
   if (!image) return false;
   images_[id] = std::move(image);
   return true;
 }
 
-Size SdlPlatform::imageSize(ImageId id) {
+Size SdlPictures::imageSize(ImageId id) {
   auto it = images_.find(id);
   if (it == images_.end()) return {};
   return {it->second->w, it->second->h};
 }
 
-void SdlPlatform::resizeImage(ImageId id, i64 w, i64 h) {
+void SdlPictures::resizeImage(ImageId id, i64 w, i64 h) {
   auto it = images_.find(id);
   // A size beyond what any renderer takes is refused: the image keeps its own size.
   if (it == images_.end() || w <= 0 || h <= 0 || w > LargestResizedSide || h > LargestResizedSide) {
@@ -124,7 +118,7 @@ void SdlPlatform::resizeImage(ImageId id, i64 w, i64 h) {
   it->second = std::move(resized);
 }
 
-void SdlPlatform::extendImageDown(ImageId id, i64 h) {
+void SdlPictures::extendImageDown(ImageId id, i64 h) {
   auto it = images_.find(id);
   if (it == images_.end() || h > LargestResizedSide) return;
   SDL_Surface* src = it->second.get();
@@ -144,17 +138,33 @@ void SdlPlatform::extendImageDown(ImageId id, i64 h) {
   it->second = std::move(tall);
 }
 
-void SdlPlatform::freeImage(ImageId id) { images_.erase(id); }
+void SdlPictures::freeImage(ImageId id) { images_.erase(id); }
+
+bool SdlPictures::startDecoder() {
+  if (!imagesUp_) imagesUp_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+  return imagesUp_;
+}
+
+void SdlPictures::loseRenderer() {
+  sprites_.clear();
+  renderer_ = nullptr;
+}
+
+void SdlPictures::shutdown() {
+  images_.clear();
+  if (imagesUp_) IMG_Quit();
+  imagesUp_ = false;
+}
 
 // --- sprite plumbing ---
 
-SdlSprite* SdlPlatform::sprite(SpriteId id) {
+SdlSprite* SdlPictures::sprite(SpriteId id) {
   auto it = sprites_.find(id);
   return it == sprites_.end() ? nullptr : &it->second;
 }
 
-sdl::TexturePtr SdlPlatform::textureFrom(SDL_Surface* surface) {
-  sdl::TexturePtr t(SDL_CreateTextureFromSurface(renderer_.get(), surface));
+sdl::TexturePtr SdlPictures::textureFrom(SDL_Surface* surface) {
+  sdl::TexturePtr t(SDL_CreateTextureFromSurface(renderer_, surface));
   if (t) {
     SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
@@ -162,32 +172,33 @@ sdl::TexturePtr SdlPlatform::textureFrom(SDL_Surface* surface) {
   return t;
 }
 
-sdl::TexturePtr SdlPlatform::newTargetTexture(int w, int h) {
+sdl::TexturePtr newTargetTexture(SDL_Renderer* renderer, int w, int h) {
   sdl::TexturePtr t(
-      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
   if (!t) return t;
   SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-  if (SDL_SetRenderTarget(renderer_.get(), t.get()) != 0) return nullptr;
-  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
-  SDL_RenderClear(renderer_.get());
-  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  if (SDL_SetRenderTarget(renderer, t.get()) != 0) return nullptr;
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderClear(renderer);
+  SDL_SetRenderTarget(renderer, nullptr);
   return t;
 }
 
 // A decoded sprite is a static texture, and one shared with a copy or with the frame being drawn
 // keeps its pixels for them: drawing into it needs a render-target copy of its own.
-bool SdlPlatform::makeDrawable(SdlSprite& s) {
+bool SdlPictures::makeDrawable(SdlSprite& s) {
   if (!s.texture) return false;
   if (s.target && s.texture.use_count() == 1) return true;
-  sdl::TexturePtr t = newTargetTexture(static_cast<int>(s.size.w), static_cast<int>(s.size.h));
+  sdl::TexturePtr t =
+      newTargetTexture(renderer_, static_cast<int>(s.size.w), static_cast<int>(s.size.h));
   if (!t) return false;
-  SDL_SetRenderTarget(renderer_.get(), t.get());
+  SDL_SetRenderTarget(renderer_, t.get());
   SDL_SetTextureBlendMode(s.texture.get(), SDL_BLENDMODE_NONE);
   SDL_SetTextureAlphaMod(s.texture.get(), 255);
-  SDL_RenderCopy(renderer_.get(), s.texture.get(), nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  SDL_RenderCopy(renderer_, s.texture.get(), nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
   s.texture = std::move(t);
   s.target = true;
   return true;
@@ -195,7 +206,7 @@ bool SdlPlatform::makeDrawable(SdlSprite& s) {
 
 // --- pixels made when they are needed ---
 
-sdl::TexturePtr SdlPlatform::pictureTexture(SDL_Surface* surface, bool withAlpha) {
+sdl::TexturePtr SdlPictures::pictureTexture(SDL_Surface* surface, bool withAlpha) {
   if (withAlpha) {
     blackenClearPixels(surface);
   } else {
@@ -205,7 +216,7 @@ sdl::TexturePtr SdlPlatform::pictureTexture(SDL_Surface* surface, bool withAlpha
 }
 
 // The pixels of a recipe, drawn the way the calls that wrote it drew them when they came.
-sdl::SharedTexture SdlPlatform::makePixels(const SpriteRecipe& r, bool& target) {
+sdl::SharedTexture SdlPictures::makePixels(const SpriteRecipe& r, bool& target) {
   SdlSprite sheet;
   sheet.size = r.size;
   switch (r.start) {
@@ -217,7 +228,8 @@ sdl::SharedTexture SdlPlatform::makePixels(const SpriteRecipe& r, bool& target) 
       break;
     }
     case SpriteRecipe::Start::Empty:
-      sheet.texture = newTargetTexture(static_cast<int>(r.size.w), static_cast<int>(r.size.h));
+      sheet.texture =
+          newTargetTexture(renderer_, static_cast<int>(r.size.w), static_cast<int>(r.size.h));
       sheet.target = true;
       sheet.keyBlack = true;
       break;
@@ -238,7 +250,7 @@ sdl::SharedTexture SdlPlatform::makePixels(const SpriteRecipe& r, bool& target) 
   return sheet.texture;
 }
 
-bool SdlPlatform::ensurePixels(SdlSprite& s) {
+bool SdlPictures::ensurePixels(SdlSprite& s) {
   s.lastUsed = frameNumber_;
   if (s.texture) return true;
   if (!s.recipe || !renderer_) return false;
@@ -248,7 +260,7 @@ bool SdlPlatform::ensurePixels(SdlSprite& s) {
 
 // A recipe grows by the step; one that grew long (a sprite drawn into over and over) is given up
 // for the pixels themselves.
-void SdlPlatform::addStep(SdlSprite& s, std::variant<SpriteRecipe::Fill, SpriteRecipe::Text> step) {
+void SdlPictures::addStep(SdlSprite& s, std::variant<SpriteRecipe::Fill, SpriteRecipe::Text> step) {
   constexpr std::size_t MaxSteps = 64;
   s.pixels = newPixels();  // whatever is drawn next shows the new ones
   s.lastUsed = frameNumber_;
@@ -262,30 +274,37 @@ void SdlPlatform::addStep(SdlSprite& s, std::variant<SpriteRecipe::Fill, SpriteR
   s.recipe = std::move(grown);
 }
 
-void SdlPlatform::releaseIdlePictures(std::uint64_t idleFrames) {
+// Pictures no frame has used for two seconds let go of their pixels (those that can be made
+// again): a screen holds only what it shows.
+void SdlPictures::nextFrame() {
+  constexpr std::uint64_t ReleaseEvery = 60, IdleFrames = 120;
+  if (++frameNumber_ % ReleaseEvery == 0) releaseIdlePictures(IdleFrames);
+}
+
+void SdlPictures::releaseIdlePictures(std::uint64_t idleFrames) {
   for (auto& [id, s] : sprites_) {
     if (s.recipe && s.texture && frameNumber_ - s.lastUsed > idleFrames) s.texture.reset();
   }
 }
 
-std::size_t SdlPlatform::picturesHeld() const {
+std::size_t SdlPictures::picturesHeld() const {
   std::size_t held = 0;
   for (const auto& [id, s] : sprites_) held += s.texture ? 1 : 0;
   return held;
 }
 
-bool SdlPlatform::beginDrawing(SdlSprite& s) {
-  return SDL_SetRenderTarget(renderer_.get(), s.texture.get()) == 0;
+bool SdlPictures::beginDrawing(SdlSprite& s) {
+  return SDL_SetRenderTarget(renderer_, s.texture.get()) == 0;
 }
 
 // Restores the screen as the target. A sprite created empty then gets exact black cleared in
 // the part just drawn: the renderer has no colour key, so the pixels are read back and fixed.
-void SdlPlatform::endDrawing(SdlSprite& s, SDL_Rect changed) {
+void SdlPictures::endDrawing(SdlSprite& s, SDL_Rect changed) {
   SDL_Rect whole{0, 0, static_cast<int>(s.size.w), static_cast<int>(s.size.h)};
   SDL_Rect area;
   if (s.keyBlack && SDL_IntersectRect(&changed, &whole, &area)) {
     std::vector<Uint32> pixels(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
-    if (SDL_RenderReadPixels(renderer_.get(), &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                              area.w * 4) == 0) {
       bool anyBlack = false;
       for (Uint32& p : pixels) {
@@ -294,11 +313,11 @@ void SdlPlatform::endDrawing(SdlSprite& s, SDL_Rect changed) {
           anyBlack = true;
         }
       }
-      SDL_SetRenderTarget(renderer_.get(), nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
       if (anyBlack) SDL_UpdateTexture(s.texture.get(), &area, pixels.data(), area.w * 4);
     }
   }
-  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
 }
 
 // --- sprites ---
@@ -307,14 +326,14 @@ sdl::SurfacePtr decodeSpritePicture(std::span<const std::uint8_t> png, bool with
   return decodePng(png, withAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
 }
 
-bool SdlPlatform::loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) {
+bool SdlPictures::loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) {
   if (!renderer_) return false;
   return spriteFromPicture(id, decodeSpritePicture(png, withAlpha), png, withAlpha);
 }
 
 // The file is decoded once here, so that a damaged one fails now; its pixels are made again when
 // the sprite is first drawn, and only sprites on the screen lately hold theirs.
-bool SdlPlatform::spriteFromPicture(SpriteId id, sdl::SurfacePtr surface,
+bool SdlPictures::spriteFromPicture(SpriteId id, sdl::SurfacePtr surface,
                                     std::span<const std::uint8_t> png, bool withAlpha) {
   if (!renderer_ || !surface) return false;
   auto recipe = std::make_shared<SpriteRecipe>();
@@ -332,7 +351,7 @@ bool SdlPlatform::spriteFromPicture(SpriteId id, sdl::SurfacePtr surface,
   return true;
 }
 
-bool SdlPlatform::createSprite(SpriteId id, i64 w, i64 h) {
+bool SdlPictures::createSprite(SpriteId id, i64 w, i64 h) {
   if (!renderer_ || w <= 0 || h <= 0 || !fitsInt(w) || !fitsInt(h)) return false;
   auto recipe = std::make_shared<SpriteRecipe>();
   recipe->start = SpriteRecipe::Start::Empty;
@@ -349,7 +368,7 @@ bool SdlPlatform::createSprite(SpriteId id, i64 w, i64 h) {
   return true;
 }
 
-void SdlPlatform::drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) {
+void SdlPictures::drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) {
   auto img = images_.find(image);
   if (!renderer_ || img == images_.end()) return;
   SdlSprite* s = sprite(id);
@@ -382,7 +401,7 @@ void SdlPlatform::drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) 
   SDL_UnlockSurface(argb.get());
 }
 
-void SdlPlatform::fillSprite(SpriteId id, Rect area, Colour colour) {
+void SdlPictures::fillSprite(SpriteId id, Rect area, Colour colour) {
   if (!renderer_ || area.w <= 0 || area.h <= 0) return;
   SdlSprite* s = sprite(id);
   if (!s) return;
@@ -392,21 +411,21 @@ void SdlPlatform::fillSprite(SpriteId id, Rect area, Colour colour) {
   fillInto(*s, area, colour);
 }
 
-void SdlPlatform::fillInto(SdlSprite& sprite, Rect area, Colour colour) {
+void SdlPictures::fillInto(SdlSprite& sprite, Rect area, Colour colour) {
   SdlSprite* s = &sprite;
   std::optional<SDL_Rect> wanted = insideSprite(area, s->size);
   if (!wanted || !beginDrawing(*s)) return;
   Uint8 alpha = static_cast<Uint8>(colour >> 24);
-  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_.get(), colour & 0xFF, (colour >> 8) & 0xFF,
-                         (colour >> 16) & 0xFF, alpha == 0 ? 255 : alpha);
-  SDL_RenderFillRect(renderer_.get(), &*wanted);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF,
+                         alpha == 0 ? 255 : alpha);
+  SDL_RenderFillRect(renderer_, &*wanted);
   endDrawing(*s, *wanted);
 }
 
 // The copy shares the source's texture: the two are the same pixels until one is drawn into,
 // which then gets a texture of its own (see makeDrawable).
-bool SdlPlatform::copySprite(SpriteId target, SpriteId source) {
+bool SdlPictures::copySprite(SpriteId target, SpriteId source) {
   SdlSprite* src = sprite(source);
   if (!renderer_ || !src) return false;
   src->lastUsed = frameNumber_;
@@ -430,44 +449,45 @@ bool SdlPlatform::copySprite(SpriteId target, SpriteId source) {
   return true;
 }
 
-void SdlPlatform::freeSprite(SpriteId id) { sprites_.erase(id); }
+void SdlPictures::freeSprite(SpriteId id) { sprites_.erase(id); }
 
-Size SdlPlatform::spriteSize(SpriteId id) {
+Size SdlPictures::spriteSize(SpriteId id) {
   SdlSprite* s = sprite(id);
   return s ? s->size : Size{};
 }
 
-void SdlPlatform::zoomSprite(SpriteId id, i64 w, i64 h) {
+void SdlPictures::zoomSprite(SpriteId id, i64 w, i64 h) {
   if (SdlSprite* s = sprite(id)) s->zoom = {w, h};
 }
 
-void SdlPlatform::clipSprite(SpriteId id, Rect source) {
+void SdlPictures::clipSprite(SpriteId id, Rect source) {
   if (SdlSprite* s = sprite(id)) s->clip = source;
 }
 
-void SdlPlatform::unclipSprite(SpriteId id) {
+void SdlPictures::unclipSprite(SpriteId id) {
   if (SdlSprite* s = sprite(id)) s->clip.reset();
 }
 
-void SdlPlatform::drawSprite(SpriteId id, i64 x, i64 y, DrawMode mode, int opacity) {
+std::optional<PendingDraw> SdlPictures::drawOf(SpriteId id, i64 x, i64 y, DrawMode mode,
+                                               int opacity) {
   SdlSprite* s = sprite(id);
-  if (!renderer_ || !s || s->zoom.w <= 0 || s->zoom.h <= 0 || opacity <= 0) return;
+  if (!renderer_ || !s || s->zoom.w <= 0 || s->zoom.h <= 0 || opacity <= 0) return std::nullopt;
   if (!fitsInt(s->zoom.w) || !fitsInt(s->zoom.h) || !fitsInt(x + (1 << 23)) ||
       !fitsInt(y + (1 << 23))) {
-    return;
+    return std::nullopt;
   }
-  if (!ensurePixels(*s)) return;
+  if (!ensurePixels(*s)) return std::nullopt;
   // The part of its pixels drawn: the clip as far as it lies on the sprite, the clipped part
   // stretched over the whole zoom.
   const SDL_Rect whole{0, 0, static_cast<int>(s->size.w), static_cast<int>(s->size.h)};
   SDL_Rect from = whole;
   if (s->clip) {
-    if (s->clip->w <= 0 || s->clip->h <= 0) return;
+    if (s->clip->w <= 0 || s->clip->h <= 0) return std::nullopt;
     const SDL_Rect src{static_cast<int>(std::clamp<i64>(s->clip->x, 0, s->size.w)),
                        static_cast<int>(std::clamp<i64>(s->clip->y, 0, s->size.h)),
                        static_cast<int>(std::min(s->clip->w, s->size.w)),
                        static_cast<int>(std::min(s->clip->h, s->size.h))};
-    if (!SDL_IntersectRect(&src, &whole, &from)) return;
+    if (!SDL_IntersectRect(&src, &whole, &from)) return std::nullopt;
   }
   ScreenDraw draw;
   draw.pixels = s->pixels;
@@ -476,49 +496,7 @@ void SdlPlatform::drawSprite(SpriteId id, i64 x, i64 y, DrawMode mode, int opaci
              static_cast<int>(s->zoom.h)};
   draw.opacity = static_cast<Uint8>(std::min(opacity, 255));
   draw.mode = mode;
-  // Nothing reaches the screen yet: the frame is drawn when it is presented, and only where it
-  // differs from the one on the screen.
-  frame_.push_back({draw, s->texture});
-}
-
-void SdlPlatform::drawOnScreen(const PendingDraw& d, bool zoomAhead) {
-  SDL_Texture* t = d.texture.get();
-  const SDL_Rect* from = &d.draw.from;
-  const bool zooms = d.draw.from.w != d.draw.to.w || d.draw.from.h != d.draw.to.h;
-  if (zoomAhead && zooms) {
-    if (SDL_Texture* z = zoomedTexture(d)) {
-      t = z;
-      from = nullptr;
-    }
-  }
-  SDL_SetTextureAlphaMod(t, d.draw.opacity);
-  if (d.draw.mode == DrawMode::Alpha) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  } else if (SDL_SetTextureBlendMode(t, colourTimesAlphaMode()) != 0) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-  }
-  SDL_RenderCopy(renderer_.get(), t, from, &d.draw.to);
-}
-
-// The renderer zooms a sprite into a picture of the screen size first and then puts that on the
-// screen; a draw cut to a part of the screen would zoom only that part, with slightly different
-// sums. Zooming ahead, the same way, keeps a part exactly as it looks in the whole.
-SDL_Texture* SdlPlatform::zoomedTexture(const PendingDraw& d) {
-  const ScreenDraw& w = d.draw;
-  const ZoomKey key{w.pixels, w.from.x, w.from.y, w.from.w, w.from.h, w.to.w, w.to.h};
-  auto it = zoomed_.find(key);
-  if (it != zoomed_.end()) {
-    it->second.used = true;
-    return it->second.texture.get();
-  }
-  if (w.to.w <= 0 || w.to.h <= 0 || w.to.w > 16384 || w.to.h > 16384) return nullptr;
-  sdl::TexturePtr t = newTargetTexture(w.to.w, w.to.h);
-  if (!t || SDL_SetRenderTarget(renderer_.get(), t.get()) != 0) return nullptr;
-  SDL_SetTextureBlendMode(d.texture.get(), SDL_BLENDMODE_NONE);
-  SDL_SetTextureAlphaMod(d.texture.get(), 255);
-  SDL_RenderCopy(renderer_.get(), d.texture.get(), &w.from, nullptr);
-  SDL_SetRenderTarget(renderer_.get(), nullptr);
-  return zoomed_.emplace(key, Zoomed{std::move(t), true}).first->second.texture.get();
+  return PendingDraw{draw, s->texture};
 }
 
 }  // namespace tilvora

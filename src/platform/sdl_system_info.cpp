@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/sdl_platform.h"
+#include "platform/sdl_host.h"
 
 namespace tilvora {
 

@@ -1,6 +1,6 @@
 // sdl_text.cpp -- the game font held in memory, its sized font slots, and text measured and
 // drawn into sprites.
-#include "platform/sdl_platform.h"
+#include "platform/sdl_pictures.h"
 
 namespace tilvora {
 
@@ -23,7 +23,14 @@ TTF_Font* openFont(const std::vector<std::uint8_t>& bytes, int pointSize) {
 
 }  // namespace
 
-bool SdlPlatform::installFont(std::vector<std::uint8_t> bytes) {
+void SdlPictures::closeFonts() {
+  fonts_.clear();
+  if (ttfUp_) TTF_Quit();
+  ttfUp_ = false;
+  fontBytes_.clear();
+}
+
+bool SdlPictures::installFont(std::vector<std::uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
   if (!ttfUp_) {
     if (TTF_Init() != 0) return false;
@@ -38,7 +45,7 @@ bool SdlPlatform::installFont(std::vector<std::uint8_t> bytes) {
   return true;
 }
 
-bool SdlPlatform::createFont(int fontSlot, int pointSize) {
+bool SdlPictures::createFont(int fontSlot, int pointSize) {
   if (fontBytes_.empty() || pointSize <= 0) return false;
   std::shared_ptr<TTF_Font> font(openFont(fontBytes_.back(), pointSize), sdl::FontCloser{});
   if (!font) return false;
@@ -46,7 +53,7 @@ bool SdlPlatform::createFont(int fontSlot, int pointSize) {
   return true;
 }
 
-Size SdlPlatform::measureText(int fontSlot, const std::string& utf8) {
+Size SdlPictures::measureText(int fontSlot, const std::string& utf8) {
   auto it = fonts_.find(fontSlot);
   if (it == fonts_.end() || utf8.empty()) return {};
   int w = 0, h = 0;
@@ -54,7 +61,7 @@ Size SdlPlatform::measureText(int fontSlot, const std::string& utf8) {
   return {w, h};
 }
 
-i64 SdlPlatform::drawText(SpriteId id, int fontSlot, i64 x, i64 y, const std::string& utf8,
+i64 SdlPictures::drawText(SpriteId id, int fontSlot, i64 x, i64 y, const std::string& utf8,
                           Colour front, Colour back, TextMode mode) {
   auto font = fonts_.find(fontSlot);
   if (!renderer_ || font == fonts_.end() || utf8.empty()) return x;
@@ -70,7 +77,7 @@ i64 SdlPlatform::drawText(SpriteId id, int fontSlot, i64 x, i64 y, const std::st
   return x + size.w;
 }
 
-void SdlPlatform::textInto(SdlSprite& s, TTF_Font* font, i64 x, i64 y, const std::string& utf8,
+void SdlPictures::textInto(SdlSprite& s, TTF_Font* font, i64 x, i64 y, const std::string& utf8,
                            Colour front, Colour back, TextMode mode) {
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0 || w <= 0) return;
@@ -83,14 +90,14 @@ void SdlPlatform::textInto(SdlSprite& s, TTF_Font* font, i64 x, i64 y, const std
   SDL_Rect box{static_cast<int>(x), static_cast<int>(y), w, h};
   if (mode == TextMode::Opaque) {
     SDL_Color bg = toSdl(back);
-    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_.get(), bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderFillRect(renderer_.get(), &box);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderFillRect(renderer_, &box);
   }
   SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(t.get(), fg.a);
   SDL_Rect dst{box.x, box.y, glyphs->w, glyphs->h};
-  SDL_RenderCopy(renderer_.get(), t.get(), nullptr, &dst);
+  SDL_RenderCopy(renderer_, t.get(), nullptr, &dst);
   SDL_Rect changed;
   SDL_UnionRect(&box, &dst, &changed);
   endDrawing(s, changed);

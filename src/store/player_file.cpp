@@ -3,8 +3,8 @@
 
 namespace tilvora {
 
-FileBytes readPlayerFile(Platform& platform, const std::string& path, std::size_t maxBytes) {
-  FileBytes file = platform.readFileStart(path, maxBytes);
+FileBytes readPlayerFile(Files& files, const std::string& path, std::size_t maxBytes) {
+  FileBytes file = files.readFileStart(path, maxBytes);
   if (!file || !file.cut) return file;
   // Lines end at a line feed or a carriage return in both formats; a cut line is no line.
   const std::size_t lastEnd = file.bytes.find_last_of("\r\n");

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace tilvora {
 
@@ -22,6 +22,6 @@ struct FileLoad {
 
 // The whole lines among the first maxBytes bytes of the file (a line the limit cuts is left
 // out), or why there are none.
-FileBytes readPlayerFile(Platform& platform, const std::string& path, std::size_t maxBytes);
+FileBytes readPlayerFile(Files& files, const std::string& path, std::size_t maxBytes);
 
 }  // namespace tilvora

@@ -63,8 +63,8 @@ StoredLevels parseProgress(std::string_view bytes) {
   return levels;
 }
 
-FileLoad loadProgress(Platform& platform, const std::string& dir, StoredLevels& levels) {
-  const FileBytes file = readPlayerFile(platform, dir + ProgressFileName, ProgressFileLimit);
+FileLoad loadProgress(Files& files, const std::string& dir, StoredLevels& levels) {
+  const FileBytes file = readPlayerFile(files, dir + ProgressFileName, ProgressFileLimit);
   if (!file) {
     levels = firstRunProgress();
     return {file.failure};
@@ -82,8 +82,8 @@ std::string formatProgress(const StoredLevels& levels) {
   return out;
 }
 
-bool saveProgress(Platform& platform, const std::string& dir, const StoredLevels& levels) {
-  return platform.writeFileAtomically(dir + ProgressFileName, formatProgress(levels));
+bool saveProgress(Files& files, const std::string& dir, const StoredLevels& levels) {
+  return files.writeFileAtomically(dir + ProgressFileName, formatProgress(levels));
 }
 
 }  // namespace tilvora

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "store/player_file.h"
 
 namespace tilvora {
@@ -33,12 +33,12 @@ StoredLevels parseProgress(std::string_view bytes);
 
 // Fills levels from dir + "Tilvora.scores"; the first-run state and false when there is no file or
 // it cannot be read, saying which.
-FileLoad loadProgress(Platform& platform, const std::string& dir, StoredLevels& levels);
+FileLoad loadProgress(Files& files, const std::string& dir, StoredLevels& levels);
 
 // Twelve lines of one digit and a line feed.
 std::string formatProgress(const StoredLevels& levels);
 
 // Writes the file atomically; false (old file untouched) when it cannot be written.
-bool saveProgress(Platform& platform, const std::string& dir, const StoredLevels& levels);
+bool saveProgress(Files& files, const std::string& dir, const StoredLevels& levels);
 
 }  // namespace tilvora

@@ -30,8 +30,8 @@ void readSettings(Settings& settings, IniFile& file) {
   settings.completed = Switch::fromStored(file.readInt("Completed", 0));
 }
 
-FileLoad loadSettings(Platform& platform, Settings& settings, const std::string& dir) {
-  const FileBytes file = readPlayerFile(platform, dir + SettingsFileName, SettingsFileLimit);
+FileLoad loadSettings(Files& files, Settings& settings, const std::string& dir) {
+  const FileBytes file = readPlayerFile(files, dir + SettingsFileName, SettingsFileLimit);
   if (!file) return {file.failure};
   IniFile ini = parseIni(file.bytes);
   readSettings(settings, ini);
@@ -52,8 +52,8 @@ std::string settingsFileBytes(const Settings& settings) {
   return writer.bytes();
 }
 
-bool saveSettings(Platform& platform, const Settings& settings, const std::string& dir) {
-  return platform.writeFileAtomically(dir + SettingsFileName, settingsFileBytes(settings));
+bool saveSettings(Files& files, const Settings& settings, const std::string& dir) {
+  return files.writeFileAtomically(dir + SettingsFileName, settingsFileBytes(settings));
 }
 
 void normaliseSettings(Settings& settings) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/setting_types.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "store/player_file.h"
 
 namespace tilvora {
@@ -39,9 +39,9 @@ class IniFile;
 
 // Reads dir + "Tilvora.prefs" into settings; false (and nothing changed) when there is no file
 // or it cannot be read, saying which.
-FileLoad loadSettings(Platform& platform, Settings& settings, const std::string& dir);
+FileLoad loadSettings(Files& files, Settings& settings, const std::string& dir);
 // Writes the settings file atomically (new file, then rename); false when it cannot be written.
-bool saveSettings(Platform& platform, const Settings& settings, const std::string& dir);
+bool saveSettings(Files& files, const Settings& settings, const std::string& dir);
 
 // Applies the group "Settings" of a parsed file to settings, keys missing taking their defaults
 // (GameScreen keeps its current value).

@@ -49,7 +49,7 @@ void switchToResultMusic(Game& game) {
 }  // namespace
 
 void setUpLevel(Game& game, int level, bool startMusic) {
-  dealLevel(game.play, game.board, game.dealer, game.platform, game.layout, level);
+  dealLevel(game.play, game.board, game.dealer, game.platform, game.platform, game.layout, level);
   if (startMusic && game.settings.music.on()) game.audio.startTrack(game.play.musicSlot);
   // Also the mismatch counter: a pair left on show by the last board must not shorten the next.
   game.screen.frameCounter = 0;
@@ -76,7 +76,7 @@ void dealingStep(Game& game) {
 void playingStep(Game& game) {
   if (!game.play.timerRunning) return;
   switch (playStep(game.play, game.board, game.screen.frameCounter, game.audio, game.platform,
-                   game.layout)) {
+                   game.platform, game.layout)) {
     case PlayOutcome::Going:
       break;
     case PlayOutcome::Won:

@@ -138,11 +138,11 @@ class AssetLoad : public ::testing::Test {
   void screen(i64 w, i64 h) { layout_ = computeLayout(w, h); }
 
   Failure loadPictures() {
-    return loadSpriteAssets(platform_, log_, picturesFor(layout_), autoSlots_, tileFaces_,
-                            packPath());
+    return loadSpriteAssets(platform_, platform_, log_, picturesFor(layout_), autoSlots_,
+                            tileFaces_, packPath());
   }
-  Failure loadFont() { return installGameFont(platform_, log_, packPath()); }
-  Failure loadAllSounds() { return loadSounds(platform_, log_, packPath()); }
+  Failure loadFont() { return installGameFont(platform_, platform_, log_, packPath()); }
+  Failure loadAllSounds() { return loadSounds(platform_, platform_, log_, packPath()); }
 
   std::vector<std::string> logLines() {
     std::vector<std::string> lines;
@@ -409,12 +409,13 @@ TEST(BuiltPack, LoadsCompletelyAtEveryWindowSize) {
     AutoSlots autoSlots;
     std::array<SpriteId, manifest::TileFaceCount> tileFaces{};
     const Layout layout = computeLayout(r.width, r.height);
-    ASSERT_EQ(loadSpriteAssets(platform, log, picturesFor(layout), autoSlots, tileFaces, pack),
-              std::nullopt);
+    ASSERT_EQ(
+        loadSpriteAssets(platform, platform, log, picturesFor(layout), autoSlots, tileFaces, pack),
+        std::nullopt);
     EXPECT_EQ(platform.spriteSize(slot::PlayBackground).w, r.width);
     if (r.width == 1280) {
-      ASSERT_EQ(installGameFont(platform, log, pack), std::nullopt);
-      ASSERT_EQ(loadSounds(platform, log, pack), std::nullopt);
+      ASSERT_EQ(installGameFont(platform, platform, log, pack), std::nullopt);
+      ASSERT_EQ(loadSounds(platform, platform, log, pack), std::nullopt);
       EXPECT_EQ(platform.soundsLoaded.size(), 9u);
     }
   }

@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Layout layout = computeLayout(screen.w, screen.h);
   AutoSlots autoSlots;
   std::array<SpriteId, manifest::TileFaceCount> faces{};
-  const auto failure =
-      loadSpriteAssets(m.platform, m.log, pictureLayoutFor(layout), autoSlots, faces, PackPath);
+  const auto failure = loadSpriteAssets(m.platform, m.platform, m.log, pictureLayoutFor(layout),
+                                        autoSlots, faces, PackPath);
   if (!pack) require(failure == std::string());
   if (failure) {
     require(allowed.count(*failure) != 0);

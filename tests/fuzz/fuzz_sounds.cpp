@@ -19,7 +19,7 @@ using namespace tilvora::fuzz;
 
 void checkFont(std::span<const std::uint8_t> data, std::optional<PackReader>& pack) {
   PackOnFake m(data);
-  const auto failure = installGameFont(m.platform, m.log, PackPath);
+  const auto failure = installGameFont(m.platform, m.platform, m.log, PackPath);
   const auto expected = directEntry(pack, manifest::FontEntry, manifest::BufferKind::Sound);
   if (failure) {
     require(*failure == manifest::FontLabel && !expected);
@@ -30,7 +30,7 @@ void checkFont(std::span<const std::uint8_t> data, std::optional<PackReader>& pa
 
 void checkSounds(std::span<const std::uint8_t> data, std::optional<PackReader>& pack) {
   PackOnFake m(data);
-  const auto failure = loadSounds(m.platform, m.log, PackPath);
+  const auto failure = loadSounds(m.platform, m.platform, m.log, PackPath);
   // The first sound, in load order, that cannot be read or does not decode is the one reported.
   std::optional<std::string> expected;
   if (!pack) expected = manifest::SoundsLabel;

@@ -1,8 +1,9 @@
 // platform_contract_test.cpp -- one set of expectations run against the fake platform and the SDL
-// platform, so that the fake the whole-game tests stand on cannot drift from the real one: files,
-// directories, the log file, reading at offsets, archives, the environment, the clock, the date,
-// the seed, what of the screen, sprites, text and sounds runs without a real display, the focus
-// keys and game controllers.
+// platform, so that the fake the whole-game tests stand on cannot drift from the real one. The
+// cases are grouped by the role of the seam they hold for, one suite each: files (files,
+// directories, the log file, reading at offsets, archives), host (the environment, the clock, the
+// date, the seed, the system figures), video (screens), pictures (sprites, images and text),
+// sounds, and input (the focus keys, taps and game controllers), each run on both platforms.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -283,17 +284,25 @@ class SdlSide {
 };
 
 template <typename Side>
-class PlatformContract : public testing::Test {
+class Contract : public testing::Test {
  protected:
-  Platform& p() { return side.platform(); }
+  // One object serves every role on either side; each case reaches it through the roles it is
+  // about (and those it needs to set the scene), so that it runs against that role alone.
+  Files& files() { return side.platform(); }
+  Host& host() { return side.platform(); }
+  Video& video() { return side.platform(); }
+  Pictures& pictures() { return side.platform(); }
+  Sounds& sounds() { return side.platform(); }
+  Input& input() { return side.platform(); }
   std::string at(const std::string& name) const { return side.scratch() + name; }
   std::vector<std::string> listed(const std::string& dir) {
-    std::vector<std::string> names = p().listDirectory(dir).value_or(std::vector<std::string>{});
+    std::vector<std::string> names =
+        files().listDirectory(dir).value_or(std::vector<std::string>{});
     std::sort(names.begin(), names.end());
     return names;
   }
   std::string contents(const std::string& path) {
-    FileBytes file = p().readFile(path, Unlimited);
+    FileBytes file = files().readFile(path, Unlimited);
     return file ? file.bytes : "(unreadable)";
   }
 
@@ -308,12 +317,29 @@ struct SideNames {
 };
 
 using Sides = testing::Types<FakeSide, SdlSide>;
-TYPED_TEST_SUITE(PlatformContract, Sides, SideNames);
+template <typename Side>
+class FilesContract : public Contract<Side> {};
+TYPED_TEST_SUITE(FilesContract, Sides, SideNames);
+template <typename Side>
+class HostContract : public Contract<Side> {};
+TYPED_TEST_SUITE(HostContract, Sides, SideNames);
+template <typename Side>
+class VideoContract : public Contract<Side> {};
+TYPED_TEST_SUITE(VideoContract, Sides, SideNames);
+template <typename Side>
+class PicturesContract : public Contract<Side> {};
+TYPED_TEST_SUITE(PicturesContract, Sides, SideNames);
+template <typename Side>
+class SoundsContract : public Contract<Side> {};
+TYPED_TEST_SUITE(SoundsContract, Sides, SideNames);
+template <typename Side>
+class InputContract : public Contract<Side> {};
+TYPED_TEST_SUITE(InputContract, Sides, SideNames);
 
 // --- files ---
 
-TYPED_TEST(PlatformContract, WholeFileReadsAreCappedAndSayWhyTheyFail) {
-  Platform& p = this->p();
+TYPED_TEST(FilesContract, WholeFileReadsAreCappedAndSayWhyTheyFail) {
+  Files& p = this->files();
   this->side.putFile(this->at("five"), "hello");
   this->side.putFile(this->at("empty"), "");
   this->side.putDirectory(this->at("dir"));
@@ -340,8 +366,8 @@ TYPED_TEST(PlatformContract, WholeFileReadsAreCappedAndSayWhyTheyFail) {
   EXPECT_TRUE(p.readFile(this->at("five"), 4).bytes.empty());
 }
 
-TYPED_TEST(PlatformContract, FileStartsAreReadUpToTheCapAndSayWhetherMoreFollow) {
-  Platform& p = this->p();
+TYPED_TEST(FilesContract, FileStartsAreReadUpToTheCapAndSayWhetherMoreFollow) {
+  Files& p = this->files();
   this->side.putFile(this->at("five"), "hello");
   this->side.putFile(this->at("empty"), "");
   this->side.putDirectory(this->at("dir"));
@@ -371,8 +397,8 @@ TYPED_TEST(PlatformContract, FileStartsAreReadUpToTheCapAndSayWhetherMoreFollow)
 }
 
 // New files take 0666 less the umask; a file that is replaced or emptied keeps its own bits.
-TYPED_TEST(PlatformContract, NewFilesHonourTheUmaskAndReplacedOnesKeepTheirMode) {
-  Platform& p = this->p();
+TYPED_TEST(FilesContract, NewFilesHonourTheUmaskAndReplacedOnesKeepTheirMode) {
+  Files& p = this->files();
   for (unsigned mask : {022u, 077u, 002u, 027u}) {
     SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << mask);
     this->side.setUmask(mask);
@@ -399,9 +425,9 @@ TYPED_TEST(PlatformContract, NewFilesHonourTheUmaskAndReplacedOnesKeepTheirMode)
 }
 
 // A file the player made read-only stays as it is, as a file opened for writing would.
-TYPED_TEST(PlatformContract, AReadOnlyFileIsNotReplaced) {
+TYPED_TEST(FilesContract, AReadOnlyFileIsNotReplaced) {
   if (!this->side.permissionsHold()) GTEST_SKIP() << "permission bits do not stop root";
-  Platform& p = this->p();
+  Files& p = this->files();
   const std::string path = this->at("Tilvora.prefs");
   this->side.putFile(path, "frozen\n");
   this->side.setMode(path, 0444);
@@ -411,8 +437,8 @@ TYPED_TEST(PlatformContract, AReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(this->listed(this->side.scratch()), std::vector<std::string>{"Tilvora.prefs"});
 }
 
-TYPED_TEST(PlatformContract, RemovingAFileTakesOnlyThatName) {
-  Platform& p = this->p();
+TYPED_TEST(FilesContract, RemovingAFileTakesOnlyThatName) {
+  Files& p = this->files();
   this->side.putFile(this->at(".Tilvora.prefs.a1B2c3"), "half");
   this->side.putFile(this->at("Tilvora.prefs"), "whole");
   this->side.putDirectory(this->at("dir"));
@@ -423,8 +449,8 @@ TYPED_TEST(PlatformContract, RemovingAFileTakesOnlyThatName) {
   EXPECT_EQ(this->listed(this->side.scratch()), (std::vector<std::string>{"Tilvora.prefs", "dir"}));
 }
 
-TYPED_TEST(PlatformContract, AtomicWritesCreateAndReplaceLeavingNothingElse) {
-  Platform& p = this->p();
+TYPED_TEST(FilesContract, AtomicWritesCreateAndReplaceLeavingNothingElse) {
+  Files& p = this->files();
   const std::string path = this->at("Tilvora.prefs");
   ASSERT_TRUE(p.writeFileAtomically(path, "first\n"));
   EXPECT_EQ(this->contents(path), "first\n");
@@ -439,8 +465,8 @@ TYPED_TEST(PlatformContract, AtomicWritesCreateAndReplaceLeavingNothingElse) {
   EXPECT_EQ(info.mode, 0644u) << "an ordinary user data file";
 }
 
-TYPED_TEST(PlatformContract, FailedAtomicWritesLeaveTheOldFileWhole) {
-  Platform& p = this->p();
+TYPED_TEST(FilesContract, FailedAtomicWritesLeaveTheOldFileWhole) {
+  Files& p = this->files();
   const std::string path = this->at("Tilvora.scores");
   this->side.putFile(path, "old contents\n");
 
@@ -462,8 +488,8 @@ TYPED_TEST(PlatformContract, FailedAtomicWritesLeaveTheOldFileWhole) {
             (std::vector<std::string>{"Tilvora.scores", "in the way"}));
 }
 
-TYPED_TEST(PlatformContract, RelativePathsStartInTheWorkingDirectory) {
-  Platform& p = this->p();
+TYPED_TEST(FilesContract, RelativePathsStartInTheWorkingDirectory) {
+  Files& p = this->files();
   this->side.enterDirectory(this->side.scratch());
   ASSERT_TRUE(p.writeFileAtomically("plain.txt", "abc"));
   EXPECT_EQ(this->contents(this->at("plain.txt")), "abc");
@@ -473,8 +499,8 @@ TYPED_TEST(PlatformContract, RelativePathsStartInTheWorkingDirectory) {
   EXPECT_EQ(p.pathInfo(this->at("sub")).kind, PathKind::Directory);
 }
 
-TYPED_TEST(PlatformContract, DirectoriesAreMadeOneAtATimeForTheOwnerOnly) {
-  Platform& p = this->p();
+TYPED_TEST(FilesContract, DirectoriesAreMadeOneAtATimeForTheOwnerOnly) {
+  Files& p = this->files();
   EXPECT_TRUE(p.createDirectory(this->at("a")));
   EXPECT_TRUE(p.createDirectory(this->at("a/b c/")));
   for (const char* dir : {"a", "a/b c"}) {
@@ -489,9 +515,9 @@ TYPED_TEST(PlatformContract, DirectoriesAreMadeOneAtATimeForTheOwnerOnly) {
 }
 
 // An unwritable save directory and an unreadable file, as an ordinary player meets them.
-TYPED_TEST(PlatformContract, PermissionBitsStopTheOwner) {
+TYPED_TEST(FilesContract, PermissionBitsStopTheOwner) {
   if (!this->side.permissionsHold()) GTEST_SKIP() << "permission bits do not stop root";
-  Platform& p = this->p();
+  Files& p = this->files();
   const std::string path = this->at("Tilvora.prefs");
   this->side.putFile(path, "old contents\n");
   this->side.putDirectory(this->at("dir"));
@@ -513,8 +539,8 @@ TYPED_TEST(PlatformContract, PermissionBitsStopTheOwner) {
   EXPECT_FALSE(p.listDirectory(this->at("dir")).has_value());
 }
 
-TYPED_TEST(PlatformContract, PathInfoAndListingTellFilesFromDirectories) {
-  Platform& p = this->p();
+TYPED_TEST(FilesContract, PathInfoAndListingTellFilesFromDirectories) {
+  Files& p = this->files();
   this->side.putFile(this->at("b.language"), "12345");
   this->side.putFile(this->at("a.flag"), "");
   this->side.putDirectory(this->at("c.language"));
@@ -534,8 +560,8 @@ TYPED_TEST(PlatformContract, PathInfoAndListingTellFilesFromDirectories) {
   EXPECT_FALSE(p.listDirectory(this->at("b.language")).has_value());
 }
 
-TYPED_TEST(PlatformContract, RandomAccessReadsOnlyInsideTheFile) {
-  Platform& p = this->p();
+TYPED_TEST(FilesContract, RandomAccessReadsOnlyInsideTheFile) {
+  Files& p = this->files();
   this->side.putFile(this->at("pack"), "0123456789");
   this->side.putDirectory(this->at("dir"));
   std::unique_ptr<RandomAccessFile> file = p.openRandomAccess(this->at("pack"));
@@ -553,8 +579,8 @@ TYPED_TEST(PlatformContract, RandomAccessReadsOnlyInsideTheFile) {
   EXPECT_EQ(p.openRandomAccess(this->at("dir")), nullptr);
 }
 
-TYPED_TEST(PlatformContract, LineFilesAreCreatedAnewAndFlushedLineByLine) {
-  Platform& p = this->p();
+TYPED_TEST(FilesContract, LineFilesAreCreatedAnewAndFlushedLineByLine) {
+  Files& p = this->files();
   const std::string path = this->at("Log 2026-12-14--11-48-20.log");
   this->side.putFile(path, "an older run\n");
   {
@@ -572,8 +598,8 @@ TYPED_TEST(PlatformContract, LineFilesAreCreatedAnewAndFlushedLineByLine) {
   EXPECT_EQ(p.createLineFile(this->at("missing/log")), nullptr);
 }
 
-TYPED_TEST(PlatformContract, ALineFileThatCannotGrowKeepsWhatFittedAndGoesBad) {
-  Platform& p = this->p();
+TYPED_TEST(FilesContract, ALineFileThatCannotGrowKeepsWhatFittedAndGoesBad) {
+  Files& p = this->files();
   const std::string path = this->at("full.log");
   std::unique_ptr<LineFile> log = p.createLineFile(path);
   ASSERT_NE(log, nullptr);
@@ -591,8 +617,8 @@ TYPED_TEST(PlatformContract, ALineFileThatCannotGrowKeepsWhatFittedAndGoesBad) {
 
 // --- archives ---
 
-TYPED_TEST(PlatformContract, ZipArchivesReadFromBytesOrFromAFile) {
-  Platform& p = this->p();
+TYPED_TEST(FilesContract, ZipArchivesReadFromBytesOrFromAFile) {
+  Files& p = this->files();
   const Bytes zip =
       test::buildZip({{"en_GB.language", "[LANGUAGE FILE]\ntLangFileNAME = English\n"},
                       {"flags/", "", true},
@@ -632,8 +658,8 @@ TYPED_TEST(PlatformContract, ZipArchivesReadFromBytesOrFromAFile) {
 
 // --- environment, clock, date and seed ---
 
-TYPED_TEST(PlatformContract, EnvironmentValuesAndTheHomeOfTheUser) {
-  Platform& p = this->p();
+TYPED_TEST(HostContract, EnvironmentValuesAndTheHomeOfTheUser) {
+  Host& p = this->host();
   this->side.setVariable(OwnVariable, "en_GB.UTF-8");
   EXPECT_EQ(p.environment(OwnVariable), "en_GB.UTF-8");
   this->side.setVariable(OwnVariable, "");
@@ -651,8 +677,8 @@ TYPED_TEST(PlatformContract, EnvironmentValuesAndTheHomeOfTheUser) {
   EXPECT_NE(exe.back(), '/');
 }
 
-TYPED_TEST(PlatformContract, TheClockNeverRunsBackAndSleepsMoveItOn) {
-  Platform& p = this->p();
+TYPED_TEST(HostContract, TheClockNeverRunsBackAndSleepsMoveItOn) {
+  Host& p = this->host();
   std::uint64_t last = p.ticksMs();
   for (int i = 0; i < 100; ++i) {
     const std::uint64_t now = p.ticksMs();
@@ -666,8 +692,8 @@ TYPED_TEST(PlatformContract, TheClockNeverRunsBackAndSleepsMoveItOn) {
   EXPECT_GE(p.ticksMs(), last + 20);
 }
 
-TYPED_TEST(PlatformContract, TheDateIsACalendarDate) {
-  const DateTime d = this->p().localDateTime();
+TYPED_TEST(HostContract, TheDateIsACalendarDate) {
+  const DateTime d = this->host().localDateTime();
   EXPECT_GE(d.year, 2000);
   EXPECT_GE(d.month, 1);
   EXPECT_LE(d.month, 12);
@@ -681,8 +707,8 @@ TYPED_TEST(PlatformContract, TheDateIsACalendarDate) {
   EXPECT_LE(d.second, 60);  // a leap second
 }
 
-TYPED_TEST(PlatformContract, EverySeedDiffers) {
-  Platform& p = this->p();
+TYPED_TEST(HostContract, EverySeedDiffers) {
+  Host& p = this->host();
   const RandomSeed first = p.randomSeed();
   const RandomSeed second = p.randomSeed();
   EXPECT_NE(first, second);
@@ -691,15 +717,15 @@ TYPED_TEST(PlatformContract, EverySeedDiffers) {
 
 // --- what of the screen, sprites, text and sounds runs without a real display ---
 
-TYPED_TEST(PlatformContract, SystemQueriesGiveSaneFigures) {
-  Platform& p = this->p();
+TYPED_TEST(HostContract, SystemQueriesGiveSaneFigures) {
+  Host& p = this->host();
   const SystemInfo info = p.systemInfo();
   EXPECT_FALSE(info.cpuName.empty());
   EXPECT_GE(info.cpusConfigured, 1);
   EXPECT_GE(info.cpusOnline, 1);
   EXPECT_GE(info.memoryTotal, info.memoryFree);
   EXPECT_GE(info.memoryFree, 0);
-  const std::vector<Monitor> screens = p.monitors();
+  const std::vector<Monitor> screens = this->video().monitors();
   ASSERT_FALSE(screens.empty());
   EXPECT_LE(screens[0].x, 0) << "the first monitor holds the desktop origin";
   EXPECT_LE(screens[0].y, 0);
@@ -707,11 +733,11 @@ TYPED_TEST(PlatformContract, SystemQueriesGiveSaneFigures) {
   EXPECT_GT(screens[0].y + screens[0].h, 0);
 }
 
-TYPED_TEST(PlatformContract, ScreensOpenCloseAndAreGrabbedWhole) {
-  Platform& p = this->p();
+TYPED_TEST(VideoContract, ScreensOpenCloseAndAreGrabbedWhole) {
+  Video& p = this->video();
   ASSERT_TRUE(p.initSprites());
-  EXPECT_TRUE(p.initKeyboard());
-  EXPECT_TRUE(p.initMouse());
+  EXPECT_TRUE(this->input().initKeyboard());
+  EXPECT_TRUE(this->input().initMouse());
   EXPECT_FALSE(p.screenOpen());
   EXPECT_FALSE(p.grabScreen().has_value()) << "no screen, no picture";
   for (const auto& [w, h] : {std::pair<i64, i64>{0, 200}, {320, -1}, {20000, 200}})
@@ -733,10 +759,10 @@ TYPED_TEST(PlatformContract, ScreensOpenCloseAndAreGrabbedWhole) {
   EXPECT_FALSE(p.grabScreen().has_value());
 }
 
-TYPED_TEST(PlatformContract, SpritesAndImagesKeepTheirOwnSizes) {
-  Platform& p = this->p();
-  ASSERT_TRUE(p.initSprites());
-  ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, 320, 200, "Tilvora"));
+TYPED_TEST(PicturesContract, SpritesAndImagesKeepTheirOwnSizes) {
+  Pictures& p = this->pictures();
+  ASSERT_TRUE(this->video().initSprites());
+  ASSERT_TRUE(this->video().openScreen(ScreenMode::Windowed, 320, 200, "Tilvora"));
   const Bytes png = solidPng(5, 4);
 
   ASSERT_TRUE(p.createSprite(10, 40, 30));
@@ -775,24 +801,24 @@ TYPED_TEST(PlatformContract, SpritesAndImagesKeepTheirOwnSizes) {
   EXPECT_FALSE(p.decodeImage(2, garbage));
   EXPECT_EQ(p.imageSize(2), (Size{0, 0}));
 
-  p.closeScreen();
+  this->video().closeScreen();
   EXPECT_FALSE(p.spriteExists(11)) << "sprites belong to the screen they were made for";
   EXPECT_FALSE(p.spriteExists(20));
 }
 
-TYPED_TEST(PlatformContract, PicturesLoadedTogetherLandAsOneAfterTheOther) {
-  Platform& p = this->p();
-  ASSERT_TRUE(p.initSprites());
+TYPED_TEST(PicturesContract, PicturesLoadedTogetherLandAsOneAfterTheOther) {
+  Pictures& p = this->pictures();
+  ASSERT_TRUE(this->video().initSprites());
   const Bytes garbage = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
   std::vector<Bytes> pngs;
   for (int i = 1; i <= 9; ++i) pngs.push_back(solidPng(i, 10 - i));
   // More pictures than are decoded ahead at a time, a damaged one among them.
-  std::vector<Platform::SpriteRequest> requests;
+  std::vector<Pictures::SpriteRequest> requests;
   for (int i = 0; i < 9; ++i)
     requests.push_back({40 + i, pngs[static_cast<std::size_t>(i)], i % 2 == 0});
   requests.insert(requests.begin() + 3, {60, garbage, true});
   requests.push_back({61, Bytes{}, false});
-  ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, 320, 200, "Tilvora"));
+  ASSERT_TRUE(this->video().openScreen(ScreenMode::Windowed, 320, 200, "Tilvora"));
   std::vector<bool> expected(requests.size(), true);
   expected[3] = false;
   expected.back() = false;
@@ -806,13 +832,13 @@ TYPED_TEST(PlatformContract, PicturesLoadedTogetherLandAsOneAfterTheOther) {
   EXPECT_TRUE(p.loadSprites({}).empty());
 }
 
-TYPED_TEST(PlatformContract, TextIsMeasuredAndDrawnToTheRightOfWhereItStarts) {
+TYPED_TEST(PicturesContract, TextIsMeasuredAndDrawnToTheRightOfWhereItStarts) {
   const auto fontFile =
       std::filesystem::path(TILVORA_SOURCE_DIR) / "data/font/titan-one-latin-400-normal.woff2";
   if (!std::filesystem::exists(fontFile)) GTEST_SKIP() << "no game font at " << fontFile;
-  Platform& p = this->p();
-  ASSERT_TRUE(p.initSprites());
-  ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, 320, 200, "Tilvora"));
+  Pictures& p = this->pictures();
+  ASSERT_TRUE(this->video().initSprites());
+  ASSERT_TRUE(this->video().openScreen(ScreenMode::Windowed, 320, 200, "Tilvora"));
   EXPECT_FALSE(p.installFont({}));
   ASSERT_TRUE(p.installFont(readDisk(fontFile)));
   ASSERT_TRUE(p.createFont(0, 30));
@@ -829,12 +855,12 @@ TYPED_TEST(PlatformContract, TextIsMeasuredAndDrawnToTheRightOfWhereItStarts) {
   EXPECT_EQ(p.drawText(30, 0, 12, 5, "", rgb(255, 255, 255), rgb(0, 0, 0), TextMode::Opaque), 12);
 }
 
-TYPED_TEST(PlatformContract, SoundChannelsPlayPauseResumeAndStop) {
+TYPED_TEST(SoundsContract, SoundChannelsPlayPauseResumeAndStop) {
   const auto oggFile =
       std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets/ui_menu_popup_02.ogg";
   if (!std::filesystem::exists(oggFile)) GTEST_SKIP() << "no generated sound at " << oggFile;
   const Bytes ogg = readDisk(oggFile);
-  Platform& p = this->p();
+  Sounds& p = this->sounds();
   ASSERT_TRUE(p.initSound());
   ASSERT_TRUE(p.loadSound(6, ogg));
   EXPECT_FALSE(p.loadSound(7, Bytes{'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd'}));
@@ -855,12 +881,12 @@ TYPED_TEST(PlatformContract, SoundChannelsPlayPauseResumeAndStop) {
   EXPECT_EQ(p.soundStatus(5, 0), SoundStatus::Stopped) << "a slot never loaded";
 }
 
-TYPED_TEST(PlatformContract, MusicTracksShareOneStreamAndPauseResumeAndStop) {
+TYPED_TEST(SoundsContract, MusicTracksShareOneStreamAndPauseResumeAndStop) {
   const auto dir = std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets";
   if (!std::filesystem::exists(dir / "music1.ogg")) GTEST_SKIP() << "no generated music in " << dir;
   const Bytes music = readDisk(dir / "music1.ogg");
   const Bytes click = readDisk(dir / "ui_menu_popup_02.ogg");
-  Platform& p = this->p();
+  Sounds& p = this->sounds();
   ASSERT_TRUE(p.initSound());
   ASSERT_TRUE(p.loadMusic(1, music));
   ASSERT_TRUE(p.loadMusic(2, music));
@@ -910,9 +936,9 @@ TYPED_TEST(PlatformContract, MusicTracksShareOneStreamAndPauseResumeAndStop) {
 
 // --- input ---
 
-TYPED_TEST(PlatformContract, FocusKeysArriveOnceEachInOrderWithTheirRepeats) {
-  Platform& p = this->p();
-  ASSERT_TRUE(p.initSprites());
+TYPED_TEST(InputContract, FocusKeysArriveOnceEachInOrderWithTheirRepeats) {
+  Input& p = this->input();
+  ASSERT_TRUE(this->video().initSprites());
   ASSERT_TRUE(p.initKeyboard());
   EXPECT_TRUE(p.takeKeyPresses().empty());
   const std::vector<KeyPress> pressed = {{NavKey::Tab, true},
@@ -939,9 +965,9 @@ TYPED_TEST(PlatformContract, FocusKeysArriveOnceEachInOrderWithTheirRepeats) {
 
 // A key or the left button pressed and released between two readings (`xdotool key`, a
 // touchpad's tap) shows in the next reading as a tap, once; a press a reading saw down is none.
-TYPED_TEST(PlatformContract, KeysAndTheLeftButtonTappedBetweenTwoReadingsShowAsTaps) {
-  Platform& p = this->p();
-  ASSERT_TRUE(p.initSprites());
+TYPED_TEST(InputContract, KeysAndTheLeftButtonTappedBetweenTwoReadingsShowAsTaps) {
+  Input& p = this->input();
+  ASSERT_TRUE(this->video().initSprites());
   ASSERT_TRUE(p.initKeyboard());
   ASSERT_TRUE(p.initMouse());
   auto taps = [](const InputSnapshot& in) {
@@ -968,9 +994,9 @@ TYPED_TEST(PlatformContract, KeysAndTheLeftButtonTappedBetweenTwoReadingsShowAsT
   EXPECT_EQ(taps(p.readInput()).size(), static_cast<std::size_t>(KeyCount + 1)) << "every key";
 }
 
-TYPED_TEST(PlatformContract, GameControllersCountFromBeingPluggedInToBeingPulledOut) {
-  Platform& p = this->p();
-  ASSERT_TRUE(p.initSprites());
+TYPED_TEST(InputContract, GameControllersCountFromBeingPluggedInToBeingPulledOut) {
+  Input& p = this->input();
+  ASSERT_TRUE(this->video().initSprites());
   ASSERT_TRUE(p.initKeyboard());
   auto neutral = [](const PadSnapshot& pad) {
     return std::none_of(std::begin(pad.buttons), std::end(pad.buttons), [](bool b) { return b; }) &&

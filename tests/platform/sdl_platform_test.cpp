@@ -739,7 +739,7 @@ TEST_F(SdlSoundTest, AnUnreadableSoundIsNamedFirstOrLast) {
     Log log;
     const std::string logPath = (work / "sounds.log").string();
     ASSERT_TRUE(log.open(p, logPath));
-    EXPECT_EQ(loadSounds(p, log, packPath), bad);
+    EXPECT_EQ(loadSounds(p, p, log, packPath), bad);
     log.close();
     std::vector<std::string> logged;
     std::ifstream in(logPath);

@@ -8,7 +8,7 @@ source "$TILVORA_TEST_LIB"
   fail "TILVORA_SDL_TESTS is not an executable: ${TILVORA_SDL_TESTS:-unset}"
 start_xvfb 1024x768
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$TILVORA_SDL_TESTS" \
-  --gtest_filter='PlatformContract/*' --gtest_color=no >"$TEST_TMP/contract.out" 2>&1 || {
+  --gtest_filter='*Contract/*' --gtest_color=no >"$TEST_TMP/contract.out" 2>&1 || {
   cat "$TEST_TMP/contract.out" >&2
   fail "the platform contract does not hold under X11"
 }

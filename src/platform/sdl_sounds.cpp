@@ -1,6 +1,8 @@
-// sdl_audio.cpp -- effects decoded whole into mixer chunks and played on the mixer's channels,
+// sdl_sounds.cpp -- effects decoded whole into mixer chunks and played on the mixer's channels,
 // music tracks streamed from their encoded bytes on the mixer's one music stream, both addressed
 // by (slot, channel) the way the game asks for them.
+#include "platform/sdl_sounds.h"
+
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -10,8 +12,6 @@
 #include <system_error>
 #include <thread>
 #include <utility>
-
-#include "platform/sdl_platform.h"
 
 namespace tilvora {
 
@@ -306,7 +306,44 @@ std::optional<Output> mixerOutput(bool audioOpen) {
 
 }  // namespace
 
-std::vector<bool> SdlPlatform::loadSounds(std::span<const SoundRequest> requests) {
+SdlSounds::SdlSounds() { channelSlot_.fill(-1); }
+
+SdlSounds::~SdlSounds() { closeSound(); }
+
+bool SdlSounds::initSound() {
+  if (audioOpen_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  mixerInit_ = true;
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0 ||
+      Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 512) != 0) {
+    closeSound();
+    return false;
+  }
+  audioOpen_ = true;
+  Mix_AllocateChannels(MixChannels);
+  channelSlot_.fill(-1);
+  return true;
+}
+
+void SdlSounds::closeSound() {
+  if (audioOpen_) {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+  }
+  musicSlot_ = -1;
+  music_.clear();
+  sounds_.clear();
+  channelSlot_.fill(-1);
+  if (audioOpen_) Mix_CloseAudio();
+  audioOpen_ = false;
+  if (mixerInit_) {
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mixerInit_ = false;
+  }
+}
+
+std::vector<bool> SdlSounds::loadSounds(std::span<const SoundRequest> requests) {
   if (requests.empty()) return {};
   const std::optional<Output> out = mixerOutput(audioOpen_);
   if (!out) return std::vector<bool>(requests.size(), false);
@@ -354,19 +391,19 @@ std::vector<bool> SdlPlatform::loadSounds(std::span<const SoundRequest> requests
   return results;
 }
 
-bool SdlPlatform::loadSound(int slot, std::span<const std::uint8_t> ogg) {
+bool SdlSounds::loadSound(int slot, std::span<const std::uint8_t> ogg) {
   const SoundRequest request{slot, ogg, false};
   return loadSounds({&request, 1}).front();
 }
 
 // A track opens only when it is a stream that decodes at both ends, so that a damaged one fails
 // here, at start-up, and not later while it plays.
-bool SdlPlatform::loadMusic(int slot, std::span<const std::uint8_t> ogg) {
+bool SdlSounds::loadMusic(int slot, std::span<const std::uint8_t> ogg) {
   const SoundRequest request{slot, ogg, true};
   return loadSounds({&request, 1}).front();
 }
 
-bool SdlPlatform::keepChunk(int slot, sdl::ChunkPtr chunk) {
+bool SdlSounds::keepChunk(int slot, sdl::ChunkPtr chunk) {
   if (!chunk) return false;
   // Volume lives on the channels only, so that a chunk never scales it a second time.
   Mix_VolumeChunk(chunk.get(), MIX_MAX_VOLUME);
@@ -376,7 +413,7 @@ bool SdlPlatform::keepChunk(int slot, sdl::ChunkPtr chunk) {
   return true;
 }
 
-bool SdlPlatform::openMusic(int slot, std::span<const std::uint8_t> ogg) {
+bool SdlSounds::openMusic(int slot, std::span<const std::uint8_t> ogg) {
   auto track = std::make_unique<MusicTrack>();
   track->bytes.assign(ogg.begin(), ogg.end());
   track->reader.reset(
@@ -389,7 +426,7 @@ bool SdlPlatform::openMusic(int slot, std::span<const std::uint8_t> ogg) {
   return true;
 }
 
-void SdlPlatform::forgetSlot(int slot) {
+void SdlSounds::forgetSlot(int slot) {
   if (musicSlot_ == slot) {
     Mix_HaltMusic();
     musicSlot_ = -1;
@@ -398,7 +435,7 @@ void SdlPlatform::forgetSlot(int slot) {
   sounds_.erase(slot);
 }
 
-int SdlPlatform::playSound(int slot, bool loop, int volume) {
+int SdlSounds::playSound(int slot, bool loop, int volume) {
   if (!audioOpen_) return 0;
   if (auto track = music_.find(slot); track != music_.end()) {
     // The stream's volume is set first, so that the first samples already have it.
@@ -422,12 +459,12 @@ int SdlPlatform::playSound(int slot, bool loop, int volume) {
   return 0;
 }
 
-bool SdlPlatform::onMusicStream(int slot, int channel) {
+bool SdlSounds::onMusicStream(int slot, int channel) {
   return audioOpen_ && musicSlot_ == slot && (channel == 0 || channel == MusicChannel) &&
          Mix_PlayingMusic();
 }
 
-int SdlPlatform::channelOf(int slot, int channel) {
+int SdlSounds::channelOf(int slot, int channel) {
   if (!audioOpen_ || channel < 0 || channel > MixChannels) return -1;
   if (channel == 0) {
     for (int ch = 0; ch < MixChannels; ++ch) {
@@ -439,7 +476,7 @@ int SdlPlatform::channelOf(int slot, int channel) {
   return channelSlot_[static_cast<std::size_t>(ch)] == slot ? ch : -1;
 }
 
-SoundStatus SdlPlatform::soundStatus(int slot, int channel) {
+SoundStatus SdlSounds::soundStatus(int slot, int channel) {
   if (onMusicStream(slot, channel))
     return Mix_PausedMusic() ? SoundStatus::Paused : SoundStatus::Playing;
   int ch = channelOf(slot, channel);
@@ -447,7 +484,7 @@ SoundStatus SdlPlatform::soundStatus(int slot, int channel) {
   return Mix_Paused(ch) ? SoundStatus::Paused : SoundStatus::Playing;
 }
 
-void SdlPlatform::pauseSound(int slot, int channel) {
+void SdlSounds::pauseSound(int slot, int channel) {
   if (onMusicStream(slot, channel)) {
     Mix_PauseMusic();
     return;
@@ -456,7 +493,7 @@ void SdlPlatform::pauseSound(int slot, int channel) {
   if (ch >= 0 && Mix_Playing(ch)) Mix_Pause(ch);
 }
 
-void SdlPlatform::resumeSound(int slot, int channel) {
+void SdlSounds::resumeSound(int slot, int channel) {
   if (onMusicStream(slot, channel)) {
     Mix_ResumeMusic();
     return;
@@ -465,7 +502,7 @@ void SdlPlatform::resumeSound(int slot, int channel) {
   if (ch >= 0 && Mix_Playing(ch)) Mix_Resume(ch);
 }
 
-void SdlPlatform::stopSound(int slot, int channel) {
+void SdlSounds::stopSound(int slot, int channel) {
   if (!audioOpen_) return;
   if (musicSlot_ == slot && (channel == 0 || channel == MusicChannel)) {
     Mix_HaltMusic();
@@ -481,7 +518,7 @@ void SdlPlatform::stopSound(int slot, int channel) {
   if (ch >= 0) Mix_HaltChannel(ch);
 }
 
-void SdlPlatform::setVolumeAll(int volume) {
+void SdlSounds::setVolumeAll(int volume) {
   // Later plays bring their own volume; this reaches the channels and the music that play now.
   if (!audioOpen_) return;
   Mix_Volume(-1, mixerVolume(volume));

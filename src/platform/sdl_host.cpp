@@ -1,0 +1,45 @@
+// sdl_host.cpp -- the SDL platform's clock, sleeping and quit requests.
+#include "platform/sdl_host.h"
+
+#include <signal.h>
+
+#include <chrono>
+
+#include "platform/sdl_events.h"
+
+namespace tilvora {
+
+SdlHost::SdlHost(SdlEvents& events) : events_(events) {
+  sigset_t hangup;
+  sigemptyset(&hangup);
+  sigaddset(&hangup, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &hangup, nullptr);
+  events_.listen([this](const SDL_Event& e) { take(e); });
+}
+
+void SdlHost::take(const SDL_Event& e) {
+  if (e.type == SDL_QUIT) quit_ = true;
+}
+
+std::uint64_t SdlHost::ticksMs() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void SdlHost::sleepMs(int ms) {
+  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+bool SdlHost::quitRequested() {
+  events_.drain();
+  // Closing the terminal or ending the session hangs up: that ends the game as SIGTERM does.
+  sigset_t hangup;
+  sigemptyset(&hangup);
+  sigaddset(&hangup, SIGHUP);
+  const timespec now{};
+  if (sigtimedwait(&hangup, nullptr, &now) == SIGHUP) quit_ = true;
+  return quit_;
+}
+
+}  // namespace tilvora

@@ -1,0 +1,185 @@
+// sdl_input.cpp -- the SDL platform's input: the focus keys' presses and controllers from SDL's
+// events, and the mouse, the game's keys and the controllers' buttons and sticks as they are now.
+#include "platform/sdl_input.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/sdl_events.h"
+
+namespace tilvora {
+
+SdlInput::SdlInput(SdlEvents& events) : events_(events) {
+  events_.listen([this](const SDL_Event& e) { take(e); });
+}
+
+// Keyboard and mouse come with the video subsystem. Game controllers come with the keyboard, but
+// they are a bonus: without them the keyboard and the mouse serve as before. SDL reports the
+// controllers already plugged in as added, so they are opened like those plugged in later.
+bool SdlInput::initKeyboard() {
+  if (!events_.up()) return false;
+  if (!padsUp_) padsUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  return true;
+}
+bool SdlInput::initMouse() { return events_.up(); }
+
+void SdlInput::take(const SDL_Event& e) {
+  if (e.type == SDL_KEYDOWN) {
+    queueKeyPress(e.key);
+    noteTap(e);
+  } else if (e.type == SDL_KEYUP || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+    noteTap(e);
+  } else if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    openController(e.cdevice.which);  // a device index here
+  } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+    controllers_.erase(e.cdevice.which);  // an instance id here
+  }
+}
+
+// A button held down while its window closes is let go over no window of ours, and SDL never
+// hears of it: until SDL sees such a button up itself, the mouse is asked directly.
+void SdlInput::windowClosing() { unsureButtons_ = SDL_GetMouseState(nullptr, nullptr); }
+
+void SdlInput::shutdown() {
+  controllers_.clear();
+  keyPresses_.clear();
+  padsUp_ = false;
+  pointerCaptured_ = false;
+}
+
+void SdlInput::queueKeyPress(const SDL_KeyboardEvent& key) {
+  struct Mapped {
+    SDL_Scancode code;
+    NavKey key;
+  };
+  static constexpr Mapped Keys[] = {
+      {SDL_SCANCODE_UP, NavKey::Up},
+      {SDL_SCANCODE_DOWN, NavKey::Down},
+      {SDL_SCANCODE_LEFT, NavKey::Left},
+      {SDL_SCANCODE_RIGHT, NavKey::Right},
+      {SDL_SCANCODE_TAB, NavKey::Tab},
+      {SDL_SCANCODE_RETURN, NavKey::Enter},
+      {SDL_SCANCODE_KP_ENTER, NavKey::KeypadEnter},
+      {SDL_SCANCODE_SPACE, NavKey::Space},
+      {SDL_SCANCODE_F11, NavKey::F11},
+  };
+  for (const Mapped& m : Keys) {
+    if (m.code != key.keysym.scancode) continue;
+    // Presses nobody takes (a screen that was closed for long) leave only the latest.
+    if (keyPresses_.size() >= MaxQueuedKeyPresses) keyPresses_.pop_front();
+    keyPresses_.push_back({m.key, (key.keysym.mod & KMOD_SHIFT) != 0,
+                           (key.keysym.mod & KMOD_ALT) != 0, key.repeat != 0});
+    return;
+  }
+}
+
+namespace {
+
+// The scancodes of the game's keys, in the order of Key.
+constexpr SDL_Scancode GameKeyCodes[KeyCount] = {SDL_SCANCODE_F2,      SDL_SCANCODE_M,
+                                                 SDL_SCANCODE_N,       SDL_SCANCODE_ESCAPE,
+                                                 SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_MINUS};
+
+}  // namespace
+
+void SdlInput::noteTap(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+    if (e.button.button != SDL_BUTTON_LEFT) return;
+    if (e.type == SDL_MOUSEBUTTONDOWN)
+      leftPressed_ = true;
+    else if (leftPressed_)
+      leftTapped_ = true;
+    return;
+  }
+  if (e.key.repeat != 0) return;
+  for (int k = 0; k < KeyCount; ++k) {
+    if (GameKeyCodes[k] != e.key.keysym.scancode) continue;
+    const auto i = static_cast<std::size_t>(k);
+    if (e.type == SDL_KEYDOWN)
+      keysPressed_[i] = true;
+    else if (keysPressed_[i])
+      keysTapped_[i] = true;
+    return;
+  }
+}
+
+void SdlInput::openController(int deviceIndex) {
+  // Devices SDL has no mapping for are no game controllers to us: they are not opened at all.
+  if (!padsUp_ || !SDL_IsGameController(deviceIndex)) return;
+  sdl::ControllerPtr controller(SDL_GameControllerOpen(deviceIndex));
+  if (!controller) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller.get()));
+  // Opening a controller twice only counts it twice at SDL; the second handle goes at once.
+  controllers_.emplace(id, std::move(controller));
+}
+
+std::vector<KeyPress> SdlInput::takeKeyPresses() {
+  events_.drain();
+  std::vector<KeyPress> presses(keyPresses_.begin(), keyPresses_.end());
+  keyPresses_.clear();
+  return presses;
+}
+
+InputSnapshot SdlInput::readInput() {
+  InputSnapshot in;
+  if (!events_.up()) return in;
+  events_
+      .drain();  // also opens and closes controllers plugged in or pulled out since the last look
+  int dx = 0, dy = 0;
+  SDL_GetRelativeMouseState(&dx, &dy);  // read even when released, so nothing piles up
+  if (pointerCaptured_) {
+    in.motionX = dx;
+    in.motionY = dy;
+  }
+  Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+  unsureButtons_ &= buttons;  // seen up by SDL: its own state holds again
+  if (unsureButtons_ != 0) {
+    const Uint32 now = SDL_GetGlobalMouseState(nullptr, nullptr);
+    buttons = (buttons & ~unsureButtons_) | (now & unsureButtons_);
+  }
+  in.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
+  in.rightDown = (buttons & SDL_BUTTON_RMASK) != 0;
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  for (int k = 0; k < KeyCount; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    in.keys[k] = keys[GameKeyCodes[k]] != 0;
+    in.keysTapped[k] = keysTapped_[i];
+  }
+  in.leftTapped = leftTapped_;
+  // What this reading shows is seen: only a press after it can make the next reading's tap.
+  keysPressed_.fill(false);
+  keysTapped_.fill(false);
+  leftPressed_ = leftTapped_ = false;
+
+  constexpr SDL_GameControllerButton padButtons[PadButtonCount] = {
+      SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+      SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+      SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,
+      SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_BACK};
+  int furthest = 0;
+  for (const auto& [id, controller] : controllers_) {
+    SDL_GameController* c = controller.get();
+    for (int b = 0; b < PadButtonCount; ++b)
+      if (SDL_GameControllerGetButton(c, padButtons[b])) in.pad.buttons[b] = true;
+    const int x = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
+    const int y = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
+    const int reach = std::max(std::abs(x), std::abs(y));
+    if (reach > furthest) {
+      furthest = reach;
+      in.pad.stickX = x;
+      in.pad.stickY = y;
+    }
+  }
+  return in;
+}
+
+void SdlInput::capturePointer(bool captured) {
+  if (!events_.up()) return;
+  pointerCaptured_ = captured;
+  SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+  SDL_ShowCursor(captured ? SDL_DISABLE : SDL_ENABLE);
+  int dx = 0, dy = 0;
+  SDL_GetRelativeMouseState(&dx, &dy);  // motion from before the switch does not count
+}
+
+}  // namespace tilvora

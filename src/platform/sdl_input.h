@@ -1,0 +1,58 @@
+// sdl_input.h -- the input role on SDL: the relative mouse and its buttons, the game's keys, the
+// focus keys' presses from SDL's key events, and game controllers opened as SDL reports them.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <deque>
+#include <map>
+
+#include "platform/input.h"
+#include "platform/sdl_handles.h"
+
+namespace tilvora {
+
+class SdlEvents;
+
+class SdlInput : public Input {
+ public:
+  explicit SdlInput(SdlEvents& events);
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  bool initKeyboard() override;
+  bool initMouse() override;
+  InputSnapshot readInput() override;
+  std::vector<KeyPress> takeKeyPresses() override;
+  void capturePointer(bool captured) override;
+
+  // The window is about to close: the mouse buttons held now may be let go where SDL never hears
+  // of it.
+  void windowClosing();
+  // Controllers closed, presses forgotten, the pointer free.
+  void shutdown();
+
+ private:
+  void take(const SDL_Event& e);  // keys and controllers plugged in or pulled out
+  void queueKeyPress(const SDL_KeyboardEvent& key);
+  void noteTap(const SDL_Event& e);  // a key or the left button going down or up
+  void openController(int deviceIndex);
+
+  SdlEvents& events_;
+  std::deque<KeyPress> keyPresses_;
+  // The game's keys and the left button seen going down since the last readInput, and those of
+  // them seen coming up after that: taps the state at the next reading no longer shows.
+  std::array<bool, KeyCount> keysPressed_{};
+  std::array<bool, KeyCount> keysTapped_{};
+  bool leftPressed_ = false;
+  bool leftTapped_ = false;
+  // Game controllers in use, by SDL's instance id; opened when SDL reports them added.
+  std::map<SDL_JoystickID, sdl::ControllerPtr> controllers_;
+  bool padsUp_ = false;
+  bool pointerCaptured_ = false;
+  // Buttons SDL held down when the last window closed: their release may have been lost with it.
+  Uint32 unsureButtons_ = 0;
+};
+
+}  // namespace tilvora

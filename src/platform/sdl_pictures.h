@@ -1,0 +1,187 @@
+// sdl_pictures.h -- the pictures role on SDL: decoded images as surfaces, sprites as textures of
+// the screen's renderer (made from their recipes when they are needed, shared by copies until one
+// is drawn into), the game font read from memory, and text drawn into sprites. The video hands it
+// the renderer while a screen is open and asks it how a sprite is drawn.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/pictures.h"
+#include "platform/sdl_handles.h"
+#include "platform/video.h"
+
+namespace tilvora {
+
+// How a sprite's pixels are made again: the picture or the empty sheet it started from (or the
+// sprite it is a copy of), then the fills and texts drawn into it, in order. A sprite that had a
+// decoded image drawn into it has none: it keeps its pixels for good.
+struct SpriteRecipe {
+  enum class Start { Picture, Empty, Copy };
+  struct Fill {
+    Rect area;
+    Colour colour;
+  };
+  struct Text {
+    std::shared_ptr<TTF_Font> font;
+    i64 x, y;
+    std::string utf8;
+    Colour front, back;
+    TextMode mode;
+  };
+  Start start = Start::Empty;
+  std::shared_ptr<const std::vector<std::uint8_t>> png;  // a Picture's file
+  bool withAlpha = true;                                 // a Picture's alpha rule
+  std::shared_ptr<const SpriteRecipe> copyOf;            // a Copy's source as it was then
+  Size size;
+  std::vector<std::variant<Fill, Text>> steps;
+};
+
+struct SdlSprite {
+  // Shared with copies until one of them is drawn into, and with the frame that draws it. Empty
+  // while the pixels are not needed: made from the recipe when the sprite is drawn or drawn into.
+  sdl::SharedTexture texture;
+  std::shared_ptr<const SpriteRecipe> recipe;
+  std::uint64_t lastUsed = 0;  // the frame it was last drawn, drawn into or copied in
+  // Names the picture the texture holds: new whenever its pixels change, the same in a copy.
+  std::uint64_t pixels = 0;
+  Size size;  // its own pixels
+  Size zoom;  // the size it is drawn at
+  std::optional<Rect> clip;
+  bool withAlpha = true;
+  // Created empty: after anything is drawn into it, exact black turns clear again.
+  bool keyBlack = false;
+  bool target = false;  // can be drawn into (a render-target texture)
+};
+
+// A PNG decoded the way loadSprite wants it (safe on any thread); nothing when it is damaged.
+sdl::SurfacePtr decodeSpritePicture(std::span<const std::uint8_t> png, bool withAlpha);
+
+// A texture of w x h the renderer can draw into, fully clear; nothing when it cannot be made.
+sdl::TexturePtr newTargetTexture(SDL_Renderer* renderer, int w, int h);
+
+// A sprite put on the screen as a frame's list keeps it: its pixels, the part of them drawn, where
+// and how. Two frames with the same list look the same.
+struct ScreenDraw {
+  std::uint64_t pixels = 0;
+  SDL_Rect from{};  // within the texture
+  SDL_Rect to{};    // on the screen; a size other than from's zooms
+  Uint8 opacity = 255;
+  DrawMode mode = DrawMode::Alpha;
+  bool operator==(const ScreenDraw& o) const {
+    return pixels == o.pixels && SDL_RectEquals(&from, &o.from) && SDL_RectEquals(&to, &o.to) &&
+           opacity == o.opacity && mode == o.mode;
+  }
+};
+
+// A draw of a frame not yet on the screen, with the texture that holds its pixels.
+struct PendingDraw {
+  ScreenDraw draw;
+  sdl::SharedTexture texture;
+};
+
+class SdlPictures : public Pictures {
+ public:
+  SdlPictures() = default;
+  SdlPictures(const SdlPictures&) = delete;
+  SdlPictures& operator=(const SdlPictures&) = delete;
+
+  bool decodeImage(ImageId id, std::span<const std::uint8_t> png) override;
+  Size imageSize(ImageId id) override;
+  void resizeImage(ImageId id, i64 w, i64 h) override;
+  void extendImageDown(ImageId id, i64 h) override;
+  void freeImage(ImageId id) override;
+
+  bool loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) override;
+  std::vector<bool> loadSprites(std::span<const SpriteRequest> requests) override;
+  bool createSprite(SpriteId id, i64 w, i64 h) override;
+  void drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) override;
+  void fillSprite(SpriteId id, Rect area, Colour colour) override;
+  bool copySprite(SpriteId target, SpriteId source) override;
+  void freeSprite(SpriteId id) override;
+  bool spriteExists(SpriteId id) override { return sprites_.count(id) != 0; }
+  Size spriteSize(SpriteId id) override;
+  void zoomSprite(SpriteId id, i64 w, i64 h) override;
+  void clipSprite(SpriteId id, Rect source) override;
+  void unclipSprite(SpriteId id) override;
+
+  bool installFont(std::vector<std::uint8_t> bytes) override;
+  bool createFont(int fontSlot, int pointSize) override;
+  Size measureText(int fontSlot, const std::string& utf8) override;
+  i64 drawText(SpriteId id, int fontSlot, i64 x, i64 y, const std::string& utf8, Colour front,
+               Colour back, TextMode mode) override;
+
+  // The PNG decoder, once; true while it is up.
+  bool startDecoder();
+  // The renderer of the screen that opened; its sprites are made with it.
+  void useRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+  // The screen closes: every sprite goes, since textures belong to their renderer, and so does
+  // the renderer.
+  void loseRenderer();
+  void closeFonts();
+  // Decoded images freed and the decoder stopped.
+  void shutdown();
+
+  // The sprite drawn at (x, y) as the frame keeps it, its pixels made if they are not held;
+  // nothing when it does not show (no such sprite, nothing of it on the sprite or the screen).
+  std::optional<PendingDraw> drawOf(SpriteId id, i64 x, i64 y, DrawMode mode, int opacity);
+  // A present was asked for: a frame has passed.
+  void nextFrame();
+
+  // Lets go of the pixels of sprites that can be made again and were not used in the last
+  // idleFrames frames (nextFrame does this itself now and then).
+  void releaseIdlePictures(std::uint64_t idleFrames);
+  // Sprites whose pixels are held now.
+  std::size_t picturesHeld() const;
+
+  // What the memory report says of the pictures, in bytes.
+  struct Memory {
+    std::size_t pictures = 0;  // textures, each counted once
+    std::size_t textures = 0;
+    std::size_t recipes = 0;  // picture files kept to make pixels again
+    std::size_t images = 0;
+    std::size_t fonts = 0;
+  };
+  // Prints the pictures by slot on stderr and sums up the rest.
+  Memory reportSlots(const std::string& rendererName) const;
+
+ private:
+  SdlSprite* sprite(SpriteId id);
+  // Makes a picture decoded by decodeSpritePicture from png the sprite in a slot; the decoded
+  // pixels only prove the file good and give the size: the sprite keeps the file.
+  bool spriteFromPicture(SpriteId id, sdl::SurfacePtr surface, std::span<const std::uint8_t> png,
+                         bool withAlpha);
+  bool ensurePixels(SdlSprite& s);  // made from the recipe when they are not held
+  bool makeDrawable(SdlSprite& s);  // a render target of its own
+  sdl::TexturePtr pictureTexture(SDL_Surface* surface, bool withAlpha);
+  sdl::SharedTexture makePixels(const SpriteRecipe& r, bool& target);
+  void addStep(SdlSprite& s, std::variant<SpriteRecipe::Fill, SpriteRecipe::Text> step);
+  void fillInto(SdlSprite& s, Rect area, Colour colour);
+  void textInto(SdlSprite& s, TTF_Font* font, i64 x, i64 y, const std::string& utf8, Colour front,
+                Colour back, TextMode mode);
+  bool beginDrawing(SdlSprite& s);
+  void endDrawing(SdlSprite& s, SDL_Rect changed);
+  sdl::TexturePtr textureFrom(SDL_Surface* surface);
+  std::uint64_t newPixels() { return ++lastPixels_; }
+
+  SDL_Renderer* renderer_ = nullptr;  // the open screen's, owned by the video
+  bool imagesUp_ = false;
+  bool ttfUp_ = false;
+  std::map<SpriteId, SdlSprite> sprites_;
+  std::uint64_t lastPixels_ = 0;
+  std::uint64_t frameNumber_ = 0;  // presents asked for, drawn or not
+  std::map<ImageId, sdl::SurfacePtr> images_;
+  std::deque<std::vector<std::uint8_t>> fontBytes_;  // SDL_ttf reads them while a font is open
+  std::map<int, std::shared_ptr<TTF_Font>> fonts_;   // texts still to be drawn keep theirs
+};
+
+}  // namespace tilvora

@@ -1,0 +1,65 @@
+// sdl_sounds.h -- the sounds role on SDL_mixer: effects decoded whole into mixer chunks and played
+// on the mixer's channels, music tracks streamed from their encoded bytes on the mixer's one music
+// stream, both addressed by (slot, channel) the way the game asks for them.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/sdl_handles.h"
+#include "platform/sounds.h"
+
+namespace tilvora {
+
+class SdlSounds : public Sounds {
+ public:
+  SdlSounds();
+  ~SdlSounds() override;
+  SdlSounds(const SdlSounds&) = delete;
+  SdlSounds& operator=(const SdlSounds&) = delete;
+
+  bool initSound() override;
+  bool loadSound(int slot, std::span<const std::uint8_t> ogg) override;
+  bool loadMusic(int slot, std::span<const std::uint8_t> ogg) override;
+  std::vector<bool> loadSounds(std::span<const SoundRequest> requests) override;
+  int playSound(int slot, bool loop, int volume) override;
+  SoundStatus soundStatus(int slot, int channel) override;
+  void pauseSound(int slot, int channel) override;
+  void resumeSound(int slot, int channel) override;
+  void stopSound(int slot, int channel) override;
+  void setVolumeAll(int volume) override;
+
+  // Every sound stopped and freed, the mixer and SDL's audio closed.
+  void closeSound();
+  // The bytes of the effects held decoded, for the memory report.
+  [[nodiscard]] std::size_t decodedBytes() const;
+
+ private:
+  static constexpr int MixChannels = 32;
+  int channelOf(int slot, int channel);  // the mixer channel meant, or -1
+  // The music stream is meant and plays (or pauses) that slot.
+  bool onMusicStream(int slot, int channel);
+  // Opens a track whose bytes have proved to decode as a stream over a copy of them.
+  bool openMusic(int slot, std::span<const std::uint8_t> ogg);
+  bool keepChunk(int slot, sdl::ChunkPtr chunk);  // false for no chunk
+  void forgetSlot(int slot);  // whatever was loaded there, chunk or track, is gone
+
+  bool audioOpen_ = false;
+  bool mixerInit_ = false;
+  std::map<int, sdl::ChunkPtr> sounds_;
+  std::array<int, MixChannels> channelSlot_{};  // the slot last started on each channel
+  // Music tracks: the mixer reads their encoded bytes while they play, so the bytes live as long.
+  struct MusicTrack {
+    std::vector<std::uint8_t> bytes;
+    sdl::ReaderPtr reader;  // over the bytes
+    sdl::MusicPtr music;    // reads through the reader; closed first
+  };
+  std::map<int, std::unique_ptr<MusicTrack>> music_;
+  int musicSlot_ = -1;  // the track last started on the music stream
+  // The channel number the music stream answers to, after the mixer's own channels.
+  static constexpr int MusicChannel = MixChannels + 1;
+};
+
+}  // namespace tilvora

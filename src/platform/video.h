@@ -1,0 +1,57 @@
+// video.h -- the video role of the platform: the monitors, the screen and its window, window
+// events, and frames of sprites put on the screen, presented and grabbed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace tilvora {
+
+enum class WindowEvent { Repaint, Minimised, Restored, Activated, Deactivated, Close };
+
+// How a sprite is put on the screen: Opaque replaces the pixels (colour times its own alpha),
+// Alpha blends by the sprite's alpha channel.
+enum class DrawMode { Opaque, Alpha };
+
+// RGBA pixels, 4 bytes a pixel, rows top to bottom.
+struct Pixels {
+  i64 width = 0;
+  i64 height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+struct Monitor {
+  i64 x = 0;
+  i64 y = 0;
+  i64 w = 0;
+  i64 h = 0;
+};
+
+class Video {
+ public:
+  virtual ~Video() = default;
+
+  // Starts the video and the sprite layer; reports whether it started.
+  virtual bool initSprites() = 0;
+  virtual std::vector<Monitor> monitors() = 0;  // first entry: the one at the desktop origin
+
+  // --- screen ---
+  virtual bool openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) = 0;
+  virtual void closeScreen() = 0;  // closes the window too in windowed and borderless modes
+  virtual bool screenOpen() = 0;
+  virtual void showWindow() = 0;  // show the hidden window and give it the focus
+  virtual void iconifyWindow() = 0;
+  virtual bool screenActive() = 0;  // the drawing surface has the keyboard focus
+  virtual std::optional<WindowEvent> pollWindowEvent() = 0;
+
+  // --- frames ---
+  virtual void drawSprite(SpriteId id, i64 x, i64 y, DrawMode mode, int opacity = 255) = 0;
+  virtual void present() = 0;                      // show the frame drawn so far
+  virtual std::optional<Pixels> grabScreen() = 0;  // the frame drawn so far, before presenting
+};
+
+}  // namespace tilvora
