@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # idle.sh -- what the release game costs while the player does nothing: it builds the game (or
-# takes a built one), runs it full screen at 1920 x 1080 under a private Xvfb with the renderer it
-# picks itself, drives it with xdotool to the main menu, the level select and level 1, and
-# prints for each the CPU of one core over a few seconds and the peak and current RSS, a memory
-# breakdown of the main menu from /proc/PID/smaps, and the wall time of one-frame runs
-# (TILVORA_QUIT_AFTER_FRAMES=1) against a tiny SDL program that presents one cleared full-screen
-# frame (bench/floor.c). Nothing of the player's is touched: home and game directory are copies
-# in a temp dir, removed on exit with every process started here.
+# takes a built one), runs it full screen under a private Xvfb with the renderer it picks itself,
+# drives it with xdotool to the main menu, the level select and level 1, and prints for each the
+# CPU of one core over a few seconds and the peak and current RSS, a memory breakdown of the main
+# menu from /proc/PID/smaps, the frame times of the splash slide, and the wall and CPU time of
+# one-frame runs (TILVORA_QUIT_AFTER_FRAMES=1) against a tiny SDL program that presents one
+# cleared full-screen frame (bench/floor.c). Without --size it does all that at 1920 x 1080 and at
+# 3840 x 2160 and ends with one table of both. Nothing of the player's is touched: home and game
+# directory are copies in a temp dir, removed on exit with every process started here.
 #
-#   bench/idle.sh [--game DIR] [--build-dir DIR] [--pairs N] [--seconds S]
+#   bench/idle.sh [--size WxH] [--game DIR] [--build-dir DIR] [--pairs N] [--seconds S]
 #
+#   --size WxH       one screen size only (default: 1920x1080, then 3840x2160)
 #   --game DIR       measure the game in DIR (Tilvora, Tilvora.data, Tilvora.languages), for
 #                    example an older build, instead of building this tree
 #   --build-dir DIR  where this tree's release build goes (default: build-bench in the tree)
@@ -25,12 +27,13 @@ BUILD_DIR="$ROOT/build-bench"
 GAME_FROM=""
 PAIRS=7
 SECONDS_MEASURED=10
-SIZE=1920x1080
+SIZE=""
 
 usage() { sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d; s/^# \{0,1\}//'; }
 
 while (($#)); do
   case $1 in
+    --size) SIZE=${2:?--size needs WxH} && shift 2 ;;
     --game) GAME_FROM=$(cd "${2:?--game needs a directory}" && pwd) && shift 2 ;;
     --build-dir) BUILD_DIR=$(realpath -m "${2:?--build-dir needs a directory}") && shift 2 ;;
     --pairs) PAIRS=${2:?--pairs needs a number} && shift 2 ;;
@@ -42,6 +45,8 @@ done
 [[ $PAIRS =~ ^[1-9][0-9]*$ ]] || { echo "idle.sh: --pairs wants a positive number" >&2; exit 2; }
 [[ $SECONDS_MEASURED =~ ^[1-9][0-9]*$ ]] ||
   { echo "idle.sh: --seconds wants a positive number" >&2; exit 2; }
+[[ -z $SIZE || $SIZE =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] ||
+  { echo "idle.sh: --size wants WxH, for example 3840x2160" >&2; exit 2; }
 
 echo "# Tilvora idle benchmark"
 echo
@@ -71,6 +76,41 @@ for f in Tilvora Tilvora.data Tilvora.languages; do
   [[ -e "$GAME_FROM/$f" ]] || { echo "idle.sh: no $f in $GAME_FROM" >&2; exit 1; }
 done
 
+# Without a size: the whole run at each of the two sizes, then both side by side.
+if [[ -z "$SIZE" ]]; then
+  declare -A FIGURES=()
+  for size in 1920x1080 3840x2160; do
+    echo
+    echo "# At $size"
+    out=$("${BASH_SOURCE[0]}" --size "$size" --game "$GAME_FROM" --pairs "$PAIRS" \
+      --seconds "$SECONDS_MEASURED" | tee /dev/stderr) || exit 1
+    while read -r key value; do FIGURES[$size.$key]=$value; done < <(sed -n 's/^- figure //p' <<<"$out")
+  done 2>&1
+  f() { echo "${FIGURES[$1.$2]:-?}"; }
+  echo
+  echo "# Both sizes"
+  echo
+  echo "| | 1920 × 1080 | 3840 × 2160 |"
+  echo "|---|---|---|"
+  row() {
+    printf '| %s | %s | %s |\n' "$1" "$2" "$3"
+  }
+  row "one-frame run, wall (median of $PAIRS pairs)" \
+    "$(f 1920x1080 game_s) s = $(f 1920x1080 ratio) × floor (floor $(f 1920x1080 floor_s) s)" \
+    "$(f 3840x2160 game_s) s = $(f 3840x2160 ratio) × floor (floor $(f 3840x2160 floor_s) s)"
+  row "CPU of that run (median)" "$(f 1920x1080 game_cpu_s) s" "$(f 3840x2160 game_cpu_s) s"
+  row "peak RSS" "$(f 1920x1080 peak_mib) MiB" "$(f 3840x2160 peak_mib) MiB"
+  row "idle CPU, main menu / level select / level 1" \
+    "$(f 1920x1080 idle_main) / $(f 1920x1080 idle_select) / $(f 1920x1080 idle_level) %" \
+    "$(f 3840x2160 idle_main) / $(f 3840x2160 idle_select) / $(f 3840x2160 idle_level) %"
+  row "frame time during the splash slide, median (longest)" \
+    "$(f 1920x1080 slide_ms) ms ($(f 1920x1080 slide_max_ms) ms)" \
+    "$(f 3840x2160 slide_ms) ms ($(f 3840x2160 slide_max_ms) ms)"
+  row "splash to the slide's first frame (100 frames: 1667 ms)" "$(f 1920x1080 splash_ms) ms" \
+    "$(f 3840x2160 splash_ms) ms"
+  exit 0
+fi
+
 # The real-window tests' helpers: private Xvfb, game directory and home, clean-up on any exit.
 export TILVORA_TEST_LIB="$ROOT/tests/xvfb/lib.sh"
 export TILVORA_BIN="$GAME_FROM/Tilvora" TILVORA_BUILD_DIR="$GAME_FROM"
@@ -91,6 +131,8 @@ sdl_flags=$(sdl2-config --cflags --libs)
 cc -O2 -o "$TEST_TMP/floor" "$ROOT/bench/floor.c" $sdl_flags
 # shellcheck disable=SC2086
 cc -O2 -shared -fPIC -o "$TEST_TMP/show_renderer.so" "$ROOT/bench/show_renderer.c" $sdl_flags
+# shellcheck disable=SC2086
+cc -O2 -shared -fPIC -o "$TEST_TMP/frame_times.so" "$ROOT/bench/frame_times.c" $sdl_flags -ldl
 echo "- screen: Xvfb $SIZE x 24 on $DISPLAY, SDL_AUDIODRIVER=dummy, TILVORA_RENDERER unset"
 
 # --- helpers ---
@@ -139,19 +181,22 @@ shows() {
   done
 }
 
-_screen_shows() {
-  screenshot "$1" && shows "$@"
+# wait_for_new_screen NAME: a fresh screenshot every so often until the top of the screen, in
+# the middle (sky, map or the level's bar), has another colour than on the last screen; it is
+# then left to stand for three seconds. (A focus frame pulses and a level's time bar runs: the
+# screen as a whole is never still.)
+LAST_TOP=""
+_top_of() { pixel_at "$1" $((${SIZE%x*} / 2)) $((${SIZE#*x} * 30 / 1080)); }
+_screen_changed() {
+  local top
+  screenshot "$1" && top=$(_top_of "$1") && ! pixel_near "$top" "$LAST_TOP" 30
 }
-
-# wait_for_screen NAME "X Y" R,G,B ...: a fresh screenshot every so often until it shows the
-# screen, which is then left to stand for two seconds.
-wait_for_screen() {
-  local name=$1
-  shift
-  local shot="$SHOTS/$name.png"
-  wait_until 30 _screen_shows "$shot" "$@" ||
-    fail "the $name did not show (see KEEP_TEST_TMP=1 and $shot)" || return 1
-  sleep 2
+wait_for_new_screen() {
+  local shot="$SHOTS/$1.bmp"
+  wait_until 30 _screen_changed "$shot" ||
+    fail "the $1 did not show (see KEEP_TEST_TMP=1 and $shot)" || return 1
+  sleep 3
+  LAST_TOP=$(_top_of "$shot")
 }
 
 declare -a ROWS=()
@@ -165,7 +210,9 @@ measure_screen() {
   ROWS+=("| $1 | $game_cpu | $x_cpu | $(mib "$(status_kib "$GAME_PID" VmHWM)") |\
  $(mib "$(status_kib "$GAME_PID" VmRSS)") |")
   echo "- $1: game ${game_cpu} % of a core, X server ${x_cpu} %"
+  IDLE+=("$game_cpu")
 }
+declare -a IDLE=()
 
 # The resident memory of the process by where it lies: heap and anonymous mappings, each file
 # (shared library) over 1 MiB, SysV shared memory (the X window surface), and the rest.
@@ -203,7 +250,19 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # timed_run CMD...: runs it from the game directory and sets RUN_SECONDS to its wall time; fails
 # when it does not end with status 0 within a minute.
 RUN_SECONDS=""
+RUN_CPU=""
+# children_cpu: sets CHILDREN_CPU to the user + system seconds of every child this shell has
+# waited for (in this shell: a subshell would count its own children).
+CHILDREN_CPU=0
+children_cpu() {
+  times >"$TEST_TMP/times"
+  CHILDREN_CPU=$(awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, p, "m");
+    sub("s", "", p[2]); t += p[1] * 60 + p[2] } printf "%.3f", t }' "$TEST_TMP/times")
+}
 timed_run() {
+  local cpu0
+  children_cpu
+  cpu0=$CHILDREN_CPU
   local t0 t1 pid watch done_pid="" status=0
   pushd "$GAME_DIR" >/dev/null
   t0=$(date +%s%N)
@@ -226,17 +285,26 @@ timed_run() {
   ((status == 0)) || fail "$1 ended with status $status: $(tail -n 5 "$TEST_TMP/one-frame.out")" ||
     return 1
   RUN_SECONDS=$(awk -v ns=$((t1 - t0)) 'BEGIN { printf "%.3f", ns / 1e9 }')
+  children_cpu
+  RUN_CPU=$(awk -v a="$cpu0" -v b="$CHILDREN_CPU" 'BEGIN { printf "%.3f", b - a }')
 }
 
 # --- the three screens ---
 echo
 echo "## Screens"
 echo
+main_menu_points "${SIZE%x*}" "${SIZE#*x}"
+: >"$TEST_TMP/frame-times"
+export FRAME_TIMES_FILE="$TEST_TMP/frame-times" LD_PRELOAD="$TEST_TMP/frame_times.so"
 start_game /LOG
+unset FRAME_TIMES_FILE LD_PRELOAD
 wait_for_log_line "^TileSize: " 60
 wait_for_game_window 20 >/dev/null
-# After the splash and the slide, the main menu's beige panel on the sky.
-wait_for_screen "main menu" "340 700" 234,221,199 "960 60" 99,178,234
+# After the splash and the slide, the main menu's beige panel.
+wait_for_main_menu 60
+screenshot "$SHOTS/main menu.bmp"
+LAST_TOP=$(_top_of "$SHOTS/main menu.bmp")
+sleep 2
 measure_screen "main menu"
 echo
 echo "Memory of the game in the main menu (resident, from /proc/$GAME_PID/smaps):"
@@ -250,15 +318,15 @@ gl=$({ grep -oE '[^/]*(libLLVM|swrast_dri|libGLX_mesa)[^/ ]*$' "/proc/$GAME_PID/
 echo "- OpenGL libraries in the game's process: ${gl:-none}"
 
 key Down   # only shows the focus, on PLAY
+sleep 1
 key Return # PLAY
-# The map's green and the teal back button in the top right corner.
-wait_for_screen "level select" "960 60" 141,203,100 "1850 40" 8,109,103
+wait_for_new_screen "level select"
 measure_screen "level select"
 
 key space # level 1, the first open one
-# The teal bar on top and the green cloth of the board.
-wait_for_screen "level 1" "100 30" 0,118,111 "340 700" 59,142,92
+wait_for_new_screen "level 1"
 measure_screen "level 1"
+peak_kib=$(status_kib "$GAME_PID" VmHWM)
 kill -KILL "$GAME_PID"
 wait_for_exit 10 >/dev/null || true
 # It has ended: its number may be anybody's now, so the clean-up must not kill it again.
@@ -278,22 +346,45 @@ timed_run env LD_PRELOAD="$TEST_TMP/show_renderer.so" "$GAME_BIN"
 renderer=$(sed -n 's/^INFO: Created renderer: //p' "$TEST_TMP/one-frame.out" | tail -n 1)
 timed_run "$TEST_TMP/floor"
 echo "- the game's renderer: ${renderer:-unknown} (SDL's own report in an untimed run)"
-declare -a game_s=() floor_s=() ratio=()
+declare -a game_s=() floor_s=() ratio=() game_cpu_s=()
 for ((i = 0; i < PAIRS; i++)); do
   timed_run "$GAME_BIN"
   game_t=$RUN_SECONDS
+  game_cpu_s+=("$RUN_CPU")
   timed_run "$TEST_TMP/floor"
   floor_t=$RUN_SECONDS
   game_s+=("$game_t")
   floor_s+=("$floor_t")
   ratio+=("$(awk -v g="$game_t" -v f="$floor_t" 'BEGIN { printf "%.2f", g / f }')")
-  echo "- pair $((i + 1)): game $game_t s, floor $floor_t s, ratio ${ratio[-1]}"
+  echo "- pair $((i + 1)): game $game_t s (CPU ${game_cpu_s[-1]} s), floor $floor_t s," \
+    "ratio ${ratio[-1]}"
 done
 game_median=$(printf '%s\n' "${game_s[@]}" | median)
 floor_median=$(printf '%s\n' "${floor_s[@]}" | median)
 ratio_median=$(printf '%s\n' "${ratio[@]}" | median)
+game_cpu_median=$(printf '%s\n' "${game_cpu_s[@]}" | median)
 ratio_min=$(printf '%s\n' "${ratio[@]}" | sort -g | head -n 1)
 ratio_max=$(printf '%s\n' "${ratio[@]}" | sort -g | tail -n 1)
+
+# The splash stands still (nothing is put on the screen) and then slides away in 25 frames: the
+# slide's frames are the first burst after a pause of half a second or more.
+# The pause itself is the splash's 100 frames and whatever the slide's first frame took more.
+read -r slide_ms slide_max_ms slide_frames splash_ms < <(awk '
+  { t[NR] = $1 }
+  END {
+    for (i = 2; i <= NR; i++) if (t[i] - t[i - 1] > 5e8) { start = i; break }
+    pause = start ? (t[start] - t[start - 1]) / 1e6 : 0
+    n = 0
+    for (i = start + 1; start && i <= NR && n < 24; i++) {
+      d = t[i] - t[i - 1]
+      if (d > 5e8) break
+      v[++n] = d / 1e6
+      if (v[n] > max) max = v[n]
+    }
+    if (n == 0) { print "? ? 0 ?"; exit }
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { x = v[j]; v[j] = v[j - 1]; v[j - 1] = x }
+    printf "%.1f %.1f %d %.0f\n", (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2, max, n + 1, pause
+  }' "$TEST_TMP/frame-times")
 
 echo
 echo "## Summary"
@@ -307,5 +398,14 @@ echo "|---|---|---|---|"
 printf '| TILVORA_QUIT_AFTER_FRAMES=1 | %.2f | %.2f | %.2f (%.2f–%.2f) |\n' \
   "$game_median" "$floor_median" "$ratio_median" "$ratio_min" "$ratio_max"
 echo
+echo "- splash slide: $slide_frames frames, $slide_ms ms between frames (median), the longest" \
+  "$slide_max_ms ms; the splash's frame to the slide's first $splash_ms ms (100 frames are 1667 ms)"
 echo "- renderer: ${renderer:-unknown}; CPU over $SECONDS_MEASURED s per screen;" \
   "$(uptime | sed 's/.*load average/load average/') at the end"
+echo
+# One figure a line, for the table of both sizes.
+printf -- '- figure %s %s\n' game_s "$(printf '%.2f' "$game_median")" \
+  floor_s "$(printf '%.2f' "$floor_median")" ratio "$(printf '%.1f' "$ratio_median")" \
+  game_cpu_s "$(printf '%.2f' "$game_cpu_median")" peak_mib "$(mib "$peak_kib")" \
+  idle_main "${IDLE[0]}" idle_select "${IDLE[1]}" idle_level "${IDLE[2]}" \
+  slide_ms "$slide_ms" slide_max_ms "$slide_max_ms" splash_ms "$splash_ms"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "assets/asset_buffer.h"
 #include "assets/fonts.h"
@@ -126,44 +127,85 @@ struct Loader {
     return std::nullopt;
   }
 
-  Failure loadPicture(const Picture& picture) {
-    AssetBuffer buffer(manifest::bufferSize(manifest::BufferKind::Picture));
-    if (!buffer) return picture.name;
-    auto size = pack.extract(picture.name, buffer.span());
-    if (!size || *size == 0) return picture.name;
-    // A picture that does not decode would leave a hole in a screen: report it like a missing one.
-    if (!pictures.loadSprite(picture.slot, buffer.first(*size), picture.withAlpha))
-      return picture.name;
-    applyZoom(picture.slot, picture.zoom);
-    log.asset(picture.name, true);
-    for (SpriteId copy : picture.copies) pictures.copySprite(copy, picture.slot);
-    return std::nullopt;
-  }
-
-  // A quiet picture is a bonus: nothing is logged, and one that fails leaves no sprite behind.
-  void loadQuietly(const Picture& picture) {
-    AssetBuffer buffer(manifest::bufferSize(manifest::BufferKind::Picture));
-    if (!buffer) return;
-    auto size = pack.extract(picture.name, buffer.span());
-    if (!size || *size == 0) return;
-    if (pictures.loadSprite(picture.slot, buffer.first(*size), picture.withAlpha))
-      applyZoom(picture.slot, picture.zoom);
-  }
-
-  Failure loadTileFaces(AutoSlots& autoSlots,
-                        std::array<SpriteId, manifest::TileFaceCount>& faces) {
-    for (int face = 1; face <= manifest::TileFaceCount; ++face) {
+  // The single pictures, the tile faces and the quiet pictures. Each is read from the pack with
+  // a buffer of its own, one after the other, and its file kept; then all are decoded together
+  // (on every core, where the platform can) and taken in the order of the lists, so that the log
+  // lines, zooms and copies come as they would one after the other and the first failure ends
+  // the load there.
+  Failure loadPictures(AutoSlots& autoSlots, std::array<SpriteId, manifest::TileFaceCount>& faces) {
+    enum class Kind { Single, Tile, Quiet };
+    struct Entry {
+      Kind kind;
+      const Picture* picture;  // a single or a quiet one
+      int face;                // a tile face
+      SpriteId id;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::vector<std::uint8_t>> files;
+    auto read = [&](const std::string& name) {
       AssetBuffer buffer(manifest::bufferSize(manifest::BufferKind::Picture));
-      if (!buffer) return manifest::TileFacesLabel;
-      auto size = pack.extract(manifest::tileFaceName(face), buffer.span());
-      if (!size || *size == 0) return manifest::TileFacesLabel;
-      const SpriteId id = autoSlots.take();
-      if (!pictures.loadSprite(id, buffer.first(*size), true)) return manifest::TileFacesLabel;
-      faces[static_cast<std::size_t>(face - 1)] = id;
-      applyZoom(id, Zoom::Tile);
-      log.asset(manifest::TileFacesLabel, true);
+      if (!buffer) return false;
+      auto size = pack.extract(name, buffer.span());
+      if (!size || *size == 0) return false;
+      const auto bytes = buffer.first(*size);
+      files.emplace_back(bytes.begin(), bytes.end());
+      return true;
+    };
+    // A picture that cannot be read ends the load after those before it, as it always did.
+    Failure unread;
+    for (const Picture& picture : manifest::SinglePictures) {
+      if (!read(picture.name)) {
+        unread = picture.name;
+        break;
+      }
+      entries.push_back({Kind::Single, &picture, 0, picture.slot});
     }
-    return std::nullopt;
+    for (int face = 1; !unread && face <= manifest::TileFaceCount; ++face) {
+      if (!read(manifest::tileFaceName(face))) {
+        unread = manifest::TileFacesLabel;
+        break;
+      }
+      entries.push_back({Kind::Tile, nullptr, face, autoSlots.take()});
+    }
+    if (!unread) {
+      for (const Picture& picture : manifest::QuietPictures) {
+        if (read(picture.name)) entries.push_back({Kind::Quiet, &picture, 0, picture.slot});
+      }
+    }
+
+    std::vector<Pictures::SpriteRequest> requests;
+    requests.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const bool withAlpha = entries[i].kind == Kind::Tile || entries[i].picture->withAlpha;
+      requests.push_back({entries[i].id, files[i], withAlpha});
+    }
+    const std::vector<bool> loaded = pictures.loadSprites(requests);
+
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const Entry& e = entries[i];
+      const bool ok = i < loaded.size() && loaded[i];
+      switch (e.kind) {
+        case Kind::Single:
+          // A picture that does not decode would leave a hole in a screen: reported like a
+          // missing one.
+          if (!ok) return e.picture->name;
+          applyZoom(e.id, e.picture->zoom);
+          log.asset(e.picture->name, true);
+          for (SpriteId copy : e.picture->copies) pictures.copySprite(copy, e.id);
+          break;
+        case Kind::Tile:
+          if (!ok) return manifest::TileFacesLabel;
+          faces[static_cast<std::size_t>(e.face - 1)] = e.id;
+          applyZoom(e.id, Zoom::Tile);
+          log.asset(manifest::TileFacesLabel, true);
+          break;
+        case Kind::Quiet:
+          // A bonus: nothing is logged, and one that fails leaves no sprite behind.
+          if (ok) applyZoom(e.id, e.picture->zoom);
+          break;
+      }
+    }
+    return unread;
   }
 };
 
@@ -177,10 +219,7 @@ std::optional<std::string> loadSpriteAssets(
     if (!pack) return std::string();
     Loader loader{pictures, log, layout, *pack};
     if (auto failure = loader.loadBackgrounds()) return failure;
-    for (const Picture& picture : manifest::SinglePictures)
-      if (auto failure = loader.loadPicture(picture)) return failure;
-    if (auto failure = loader.loadTileFaces(autoSlots, tileFaces)) return failure;
-    for (const Picture& picture : manifest::QuietPictures) loader.loadQuietly(picture);
+    if (auto failure = loader.loadPictures(autoSlots, tileFaces)) return failure;
   }  // the pack is closed before the font slots are made
   createFontSlots(pictures);
   pictures.createSprite(slot::RowStrip, RowStripSize.w, RowStripSize.h);

@@ -55,6 +55,10 @@ class Pictures {
   virtual void zoomSprite(SpriteId id, i64 w, i64 h) = 0;  // the size it is drawn at
   virtual void clipSprite(SpriteId id, Rect source) = 0;   // the part of its pixels drawn
   virtual void unclipSprite(SpriteId id) = 0;
+  // The sprite is drawn soon: a platform that makes pixels only when they are needed may make them
+  // now, while the screen stands still, instead of in the frame that first shows them. Nothing
+  // else changes.
+  virtual void prepareSprite(SpriteId) {}
 
   // --- fonts and text (drawn into sprites, never onto the screen) ---
   virtual bool installFont(std::vector<std::uint8_t> bytes) = 0;  // kept alive by the platform

@@ -33,6 +33,12 @@ SdlPictures::Memory SdlPictures::reportSlots(const std::string& rendererName) co
   for (const auto& [id, s] : sprites_) {
     SDL_Texture* t = s.texture.get();
     if (s.recipe && s.recipe->png) m.recipes += s.recipe->png->size();
+    if (s.recipe) {
+      for (const SpriteRecipe::Step& step : s.recipe->steps) {
+        if (const auto* image = std::get_if<SpriteRecipe::Image>(&step))
+          m.recipes += image->image->png->size();
+      }
+    }
     const bool first = t && counted.insert(t).second;
     const std::size_t bytes = first ? textureBytes(t) : 0;
     m.pictures += bytes;
@@ -43,8 +49,12 @@ SdlPictures::Memory SdlPictures::reportSlots(const std::string& rendererName) co
                          : "  (shares an earlier slot's pixels)");
   }
   m.textures = counted.size();
-  for (const auto& [id, s] : images_)
-    m.images += static_cast<std::size_t>(s->h) * static_cast<std::size_t>(s->pitch);
+  for (const auto& [id, image] : images_) {
+    if (image.pixels) {
+      m.images +=
+          static_cast<std::size_t>(image.pixels->h) * static_cast<std::size_t>(image.pixels->pitch);
+    }
+  }
   for (const auto& b : fontBytes_) m.fonts += b.size();
   return m;
 }

@@ -22,9 +22,26 @@
 
 namespace tilvora {
 
+// A picture file and what was asked of it: stretched to a size, then its bottom row repeated down
+// to a height. Its pixels are made from these whenever they are wanted, the same each time.
+struct ImageRecipe {
+  std::shared_ptr<const std::vector<std::uint8_t>> png;
+  Size decoded;    // the picture's own size
+  Size stretched;  // the size it is stretched to: its own when it is not resized
+  i64 height = 0;  // rows in all: stretched.h, or more when it is extended down
+};
+
+// A decoded image as the pictures role keeps it: its recipe, or, after a change a recipe cannot
+// say (a second resize, a resize after an extension), its pixels themselves.
+struct SdlImage {
+  std::shared_ptr<const ImageRecipe> recipe;
+  sdl::SurfacePtr pixels;  // only when there is no recipe
+  Size size;
+};
+
 // How a sprite's pixels are made again: the picture or the empty sheet it started from (or the
-// sprite it is a copy of), then the fills and texts drawn into it, in order. A sprite that had a
-// decoded image drawn into it has none: it keeps its pixels for good.
+// sprite it is a copy of), then the fills, texts and images drawn into it, in order. A sprite that
+// had an image without a recipe drawn into it has none: it keeps its pixels for good.
 struct SpriteRecipe {
   enum class Start { Picture, Empty, Copy };
   struct Fill {
@@ -38,12 +55,17 @@ struct SpriteRecipe {
     Colour front, back;
     TextMode mode;
   };
+  struct Image {
+    std::shared_ptr<const ImageRecipe> image;
+    i64 x, y;
+  };
   Start start = Start::Empty;
   std::shared_ptr<const std::vector<std::uint8_t>> png;  // a Picture's file
   bool withAlpha = true;                                 // a Picture's alpha rule
   std::shared_ptr<const SpriteRecipe> copyOf;            // a Copy's source as it was then
   Size size;
-  std::vector<std::variant<Fill, Text>> steps;
+  using Step = std::variant<Fill, Text, Image>;
+  std::vector<Step> steps;
 };
 
 struct SdlSprite {
@@ -111,6 +133,7 @@ class SdlPictures : public Pictures {
   bool spriteExists(SpriteId id) override { return sprites_.count(id) != 0; }
   Size spriteSize(SpriteId id) override;
   void zoomSprite(SpriteId id, i64 w, i64 h) override;
+  void prepareSprite(SpriteId id) override;
   void clipSprite(SpriteId id, Rect source) override;
   void unclipSprite(SpriteId id) override;
 
@@ -164,7 +187,12 @@ class SdlPictures : public Pictures {
   bool makeDrawable(SdlSprite& s);  // a render target of its own
   sdl::TexturePtr pictureTexture(SDL_Surface* surface, bool withAlpha);
   sdl::SharedTexture makePixels(const SpriteRecipe& r, bool& target);
-  void addStep(SdlSprite& s, std::variant<SpriteRecipe::Fill, SpriteRecipe::Text> step);
+  void addStep(SdlSprite& s, SpriteRecipe::Step step);
+  // Writes an image's pixels, alpha included, over what the sprite holds where it lands.
+  void imageInto(SdlSprite& s, const SdlImage& image, i64 x, i64 y);
+  // The pixels of a sheet created empty whose first step is an image: written row by row straight
+  // into a texture of their own, never through a sheet-sized buffer.
+  sdl::TexturePtr sheetWithImage(Size size, const SpriteRecipe::Image& first);
   void fillInto(SdlSprite& s, Rect area, Colour colour);
   void textInto(SdlSprite& s, TTF_Font* font, i64 x, i64 y, const std::string& utf8, Colour front,
                 Colour back, TextMode mode);
@@ -179,7 +207,7 @@ class SdlPictures : public Pictures {
   std::map<SpriteId, SdlSprite> sprites_;
   std::uint64_t lastPixels_ = 0;
   std::uint64_t frameNumber_ = 0;  // presents asked for, drawn or not
-  std::map<ImageId, sdl::SurfacePtr> images_;
+  std::map<ImageId, SdlImage> images_;
   std::deque<std::vector<std::uint8_t>> fontBytes_;  // SDL_ttf reads them while a font is open
   std::map<int, std::shared_ptr<TTF_Font>> fonts_;   // texts still to be drawn keep theirs
 };

@@ -148,6 +148,7 @@ class SdlPlatform : public Platform {
   void zoomSprite(SpriteId id, i64 w, i64 h) override { pictures_.zoomSprite(id, w, h); }
   void clipSprite(SpriteId id, Rect source) override { pictures_.clipSprite(id, source); }
   void unclipSprite(SpriteId id) override { pictures_.unclipSprite(id); }
+  void prepareSprite(SpriteId id) override { pictures_.prepareSprite(id); }
   bool installFont(std::vector<std::uint8_t> bytes) override {
     return pictures_.installFont(std::move(bytes));
   }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/sdl_bilinear.h"
 #include "platform/sdl_pictures.h"
 
 namespace tilvora {
@@ -73,6 +74,9 @@ void blackenClearPixels(SDL_Surface* s) {
 
 bool fitsInt(i64 v) { return v >= 0 && v <= 1 << 24; }
 
+// A recipe grown this long (a sprite drawn into over and over) is given up for the pixels.
+constexpr std::size_t MaxRecipeSteps = 64;
+
 // The part of an area that lies on a sprite of the given size, if any.
 std::optional<SDL_Rect> insideSprite(Rect area, Size size) {
   constexpr i64 Far = i64{1} << 40;  // keeps the sums below far from overflowing
@@ -91,38 +95,179 @@ std::optional<SDL_Rect> insideSprite(Rect area, Size size) {
 
 // --- images ---
 
+namespace {
+
+// The rows of an image as its recipe makes them, or as its pixels hold them, one at a time.
+class ImageRows {
+ public:
+  explicit ImageRows(const SdlImage& image) {
+    if (image.pixels) {
+      surface_ = image.pixels.get();
+      width_ = surface_->w;
+      stretchedHeight_ = height_ = surface_->h;
+      return;
+    }
+    const ImageRecipe& r = *image.recipe;
+    // The file was decoded once already, when the image was made: it decodes the same now.
+    decoded_ = decodePng(*r.png, SDL_PIXELFORMAT_ARGB8888);
+    if (!decoded_ || SDL_LockSurface(decoded_.get()) != 0) {
+      decoded_.reset();
+      return;
+    }
+    surface_ = decoded_.get();
+    width_ = static_cast<int>(r.stretched.w);
+    stretchedHeight_ = static_cast<int>(r.stretched.h);
+    height_ = static_cast<int>(r.height);
+    if (r.stretched != r.decoded) {
+      stretch_.emplace(static_cast<const std::uint32_t*>(surface_->pixels), surface_->w,
+                       surface_->h, static_cast<std::size_t>(surface_->pitch), width_,
+                       stretchedHeight_);
+    }
+  }
+  ~ImageRows() {
+    if (decoded_) SDL_UnlockSurface(decoded_.get());
+  }
+  ImageRows(const ImageRows&) = delete;
+  ImageRows& operator=(const ImageRows&) = delete;
+
+  bool ok() const { return surface_ != nullptr; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Row y of the image, width() pixels: below the stretched picture its bottom row again.
+  void row(int y, std::uint32_t* out) const {
+    y = std::min(y, stretchedHeight_ - 1);
+    if (stretch_) {
+      stretch_->row(y, out);
+    } else {
+      std::memcpy(out, rowOf(surface_, y), static_cast<std::size_t>(width_) * 4);
+    }
+  }
+
+ private:
+  sdl::SurfacePtr decoded_;
+  SDL_Surface* surface_ = nullptr;
+  std::optional<BilinearStretch> stretch_;
+  int width_ = 0, stretchedHeight_ = 0, height_ = 0;
+};
+
+// The pixels an image's recipe makes, as one surface (for the changes a recipe cannot say).
+sdl::SurfacePtr imagePixels(const SdlImage& image) {
+  ImageRows rows(image);
+  if (!rows.ok()) return nullptr;
+  sdl::SurfacePtr out(
+      SDL_CreateRGBSurfaceWithFormat(0, rows.width(), rows.height(), 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!out || SDL_LockSurface(out.get()) != 0) return nullptr;
+  for (int y = 0; y < rows.height(); ++y)
+    rows.row(y, reinterpret_cast<std::uint32_t*>(rowOf(out.get(), y)));
+  SDL_UnlockSurface(out.get());
+  return out;
+}
+
+// Rows are written to a texture this many at a time, through a buffer of their own.
+constexpr int BandRows = 32;
+
+// Writes the part of an image placed at (x, y) that lies on a texture of the given size into it;
+// with wholeSheet, every other pixel of the texture is written clear as well. With keyBlack,
+// exact black is written clear.
+void writeImage(SDL_Texture* texture, Size size, const ImageRows& rows, i64 x, i64 y, bool keyBlack,
+                bool wholeSheet) {
+  const SDL_Rect whole{0, 0, static_cast<int>(size.w), static_cast<int>(size.h)};
+  const SDL_Rect placed{static_cast<int>(x), static_cast<int>(y), rows.width(), rows.height()};
+  SDL_Rect area;
+  const bool meets = SDL_IntersectRect(&placed, &whole, &area) == SDL_TRUE;
+  if (!meets && !wholeSheet) return;
+  const SDL_Rect written = wholeSheet ? whole : area;
+  std::vector<std::uint32_t> imageRow(static_cast<std::size_t>(rows.width()));
+  std::vector<std::uint32_t> band(static_cast<std::size_t>(written.w) * BandRows);
+  for (int top = written.y; top < written.y + written.h; top += BandRows) {
+    const int count = std::min(BandRows, written.y + written.h - top);
+    std::fill(band.begin(), band.end(), 0u);
+    for (int r = 0; r < count; ++r) {
+      const int sheetY = top + r;
+      if (!meets || sheetY < area.y || sheetY >= area.y + area.h) continue;
+      rows.row(sheetY - placed.y, imageRow.data());
+      std::uint32_t* out =
+          band.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(written.w);
+      const auto from = static_cast<std::size_t>(area.x - placed.x);
+      const auto to = static_cast<std::size_t>(area.x - written.x);
+      std::memcpy(out + to, imageRow.data() + from, static_cast<std::size_t>(area.w) * 4);
+      if (keyBlack) {
+        for (int c = 0; c < area.w; ++c)
+          if ((out[to + static_cast<std::size_t>(c)] & 0xFFFFFFu) == 0)
+            out[to + static_cast<std::size_t>(c)] = 0;
+      }
+    }
+    const SDL_Rect bandRect{written.x, top, written.w, count};
+    SDL_UpdateTexture(texture, &bandRect, band.data(), written.w * 4);
+  }
+}
+
+}  // namespace
+
+// The file is decoded here so that a damaged one fails now; the image keeps the file and what is
+// asked of it, and its pixels are made only when it is drawn into a sprite that shows.
 bool SdlPictures::decodeImage(ImageId id, std::span<const std::uint8_t> png) {
   sdl::SurfacePtr image = decodePng(png, SDL_PIXELFORMAT_ARGB8888);
   if (!image) return false;
-  images_[id] = std::move(image);
+  auto recipe = std::make_shared<ImageRecipe>();
+  recipe->png = std::make_shared<const std::vector<std::uint8_t>>(png.begin(), png.end());
+  recipe->decoded = recipe->stretched = {image->w, image->h};
+  recipe->height = image->h;
+  images_[id] = SdlImage{std::move(recipe), nullptr, {image->w, image->h}};
   return true;
 }
 
 Size SdlPictures::imageSize(ImageId id) {
   auto it = images_.find(id);
   if (it == images_.end()) return {};
-  return {it->second->w, it->second->h};
+  return it->second.size;
 }
 
+// A picture stretched once says so in its recipe; anything more makes the pixels now.
 void SdlPictures::resizeImage(ImageId id, i64 w, i64 h) {
   auto it = images_.find(id);
   // A size beyond what any renderer takes is refused: the image keeps its own size.
   if (it == images_.end() || w <= 0 || h <= 0 || w > LargestResizedSide || h > LargestResizedSide) {
     return;
   }
-  SDL_Surface* src = it->second.get();
-  if (src->w == w && src->h == h) return;
+  SdlImage& image = it->second;
+  if (image.size.w == w && image.size.h == h) return;
+  if (image.recipe && image.recipe->stretched == image.recipe->decoded &&
+      image.recipe->height == image.recipe->decoded.h) {
+    auto recipe = std::make_shared<ImageRecipe>(*image.recipe);
+    recipe->stretched = {w, h};
+    recipe->height = h;
+    image.recipe = std::move(recipe);
+    image.size = {w, h};
+    return;
+  }
+  if (!image.pixels) {
+    image.pixels = imagePixels(image);
+    if (!image.pixels) return;
+    image.recipe.reset();
+  }
+  SDL_Surface* src = image.pixels.get();
   sdl::SurfacePtr resized(SDL_CreateRGBSurfaceWithFormat(
       0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888));
   if (!resized || SDL_SoftStretchLinear(src, nullptr, resized.get(), nullptr) != 0) return;
-  it->second = std::move(resized);
+  image.pixels = std::move(resized);
+  image.size = {w, h};
 }
 
 void SdlPictures::extendImageDown(ImageId id, i64 h) {
   auto it = images_.find(id);
   if (it == images_.end() || h > LargestResizedSide) return;
-  SDL_Surface* src = it->second.get();
-  if (src->h <= 0 || src->h >= h) return;
+  SdlImage& image = it->second;
+  if (image.size.h <= 0 || image.size.h >= h) return;
+  if (image.recipe) {
+    auto recipe = std::make_shared<ImageRecipe>(*image.recipe);
+    recipe->height = h;
+    image.recipe = std::move(recipe);
+    image.size.h = h;
+    return;
+  }
+  SDL_Surface* src = image.pixels.get();
   sdl::SurfacePtr tall(
       SDL_CreateRGBSurfaceWithFormat(0, src->w, static_cast<int>(h), 32, src->format->format));
   if (!tall || SDL_LockSurface(tall.get()) != 0) return;
@@ -135,7 +280,8 @@ void SdlPictures::extendImageDown(ImageId id, i64 h) {
     std::memcpy(rowOf(tall.get(), y), rowOf(src, std::min(y, src->h - 1)), rowBytes);
   SDL_UnlockSurface(src);
   SDL_UnlockSurface(tall.get());
-  it->second = std::move(tall);
+  image.pixels = std::move(tall);
+  image.size.h = h;
 }
 
 void SdlPictures::freeImage(ImageId id) { images_.erase(id); }
@@ -218,6 +364,7 @@ sdl::TexturePtr SdlPictures::pictureTexture(SDL_Surface* surface, bool withAlpha
 // The pixels of a recipe, drawn the way the calls that wrote it drew them when they came.
 sdl::SharedTexture SdlPictures::makePixels(const SpriteRecipe& r, bool& target) {
   SdlSprite sheet;
+  std::size_t first = 0;  // the steps already in the sheet as it starts
   sheet.size = r.size;
   switch (r.start) {
     case SpriteRecipe::Start::Picture: {
@@ -228,22 +375,32 @@ sdl::SharedTexture SdlPictures::makePixels(const SpriteRecipe& r, bool& target) 
       break;
     }
     case SpriteRecipe::Start::Empty:
+      sheet.keyBlack = true;
+      if (!r.steps.empty() && std::holds_alternative<SpriteRecipe::Image>(r.steps.front())) {
+        sheet.texture = sheetWithImage(r.size, std::get<SpriteRecipe::Image>(r.steps.front()));
+        sheet.target = false;
+        first = 1;
+        break;
+      }
       sheet.texture =
           newTargetTexture(renderer_, static_cast<int>(r.size.w), static_cast<int>(r.size.h));
       sheet.target = true;
-      sheet.keyBlack = true;
       break;
     case SpriteRecipe::Start::Copy:
       sheet.texture = makePixels(*r.copyOf, sheet.target);
       break;
   }
-  for (const auto& step : r.steps) {
+  if (!sheet.texture) return nullptr;
+  for (std::size_t i = first; i < r.steps.size(); ++i) {
+    const SpriteRecipe::Step& step = r.steps[i];
     if (!makeDrawable(sheet)) return nullptr;
     if (const auto* fill = std::get_if<SpriteRecipe::Fill>(&step)) {
       fillInto(sheet, fill->area, fill->colour);
     } else if (const auto* text = std::get_if<SpriteRecipe::Text>(&step)) {
       textInto(sheet, text->font.get(), text->x, text->y, text->utf8, text->front, text->back,
                text->mode);
+    } else if (const auto* image = std::get_if<SpriteRecipe::Image>(&step)) {
+      imageInto(sheet, SdlImage{image->image, nullptr, {}}, image->x, image->y);
     }
   }
   target = sheet.target;
@@ -260,11 +417,10 @@ bool SdlPictures::ensurePixels(SdlSprite& s) {
 
 // A recipe grows by the step; one that grew long (a sprite drawn into over and over) is given up
 // for the pixels themselves.
-void SdlPictures::addStep(SdlSprite& s, std::variant<SpriteRecipe::Fill, SpriteRecipe::Text> step) {
-  constexpr std::size_t MaxSteps = 64;
+void SdlPictures::addStep(SdlSprite& s, SpriteRecipe::Step step) {
   s.pixels = newPixels();  // whatever is drawn next shows the new ones
   s.lastUsed = frameNumber_;
-  if (!s.recipe || s.recipe->steps.size() >= MaxSteps) {
+  if (!s.recipe || s.recipe->steps.size() >= MaxRecipeSteps) {
     if (s.recipe && !ensurePixels(s)) return;
     s.recipe.reset();
     return;
@@ -368,37 +524,50 @@ bool SdlPictures::createSprite(SpriteId id, i64 w, i64 h) {
   return true;
 }
 
+// An image with a recipe becomes a step of the sprite's own: the pixels are made when the sprite
+// is drawn, and made again after they were let go.
 void SdlPictures::drawImageIntoSprite(SpriteId id, ImageId image, i64 x, i64 y) {
   auto img = images_.find(image);
   if (!renderer_ || img == images_.end()) return;
   SdlSprite* s = sprite(id);
-  if (!s || !ensurePixels(*s)) return;
+  if (!s || !fitsInt(x + (1 << 23)) || !fitsInt(y + (1 << 23))) return;
+  if (img->second.recipe && s->recipe && s->recipe->steps.size() < MaxRecipeSteps) {
+    auto grown = std::make_shared<SpriteRecipe>(*s->recipe);
+    grown->steps.emplace_back(SpriteRecipe::Image{img->second.recipe, x, y});
+    s->recipe = std::move(grown);
+    s->pixels = newPixels();
+    s->lastUsed = frameNumber_;
+    s->texture.reset();
+    return;
+  }
+  if (!ensurePixels(*s)) return;
   // The image is not kept: from now on the sprite's pixels are the only ones.
   s->recipe.reset();
   s->pixels = newPixels();
-  if (!makeDrawable(*s) || !fitsInt(x + (1 << 23)) || !fitsInt(y + (1 << 23))) return;
-  SDL_Surface* picture = img->second.get();
-  const SDL_Rect placed{static_cast<int>(x), static_cast<int>(y), picture->w, picture->h};
-  const SDL_Rect whole{0, 0, static_cast<int>(s->size.w), static_cast<int>(s->size.h)};
-  SDL_Rect area;
-  if (!SDL_IntersectRect(&placed, &whole, &area)) return;
-  // The picture's own pixels, alpha included, replace what the sprite held there: they are
-  // written straight into the texture (the backgrounds are screen-sized, and a round trip through
-  // the renderer and a read-back would cost more than decoding them).
-  sdl::SurfacePtr argb(SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!argb || SDL_LockSurface(argb.get()) != 0) return;
-  const auto pitch = static_cast<std::size_t>(argb->pitch);
-  auto* first =
-      rowOf(argb.get(), area.y - placed.y) + static_cast<std::size_t>(area.x - placed.x) * 4;
-  if (s->keyBlack) {
-    for (int row = 0; row < area.h; ++row) {
-      auto* p = reinterpret_cast<Uint32*>(first + static_cast<std::size_t>(row) * pitch);
-      for (int col = 0; col < area.w; ++col)
-        if ((p[col] & 0xFFFFFFu) == 0) p[col] = 0;
-    }
-  }
-  SDL_UpdateTexture(s->texture.get(), &area, first, argb->pitch);
-  SDL_UnlockSurface(argb.get());
+  if (!makeDrawable(*s)) return;
+  imageInto(*s, img->second, x, y);
+}
+
+void SdlPictures::imageInto(SdlSprite& s, const SdlImage& image, i64 x, i64 y) {
+  ImageRows rows(image);
+  if (!rows.ok()) return;
+  writeImage(s.texture.get(), s.size, rows, x, y, s.keyBlack, false);
+}
+
+sdl::TexturePtr SdlPictures::sheetWithImage(Size size, const SpriteRecipe::Image& first) {
+  ImageRows rows(SdlImage{first.image, nullptr, {}});
+  if (!rows.ok()) return nullptr;
+  sdl::TexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      static_cast<int>(size.w), static_cast<int>(size.h)));
+  if (!t) return nullptr;
+  SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  writeImage(t.get(), size, rows, first.x, first.y, true, true);
+  return t;
+}
+
+void SdlPictures::prepareSprite(SpriteId id) {
+  if (SdlSprite* s = sprite(id); s && renderer_) ensurePixels(*s);
 }
 
 void SdlPictures::fillSprite(SpriteId id, Rect area, Colour colour) {

@@ -6,6 +6,12 @@
 
 namespace tilvora {
 
+namespace {
+
+constexpr i64 SplashFramePreparingTheMenu = 60;
+
+}  // namespace
+
 void drawSplash(Game& game) { game.platform.drawSprite(slot::Splash, 0, 0, DrawMode::Opaque); }
 
 void drawSlide(Game& game) {
@@ -20,6 +26,9 @@ void splashStep(Game& game) {
     flow.frameCounter = 0;
     enterScreen(game, ScreenState::SplashSlide);
   }
+  // The menu's backdrop is made while the splash stands still, not in the slide's first frame.
+  if (flow.state == ScreenState::Splash && flow.frameCounter == SplashFramePreparingTheMenu)
+    game.platform.prepareSprite(slot::MenuBackground);
   if (flow.state != ScreenState::SplashSlide) return;
   if (++flow.frameCounter >= 25) {
     flow.frameCounter = 0;

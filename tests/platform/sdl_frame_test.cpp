@@ -1,6 +1,7 @@
 // sdl_frame_test.cpp -- frames drawn only where they changed: the areas two lists of draws differ
 // in, frames that look the same not presented, draws keeping the pixels of their moment, and
 // partial frames compared pixel for pixel with whole ones by the redraw check.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -330,6 +331,85 @@ TEST_F(SdlFrameTest, PicturesLetGoComeBackWithTheSamePixels) {
   }
   p.present();
   EXPECT_EQ(p.redrawMismatches(), 0u);
+}
+
+// The backgrounds as the catalogue makes them: a picture stretched to the screen's width, one
+// resting on the bottom edge of a screen-sized sheet (its top cut off) and one hanging from the
+// top with its bottom row carried down. Their pixels are made when first drawn, let go when no
+// frame used them for a while, and made again: each time exactly SDL's stretch of the picture.
+TEST_F(SdlFrameTest, ABackgroundLetGoComesBackPixelForPixel) {
+  constexpr int W = 400, H = 300;
+  open(W, H);
+  const auto assets = std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets";
+  struct Background {
+    const char* file;
+    SpriteId slot;
+    bool bottomAligned;
+  };
+  for (const Background& bg :
+       {Background{"menuback.png", 4, true}, Background{"ingame_16x9.png", 7, false}}) {
+    SCOPED_TRACE(bg.file);
+    const std::vector<std::uint8_t> png = readFile(assets / bg.file);
+    ASSERT_TRUE(p.decodeImage(1, png));
+    const Size own = p.imageSize(1);
+    const i64 h = own.h * W / own.w;
+    p.resizeImage(1, W, h);
+    ASSERT_EQ(p.imageSize(1), (Size{W, h}));
+    i64 top = 0;
+    if (bg.bottomAligned) {
+      ASSERT_TRUE(p.createSprite(bg.slot, W, H));
+      top = H - h;
+    } else {
+      p.extendImageDown(1, H);
+      ASSERT_TRUE(p.createSprite(bg.slot, W, std::max<i64>(h, H)));
+    }
+    p.drawImageIntoSprite(bg.slot, 1, 0, top);
+    p.freeImage(1);
+    EXPECT_EQ(p.picturesHeld(), 0u) << "nothing is made before it is drawn";
+
+    // What SDL makes of the picture, placed as the sheet places it.
+    SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+    SDL_Surface* decoded = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    ASSERT_TRUE(decoded);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* stretched =
+        SDL_CreateRGBSurfaceWithFormat(0, W, static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_EQ(SDL_SoftStretchLinear(argb, nullptr, stretched, nullptr), 0);
+    auto wanted = [&](int x, int y) {
+      const int row = std::clamp(static_cast<int>(y - top), 0, static_cast<int>(h) - 1);
+      const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(stretched->pixels) + row * stretched->pitch)[x];
+      return std::array<int, 3>{static_cast<int>((v >> 16) & 0xFF),
+                                static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
+    };
+
+    std::optional<Pixels> shots[2];
+    for (std::optional<Pixels>& shot : shots) {
+      p.drawSprite(bg.slot, 0, 0, DrawMode::Opaque);
+      shot = p.grabScreen();
+      ASSERT_TRUE(shot);
+      p.present();
+      EXPECT_EQ(p.picturesHeld(), 1u);
+      for (int f = 0; f < 200; ++f) p.present();  // two seconds and more without it
+      EXPECT_EQ(p.picturesHeld(), 0u);
+    }
+    EXPECT_TRUE(shots[0]->rgba == shots[1]->rgba) << "made again, the pixels differ";
+    int differing = 0;
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) {
+        const std::uint8_t* got = &shots[0]->rgba[static_cast<std::size_t>((y * W + x) * 4)];
+        const std::array<int, 3> want = wanted(x, y);
+        if ((got[0] != want[0] || got[1] != want[1] || got[2] != want[2]) && differing++ < 3)
+          ADD_FAILURE() << "(" << x << ", " << y << ") differs from SDL's stretch";
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(stretched);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(decoded);
+    p.freeSprite(bg.slot);
+  }
 }
 
 }  // namespace
