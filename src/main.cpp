@@ -1,5 +1,7 @@
 // main.cpp -- wires the SDL platform to the game and runs it; answers --help and --version
 // without opening a window.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -67,6 +69,11 @@ int main(int argc, char** argv) {
   // So does the fatal message box's process, started by the game itself.
   if (argc == 5 && argv[1] == tilvora::MessageBoxArgument)
     tilvora::runMessageBox(argv[2], argv[3], argv[4]);
+  // Screen-sized buffers (a picture being decoded, a background's rows) go straight back to the
+  // system when they are freed. Left to itself, the allocator raises this bar to the largest
+  // block freed so far and then keeps every block below it on its heap, where freed pictures
+  // pile up into the peak.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   // Nothing of SDL starts before start-up asks for it.
   tilvora::SdlPlatform platform;
   // OpenGL's driver is loaded by a child of the game's own executable, never by the game.

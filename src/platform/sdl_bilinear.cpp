@@ -37,21 +37,17 @@ std::vector<BilinearStretch::Tap> BilinearStretch::taps(int srcCount, int dstCou
   return result;
 }
 
-BilinearStretch::BilinearStretch(const std::uint32_t* src, int srcW, int srcH, std::size_t srcPitch,
-                                 int dstW, int dstH)
-    : src_(src),
-      srcPitch_(srcPitch),
-      dstW_(dstW),
-      columns_(taps(srcW, dstW)),
-      rows_(taps(srcH, dstH)) {}
+BilinearStretch::BilinearStretch(int srcW, int srcH, int dstW, int dstH)
+    : dstW_(dstW), columns_(taps(srcW, dstW)), rows_(taps(srcH, dstH)) {}
 
-void BilinearStretch::row(int y, std::uint32_t* out) const {
+std::pair<int, int> BilinearStretch::sourceRows(int y) const {
   const Tap& r = rows_[static_cast<std::size_t>(y)];
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(src_);
-  const auto* top =
-      reinterpret_cast<const std::uint32_t*>(bytes + static_cast<std::size_t>(r.first) * srcPitch_);
-  const auto* bottom = reinterpret_cast<const std::uint32_t*>(
-      bytes + static_cast<std::size_t>(r.second) * srcPitch_);
+  return {r.first, r.second};
+}
+
+void BilinearStretch::row(int y, const std::uint32_t* top, const std::uint32_t* bottom,
+                          std::uint32_t* out) const {
+  const Tap& r = rows_[static_cast<std::size_t>(y)];
   const std::uint32_t down = static_cast<std::uint32_t>(r.weight);
   const std::uint32_t up = WeightOne - down;
   for (int x = 0; x < dstW_; ++x) {

@@ -85,8 +85,11 @@ struct SdlSprite {
   bool target = false;  // can be drawn into (a render-target texture)
 };
 
-// A PNG decoded the way loadSprite wants it (safe on any thread); nothing when it is damaged.
+// A PNG decoded the way a sprite's pixels want it (safe on any thread); nothing when it is damaged.
 sdl::SurfacePtr decodeSpritePicture(std::span<const std::uint8_t> png, bool withAlpha);
+// A PNG decoded as it is stored, to prove it good and give its size (safe on any thread); nothing
+// when it is damaged.
+sdl::SurfacePtr checkPicture(std::span<const std::uint8_t> png);
 
 // A texture of w x h the renderer can draw into, fully clear; nothing when it cannot be made.
 sdl::TexturePtr newTargetTexture(SDL_Renderer* renderer, int w, int h);
@@ -179,8 +182,8 @@ class SdlPictures : public Pictures {
 
  private:
   SdlSprite* sprite(SpriteId id);
-  // Makes a picture decoded by decodeSpritePicture from png the sprite in a slot; the decoded
-  // pixels only prove the file good and give the size: the sprite keeps the file.
+  // Makes a picture checked by checkPicture from png the sprite in a slot; the decoded pixels
+  // only prove the file good and give the size: the sprite keeps the file.
   bool spriteFromPicture(SpriteId id, sdl::SurfacePtr surface, std::span<const std::uint8_t> png,
                          bool withAlpha);
   bool ensurePixels(SdlSprite& s);  // made from the recipe when they are not held

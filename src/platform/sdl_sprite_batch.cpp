@@ -59,7 +59,7 @@ class Decodes {
   bool mayStart() const { return next_ < taken_ + DecodedAhead; }
 
   void decode(std::size_t i) {
-    sdl::SurfacePtr picture = decodeSpritePicture(requests_[i].png, requests_[i].withAlpha);
+    sdl::SurfacePtr picture = checkPicture(requests_[i].png);
     {
       std::lock_guard lock(mutex_);
       pictures_[i] = std::move(picture);

@@ -43,7 +43,8 @@ bool usablePictureSize(Size s) {
          static_cast<std::uint64_t>(s.w) * static_cast<std::uint64_t>(s.h) <= MostPicturePixels;
 }
 
-sdl::SurfacePtr decodePng(std::span<const std::uint8_t> png, Uint32 format) {
+// The PNG decoded as it is stored (RGB, RGBA, a palette ...); nothing when it is damaged.
+sdl::SurfacePtr decodePngAsStored(std::span<const std::uint8_t> png) {
   if (png.empty() || png.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
   const std::optional<Size> said = pngHeaderSize(png);
   if (!said || !usablePictureSize(*said)) return nullptr;
@@ -52,6 +53,12 @@ sdl::SurfacePtr decodePng(std::span<const std::uint8_t> png, Uint32 format) {
   sdl::SurfacePtr decoded(IMG_LoadPNG_RW(rw));
   SDL_RWclose(rw);
   if (!decoded || decoded->w != said->w || decoded->h != said->h) return nullptr;
+  return decoded;
+}
+
+sdl::SurfacePtr decodePng(std::span<const std::uint8_t> png, Uint32 format) {
+  sdl::SurfacePtr decoded = decodePngAsStored(png);
+  if (!decoded) return nullptr;
   return sdl::SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), format, 0));
 }
 
@@ -97,7 +104,9 @@ std::optional<SDL_Rect> insideSprite(Rect area, Size size) {
 
 namespace {
 
-// The rows of an image as its recipe makes them, or as its pixels hold them, one at a time.
+// The rows of an image as its recipe makes them, or as its pixels hold them, one at a time. The
+// picture is decoded as it is stored, and each row it gives is turned into ARGB only when a row
+// of the image needs it: no second picture-sized surface.
 class ImageRows {
  public:
   explicit ImageRows(const SdlImage& image) {
@@ -105,27 +114,26 @@ class ImageRows {
       surface_ = image.pixels.get();
       width_ = surface_->w;
       stretchedHeight_ = height_ = surface_->h;
+    } else {
+      const ImageRecipe& r = *image.recipe;
+      // The file was decoded once already, when the image was made: it decodes the same now.
+      decoded_ = decodePngAsStored(*r.png);
+      if (!decoded_) return;
+      surface_ = decoded_.get();
+      width_ = static_cast<int>(r.stretched.w);
+      stretchedHeight_ = static_cast<int>(r.stretched.h);
+      height_ = static_cast<int>(r.height);
+      if (r.stretched != r.decoded)
+        stretch_.emplace(surface_->w, surface_->h, width_, stretchedHeight_);
+    }
+    if (SDL_LockSurface(surface_) != 0) {
+      surface_ = nullptr;
       return;
     }
-    const ImageRecipe& r = *image.recipe;
-    // The file was decoded once already, when the image was made: it decodes the same now.
-    decoded_ = decodePng(*r.png, SDL_PIXELFORMAT_ARGB8888);
-    if (!decoded_ || SDL_LockSurface(decoded_.get()) != 0) {
-      decoded_.reset();
-      return;
-    }
-    surface_ = decoded_.get();
-    width_ = static_cast<int>(r.stretched.w);
-    stretchedHeight_ = static_cast<int>(r.stretched.h);
-    height_ = static_cast<int>(r.height);
-    if (r.stretched != r.decoded) {
-      stretch_.emplace(static_cast<const std::uint32_t*>(surface_->pixels), surface_->w,
-                       surface_->h, static_cast<std::size_t>(surface_->pitch), width_,
-                       stretchedHeight_);
-    }
+    for (CachedRow& c : cache_) c.pixels.resize(static_cast<std::size_t>(surface_->w));
   }
   ~ImageRows() {
-    if (decoded_) SDL_UnlockSurface(decoded_.get());
+    if (surface_) SDL_UnlockSurface(surface_);
   }
   ImageRows(const ImageRows&) = delete;
   ImageRows& operator=(const ImageRows&) = delete;
@@ -135,20 +143,50 @@ class ImageRows {
   int height() const { return height_; }
 
   // Row y of the image, width() pixels: below the stretched picture its bottom row again.
-  void row(int y, std::uint32_t* out) const {
+  void row(int y, std::uint32_t* out) {
     y = std::min(y, stretchedHeight_ - 1);
     if (stretch_) {
-      stretch_->row(y, out);
+      const auto [top, bottom] = stretch_->sourceRows(y);
+      const std::uint32_t* first = sourceRow(top);
+      stretch_->row(y, first, sourceRow(bottom), out);
     } else {
-      std::memcpy(out, rowOf(surface_, y), static_cast<std::size_t>(width_) * 4);
+      std::memcpy(out, sourceRow(y), static_cast<std::size_t>(width_) * 4);
     }
   }
 
  private:
+  struct CachedRow {
+    int row = -1;
+    std::uint64_t used = 0;
+    std::vector<std::uint32_t> pixels;
+  };
+
+  // Source row y in ARGB: the surface's own when it holds ARGB, else converted into whichever of
+  // two rows was used longer ago (a result row mixes two neighbouring source rows).
+  const std::uint32_t* sourceRow(int y) {
+    if (surface_->format->format == SDL_PIXELFORMAT_ARGB8888)
+      return reinterpret_cast<const std::uint32_t*>(rowOf(surface_, y));
+    ++uses_;
+    for (CachedRow& c : cache_) {
+      if (c.row == y) {
+        c.used = uses_;
+        return c.pixels.data();
+      }
+    }
+    CachedRow& c = cache_[0].used <= cache_[1].used ? cache_[0] : cache_[1];
+    c.row = y;
+    c.used = uses_;
+    SDL_ConvertPixels(surface_->w, 1, surface_->format->format, rowOf(surface_, y), surface_->pitch,
+                      SDL_PIXELFORMAT_ARGB8888, c.pixels.data(), surface_->w * 4);
+    return c.pixels.data();
+  }
+
   sdl::SurfacePtr decoded_;
   SDL_Surface* surface_ = nullptr;
   std::optional<BilinearStretch> stretch_;
   int width_ = 0, stretchedHeight_ = 0, height_ = 0;
+  CachedRow cache_[2];
+  std::uint64_t uses_ = 0;
 };
 
 // The pixels an image's recipe makes, as one surface (for the changes a recipe cannot say).
@@ -170,7 +208,7 @@ constexpr int BandRows = 32;
 // Writes the part of an image placed at (x, y) that lies on a texture of the given size into it;
 // with wholeSheet, every other pixel of the texture is written clear as well. With keyBlack,
 // exact black is written clear.
-void writeImage(SDL_Texture* texture, Size size, const ImageRows& rows, i64 x, i64 y, bool keyBlack,
+void writeImage(SDL_Texture* texture, Size size, ImageRows& rows, i64 x, i64 y, bool keyBlack,
                 bool wholeSheet) {
   const SDL_Rect whole{0, 0, static_cast<int>(size.w), static_cast<int>(size.h)};
   const SDL_Rect placed{static_cast<int>(x), static_cast<int>(y), rows.width(), rows.height()};
@@ -208,7 +246,7 @@ void writeImage(SDL_Texture* texture, Size size, const ImageRows& rows, i64 x, i
 // The file is decoded here so that a damaged one fails now; the image keeps the file and what is
 // asked of it, and its pixels are made only when it is drawn into a sprite that shows.
 bool SdlPictures::decodeImage(ImageId id, std::span<const std::uint8_t> png) {
-  sdl::SurfacePtr image = decodePng(png, SDL_PIXELFORMAT_ARGB8888);
+  sdl::SurfacePtr image = decodePngAsStored(png);
   if (!image) return false;
   auto recipe = std::make_shared<ImageRecipe>();
   recipe->png = std::make_shared<const std::vector<std::uint8_t>>(png.begin(), png.end());
@@ -482,13 +520,16 @@ sdl::SurfacePtr decodeSpritePicture(std::span<const std::uint8_t> png, bool with
   return decodePng(png, withAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
 }
 
+sdl::SurfacePtr checkPicture(std::span<const std::uint8_t> png) { return decodePngAsStored(png); }
+
 bool SdlPictures::loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) {
   if (!renderer_) return false;
-  return spriteFromPicture(id, decodeSpritePicture(png, withAlpha), png, withAlpha);
+  return spriteFromPicture(id, checkPicture(png), png, withAlpha);
 }
 
-// The file is decoded once here, so that a damaged one fails now; its pixels are made again when
-// the sprite is first drawn, and only sprites on the screen lately hold theirs.
+// The file is decoded once here (as it is stored: nothing is converted yet), so that a damaged one
+// fails now; its pixels are made when the sprite is first drawn, and only sprites on the screen
+// lately hold theirs.
 bool SdlPictures::spriteFromPicture(SpriteId id, sdl::SurfacePtr surface,
                                     std::span<const std::uint8_t> png, bool withAlpha) {
   if (!renderer_ || !surface) return false;

@@ -41,12 +41,16 @@ TEST(BilinearStretch, MakesThePixelsSdlMakes) {
       }
     }
     ASSERT_EQ(SDL_SoftStretchLinear(src, nullptr, want, nullptr), 0) << SDL_GetError();
-    const BilinearStretch stretch(static_cast<const std::uint32_t*>(src->pixels), c.srcW, c.srcH,
-                                  static_cast<std::size_t>(src->pitch), c.dstW, c.dstH);
+    const BilinearStretch stretch(c.srcW, c.srcH, c.dstW, c.dstH);
+    auto sourceRow = [src](int y) {
+      return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) +
+                                                    y * src->pitch);
+    };
     std::vector<std::uint32_t> got(static_cast<std::size_t>(c.dstW));
     int differing = 0;
     for (int y = c.dstH - 1; y >= 0; --y) {  // any row, in any order
-      stretch.row(y, got.data());
+      const auto [top, bottom] = stretch.sourceRows(y);
+      stretch.row(y, sourceRow(top), sourceRow(bottom), got.data());
       const auto* row = reinterpret_cast<const std::uint32_t*>(
           static_cast<const std::uint8_t*>(want->pixels) + y * want->pitch);
       for (int x = 0; x < c.dstW; ++x) {
