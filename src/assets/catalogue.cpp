@@ -18,7 +18,8 @@ using manifest::Picture;
 using manifest::Zoom;
 using Failure = std::optional<std::string>;
 
-constexpr ImageId BackgroundImage = 1;
+// The backgrounds' decoded pictures, one image each while they are shaped.
+constexpr ImageId FirstBackgroundImage = 1;
 
 // The loads of one pass over the pack: one open pack, the screen's numbers and the log.
 struct Loader {
@@ -60,71 +61,112 @@ struct Loader {
     }
   }
 
-  Failure loadBackground(const Background& bg, const std::string& entry,
-                         const std::string& labelLine) {
+  // Shapes a decoded background into its sheet: stretched to the screen's width, then resting on
+  // the bottom edge or hanging from the top.
+  Failure shapeBackground(const Background& bg, ImageId decoded) {
     const i64 w = layout.screenWidth;
     const i64 h = layout.screenHeight;
-    AssetBuffer buffer(manifest::bufferSize(manifest::BufferKind::Background));
-    if (!buffer) return std::string("memory - ") + bg.group;
-    // A class without a picture of its own for this slot cannot show the screen at all.
-    if (entry.empty()) return std::string("image - ") + bg.group;
-    if (!labelLine.empty()) log.writeLogLine(labelLine);
-    auto size = pack.extract(entry, buffer.span());
-    if (!size || *size == 0) return entry;
-    if (!pictures.decodeImage(BackgroundImage, buffer.first(*size)))
-      return std::string("image - ") + bg.group;
-    Size image = pictures.imageSize(BackgroundImage);
+    Size image = pictures.imageSize(decoded);
     if (image.w != w && image.w > 0) {
       const float height =
           static_cast<float>(w) * static_cast<float>(image.h) / static_cast<float>(image.w);
       const i64 resizedHeight = nearest(height);
-      pictures.resizeImage(BackgroundImage, w, resizedHeight);
-      image = pictures.imageSize(BackgroundImage);
+      pictures.resizeImage(decoded, w, resizedHeight);
+      image = pictures.imageSize(decoded);
       // A size the platform refuses (a sliver of a picture stretched beyond any texture) leaves
       // the picture as it was: it cannot cover the screen, so it fails like one that does not
       // decode.
-      if (image.w != w || image.h != resizedHeight) {
-        pictures.freeImage(BackgroundImage);
-        return std::string("image - ") + bg.group;
-      }
+      if (image.w != w || image.h != resizedHeight) return std::string("image - ") + bg.group;
     }
     if (bg.bottomAligned) {
       // Resting on the bottom edge; what the picture does not cover stays transparent.
       pictures.createSprite(bg.slot, w, h);
-      pictures.drawImageIntoSprite(bg.slot, BackgroundImage, 0, h - image.h);
+      pictures.drawImageIntoSprite(bg.slot, decoded, 0, h - image.h);
     } else {
       // Hanging from the top edge. On a screen taller than the picture the rows below it would
       // be drawn by nothing at all, so the picture's bottom row is carried down to the bottom
       // edge and every frame still covers the whole screen.
       if (image.h < h) {
-        pictures.extendImageDown(BackgroundImage, h);
-        image = pictures.imageSize(BackgroundImage);
+        pictures.extendImageDown(decoded, h);
+        image = pictures.imageSize(decoded);
       }
       pictures.createSprite(bg.slot, w, image.h);
-      pictures.drawImageIntoSprite(bg.slot, BackgroundImage, 0, 0);
+      pictures.drawImageIntoSprite(bg.slot, decoded, 0, 0);
     }
-    pictures.freeImage(BackgroundImage);
-    log.asset(bg.group, true);
     return std::nullopt;
   }
 
+  // Each background is read from the pack with a buffer of its own, one after the other, and its
+  // file kept; then all are decoded together (on every core, where the platform can) and shaped
+  // in order, so that the log lines come as they would one after the other and the first failure
+  // ends the load there.
   Failure loadBackgrounds() {
+    struct Read {
+      const Background* bg;
+      std::string labelLine;
+      ImageId image;
+    };
+    std::vector<Read> read;
+    std::vector<std::vector<std::uint8_t>> files;
+    Failure unread;
+    std::string lineBeforeUnread;  // the aspect line comes before the entry is read
+    ImageId nextImage = FirstBackgroundImage;
     for (const Background& bg : manifest::Backgrounds) {
-      Failure failure;
+      std::string entry, labelLine;
       switch (bg.source) {
         case manifest::BackgroundSource::Entry:
-          failure = loadBackground(bg, bg.name, "");
+          entry = bg.name;
           break;
         case manifest::BackgroundSource::AspectSplash:
-          failure = loadBackground(bg, layout.splashEntry, layout.splashLabelLine);
+          entry = layout.splashEntry;
+          labelLine = layout.splashLabelLine;
           break;
         case manifest::BackgroundSource::AspectPlay:
-          failure = loadBackground(bg, layout.playEntry, layout.playLabelLine);
+          entry = layout.playEntry;
+          labelLine = layout.playLabelLine;
           break;
       }
-      if (failure) return failure;
+      AssetBuffer buffer(manifest::bufferSize(manifest::BufferKind::Background));
+      if (!buffer) {
+        unread = std::string("memory - ") + bg.group;
+        break;
+      }
+      // A class without a picture of its own for this slot cannot show the screen at all.
+      if (entry.empty()) {
+        unread = std::string("image - ") + bg.group;
+        break;
+      }
+      auto size = pack.extract(entry, buffer.span());
+      if (!size || *size == 0) {
+        unread = entry;
+        lineBeforeUnread = labelLine;
+        break;
+      }
+      const auto bytes = buffer.first(*size);
+      files.emplace_back(bytes.begin(), bytes.end());
+      read.push_back({&bg, labelLine, nextImage++});
     }
-    return std::nullopt;
+
+    std::vector<Pictures::ImageRequest> requests;
+    for (std::size_t i = 0; i < read.size(); ++i) requests.push_back({read[i].image, files[i]});
+    const std::vector<bool> decoded = pictures.decodeImages(requests);
+    files.clear();
+
+    Failure failure;
+    for (std::size_t i = 0; i < read.size() && !failure; ++i) {
+      const Read& r = read[i];
+      if (!r.labelLine.empty()) log.writeLogLine(r.labelLine);
+      if (i >= decoded.size() || !decoded[i]) {
+        failure = std::string("image - ") + r.bg->group;
+      } else {
+        failure = shapeBackground(*r.bg, r.image);
+        if (!failure) log.asset(r.bg->group, true);
+      }
+    }
+    for (const Read& r : read) pictures.freeImage(r.image);
+    if (failure) return failure;
+    if (unread && !lineBeforeUnread.empty()) log.writeLogLine(lineBeforeUnread);
+    return unread;
   }
 
   // The single pictures, the tile faces and the quiet pictures. Each is read from the pack with

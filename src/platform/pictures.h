@@ -28,6 +28,17 @@ class Pictures {
   // that tall already.
   virtual void extendImageDown(ImageId id, i64 h) = 0;
   virtual void freeImage(ImageId id) = 0;
+  struct ImageRequest {
+    ImageId id;
+    std::span<const std::uint8_t> png;
+  };
+  // Several pictures decoded at once, on every core where the platform can; one result per
+  // request, in order, exactly as decodeImage would give them one after the other.
+  virtual std::vector<bool> decodeImages(std::span<const ImageRequest> requests) {
+    std::vector<bool> results;
+    for (const ImageRequest& r : requests) results.push_back(decodeImage(r.id, r.png));
+    return results;
+  }
 
   // --- sprites ---
   // Decode a PNG into a slot. Without alpha: opaque except exact RGB(0,0,0), which is clear.

@@ -125,6 +125,7 @@ class SdlPictures : public Pictures {
   void resizeImage(ImageId id, i64 w, i64 h) override;
   void extendImageDown(ImageId id, i64 h) override;
   void freeImage(ImageId id) override;
+  std::vector<bool> decodeImages(std::span<const ImageRequest> requests) override;
 
   bool loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) override;
   std::vector<bool> loadSprites(std::span<const SpriteRequest> requests) override;
@@ -196,6 +197,9 @@ class SdlPictures : public Pictures {
   // The pixels of a sheet created empty whose first step is an image: written row by row straight
   // into a texture of their own, never through a sheet-sized buffer.
   sdl::TexturePtr sheetWithImage(Size size, const SpriteRecipe::Image& first);
+  // An image of a picture checked by checkPicture (of that size): it keeps the file and what is
+  // asked of it.
+  void imageFromPicture(ImageId id, Size checked, std::span<const std::uint8_t> png);
   void fillInto(SdlSprite& s, Rect area, Colour colour);
   void textInto(SdlSprite& s, TTF_Font* font, i64 x, i64 y, const std::string& utf8, Colour front,
                 Colour back, TextMode mode);

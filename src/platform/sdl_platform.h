@@ -126,6 +126,9 @@ class SdlPlatform : public Platform {
   void resizeImage(ImageId id, i64 w, i64 h) override { pictures_.resizeImage(id, w, h); }
   void extendImageDown(ImageId id, i64 h) override { pictures_.extendImageDown(id, h); }
   void freeImage(ImageId id) override { pictures_.freeImage(id); }
+  std::vector<bool> decodeImages(std::span<const ImageRequest> requests) override {
+    return pictures_.decodeImages(requests);
+  }
   bool loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) override {
     return pictures_.loadSprite(id, png, withAlpha);
   }

@@ -2,8 +2,10 @@
 // core a few ahead of the one being made into a texture, and the textures are made in order on
 // the calling thread, which owns the renderer.
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -99,6 +101,40 @@ std::vector<bool> SdlPictures::loadSprites(std::span<const SpriteRequest> reques
     results.push_back(
         spriteFromPicture(requests[i].id, decodes.take(i), requests[i].png, requests[i].withAlpha));
   for (std::thread& t : threads) t.join();
+  return results;
+}
+
+// The checks of a few large pictures, each on a core of its own: the calling thread takes them in
+// turn with the helpers, and the images are made in order on the calling thread.
+std::vector<bool> SdlPictures::decodeImages(std::span<const ImageRequest> requests) {
+  if (requests.size() < 2) return Pictures::decodeImages(requests);
+  // Only the sizes are kept: each decoded picture goes as soon as it has proved its file good.
+  std::vector<std::optional<Size>> checked(requests.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < requests.size();) {
+      if (sdl::SurfacePtr picture = checkPicture(requests[i].png))
+        checked[i] = Size{picture->w, picture->h};
+    }
+  };
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t helpers = std::min(cores, requests.size()) - 1;
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < helpers; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones running share the work
+    }
+  }
+  work();
+  for (std::thread& t : threads) t.join();
+  std::vector<bool> results;
+  results.reserve(requests.size());
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    if (checked[i]) imageFromPicture(requests[i].id, *checked[i], requests[i].png);
+    results.push_back(checked[i].has_value());
+  }
   return results;
 }
 

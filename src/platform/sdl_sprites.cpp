@@ -81,8 +81,9 @@ void blackenClearPixels(SDL_Surface* s) {
 
 bool fitsInt(i64 v) { return v >= 0 && v <= 1 << 24; }
 
-// A recipe grown this long (a sprite drawn into over and over) is given up for the pixels.
-constexpr std::size_t MaxRecipeSteps = 64;
+// A recipe grown this long (a sprite drawn into over and over) is given up for the pixels. The
+// help's page, a step for each run of words, stays well below it and is made only when shown.
+constexpr std::size_t MaxRecipeSteps = 1024;
 
 // The part of an area that lies on a sprite of the given size, if any.
 std::optional<SDL_Rect> insideSprite(Rect area, Size size) {
@@ -248,12 +249,16 @@ void writeImage(SDL_Texture* texture, Size size, ImageRows& rows, i64 x, i64 y, 
 bool SdlPictures::decodeImage(ImageId id, std::span<const std::uint8_t> png) {
   sdl::SurfacePtr image = decodePngAsStored(png);
   if (!image) return false;
+  imageFromPicture(id, {image->w, image->h}, png);
+  return true;
+}
+
+void SdlPictures::imageFromPicture(ImageId id, Size checked, std::span<const std::uint8_t> png) {
   auto recipe = std::make_shared<ImageRecipe>();
   recipe->png = std::make_shared<const std::vector<std::uint8_t>>(png.begin(), png.end());
-  recipe->decoded = recipe->stretched = {image->w, image->h};
-  recipe->height = image->h;
-  images_[id] = SdlImage{std::move(recipe), nullptr, {image->w, image->h}};
-  return true;
+  recipe->decoded = recipe->stretched = {checked.w, checked.h};
+  recipe->height = checked.h;
+  images_[id] = SdlImage{std::move(recipe), nullptr, {checked.w, checked.h}};
 }
 
 Size SdlPictures::imageSize(ImageId id) {

@@ -830,6 +830,18 @@ TYPED_TEST(PicturesContract, PicturesLoadedTogetherLandAsOneAfterTheOther) {
   EXPECT_FALSE(p.spriteExists(60));
   EXPECT_FALSE(p.spriteExists(61));
   EXPECT_TRUE(p.loadSprites({}).empty());
+
+  // Images decoded together, a damaged one among them, come out as decoded one by one.
+  std::vector<Pictures::ImageRequest> images;
+  for (int i = 0; i < 5; ++i) images.push_back({10 + i, pngs[static_cast<std::size_t>(i)]});
+  images.insert(images.begin() + 2, {20, garbage});
+  EXPECT_EQ(p.decodeImages(images), (std::vector<bool>{true, true, false, true, true, true}));
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(p.imageSize(10 + i), (Size{i + 1, 9 - i}));
+  }
+  EXPECT_EQ(p.imageSize(20), (Size{0, 0}));
+  EXPECT_TRUE(p.decodeImages({}).empty());
 }
 
 TYPED_TEST(PicturesContract, TextIsMeasuredAndDrawnToTheRightOfWhereItStarts) {
