@@ -177,7 +177,7 @@ void drawStudioSplash(Canvas& canvas, const GameFont& font) {
     }
     cairo_line_to(cr, ex + r, ey + r);
     cairo_close_path(cr);
-    setColour(cr, waves[i]);
+    setColour(cr, waves[static_cast<std::size_t>(i)]);
     cairo_fill(cr);
   }
   cairo_restore(cr);
@@ -254,7 +254,7 @@ void drawMenuBackground(Canvas& canvas) {
   for (int i = 0; i < 70; ++i) {
     const double x = scatter.range(20, w - 20);
     const double y = hillY(x, h - 150, near) + scatter.range(30, 140);
-    flowerDot(cr, x, y, scatter.range(4, 7), petals[i % petals.size()]);
+    flowerDot(cr, x, y, scatter.range(4, 7), petals[static_cast<std::size_t>(i) % petals.size()]);
   }
 }
 
@@ -381,7 +381,8 @@ void drawLevelMap(Canvas& canvas) {
     const double x = scatter.range(10, w - 10);
     const double y = scatter.range(10, h - 10);
     if (inCornerZone(x, y) || nearPath(x, y, 60)) continue;
-    flowerDot(cr, x, y, scatter.range(3, 5), petals[placed % petals.size()]);
+    flowerDot(cr, x, y, scatter.range(3, 5),
+              petals[static_cast<std::size_t>(placed) % petals.size()]);
     ++placed;
   }
 

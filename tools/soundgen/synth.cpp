@@ -216,9 +216,11 @@ Mix Mix::reverb(float roomSize, float damping) const {
   };
   std::array<Side, 2> sides;
   for (int s = 0; s < 2; ++s) {
-    for (std::size_t c = 0; c < 8; ++c) sides[s].combs[c].assign(combLengths[c] + s * spread, 0.0f);
+    Side& side = sides[static_cast<std::size_t>(s)];
+    for (std::size_t c = 0; c < 8; ++c)
+      side.combs[c].assign(static_cast<std::size_t>(combLengths[c] + s * spread), 0.0f);
     for (std::size_t a = 0; a < 4; ++a)
-      sides[s].allpasses[a].assign(allpassLengths[a] + s * spread, 0.0f);
+      side.allpasses[a].assign(static_cast<std::size_t>(allpassLengths[a] + s * spread), 0.0f);
   }
   auto run = [&](Side& side, float input) {
     float out = 0.0f;
@@ -266,10 +268,11 @@ Mix Mix::echo(double delaySeconds, float feedback) const {
       const long long from = i - d;
       if (!wraps_ && from < 0) continue;
       const std::size_t j = index(from);
+      const auto at = static_cast<std::size_t>(i);
       const float dry = (left_[j] + right_[j]) * 0.5f;
       // Repeats bounce left, then right, then left again.
-      wet.left_[i] = dry + feedback * wet.right_[j];
-      wet.right_[i] = feedback * wet.left_[j];
+      wet.left_[at] = dry + feedback * wet.right_[j];
+      wet.right_[at] = feedback * wet.left_[j];
     }
   }
   return wet;

@@ -202,20 +202,22 @@ Mix menuMusic() {
         }
       }
     } else if (here.section == B) {
-      constexpr std::array<int, 8> broken{0, 2, 1, 3, 2, 1, 3, 2};
+      constexpr std::array<std::size_t, 8> broken{0, 2, 1, 3, 2, 1, 3, 2};
       const auto notes = voicing(c, 55, 4);
       for (int e = 0; e < 8; ++e) {
         const double beat = b0 + e * 0.5;
-        electricPiano(band.room, {band.at(beat), band.length(0.9), notes[broken[e]],
-                                  0.4f * accent(beat), e % 2 ? 0.4f : -0.4f});
+        electricPiano(band.room,
+                      {band.at(beat), band.length(0.9), notes[broken[static_cast<std::size_t>(e)]],
+                       0.4f * accent(beat), e % 2 ? 0.4f : -0.4f});
       }
     } else {
-      constexpr std::array<int, 8> running{0, 1, 2, 3, 2, 3, 1, 2};
+      constexpr std::array<std::size_t, 8> running{0, 1, 2, 3, 2, 3, 1, 2};
       const auto notes = voicing(c, 53, 4);
       for (int e = 0; e < 8; ++e) {
         const double beat = b0 + e * 0.5;
-        electricPiano(band.room, {band.at(beat), band.length(0.45), notes[running[e]],
-                                  0.42f * accent(beat), -0.3f + 0.08f * e});
+        electricPiano(band.room, {band.at(beat), band.length(0.45),
+                                  notes[running[static_cast<std::size_t>(e)]], 0.42f * accent(beat),
+                                  -0.3f + 0.08f * static_cast<float>(e)});
       }
     }
     int k = 0;
@@ -245,9 +247,11 @@ Mix menuMusic() {
     for (int e = 0; e < 8; ++e) {
       const double beat = b0 + e * 0.5;
       if (here.section == B)
-        hiHat(band.tight, band.at(beat), e % 2 ? 0.5f : 0.25f, false, 0.4f, seedOf(3, u * 8 + e));
+        hiHat(band.tight, band.at(beat), e % 2 ? 0.5f : 0.25f, false, 0.4f,
+              seedOf(3, u * 8 + static_cast<std::uint32_t>(e)));
       else
-        shaker(band.tight, band.at(beat), e % 2 ? 0.9f : 0.55f, 0.45f, seedOf(1, u * 8 + e));
+        shaker(band.tight, band.at(beat), e % 2 ? 0.9f : 0.55f, 0.45f,
+               seedOf(1, u * 8 + static_cast<std::uint32_t>(e)));
     }
     if (here.section == A2) {
       woodBlock(band.tight, band.at(b0 + 1.0), 0.5f, 1700.0, -0.35f);
@@ -300,7 +304,7 @@ Mix marimbaMusic() {
                   {A2, verse},
                   {C, {"Em", "C", "Am", "B7", "Em", "C", "Am", "D7"}},
                   {A3, verse}}));
-  constexpr std::array<std::array<int, 8>, 3> patterns{
+  constexpr std::array<std::array<std::size_t, 8>, 3> patterns{
       {{0, 1, 2, 1, 3, 1, 2, 1}, {3, 2, 1, 2, 0, 2, 1, 2}, {0, 2, 1, 3, 0, 3, 2, 1}}};
   for (int bar = 0; bar < band.song.bars; ++bar) {
     const Bar& here = band.bars[static_cast<std::size_t>(bar)];
@@ -314,8 +318,9 @@ Mix marimbaMusic() {
       const auto notes = voicing(c, look == A3 ? 67 : 55, 4);
       for (int e = 0; e < 8; ++e) {
         const double beat = b0 + e * 0.5;
-        marimba(band.room, {band.at(beat), band.length(0.5), notes[pattern[e]],
-                            (look == A3 ? 0.38f : 0.5f) * accent(beat), -0.4f});
+        marimba(band.room,
+                {band.at(beat), band.length(0.5), notes[pattern[static_cast<std::size_t>(e)]],
+                 (look == A3 ? 0.38f : 0.5f) * accent(beat), -0.4f});
       }
       marimba(band.room, {band.at(b0), band.length(1.0), root - 12, 1.0f, 0.0f});
       marimba(band.room, {band.at(b0 + 1.5), band.length(0.5), root, 0.6f, 0.0f});
@@ -326,8 +331,9 @@ Mix marimbaMusic() {
         int j = 0;
         for (int note : voicing(c, 59, 3)) {
           pluck(band.room,
-                {band.at(b0 + off) + 0.007 * j, band.length(0.3), note, 0.4f, -0.5f + 0.2f * j},
-                seedOf(20, u * 16 + k * 4 + j), 0.5f);
+                {band.at(b0 + off) + 0.007 * j, band.length(0.3), note, 0.4f,
+                 -0.5f + 0.2f * static_cast<float>(j)},
+                seedOf(20, u * 16 + static_cast<std::uint32_t>(k * 4 + j)), 0.5f);
           ++j;
         }
         ++k;
@@ -356,7 +362,8 @@ Mix marimbaMusic() {
       snare(band.tight, band.at(b0 + 1.0), 0.3f, seedOf(21, u * 2));
       snare(band.tight, band.at(b0 + 3.0), 0.3f, seedOf(21, u * 2 + 1));
       for (int e = 0; e < 4; ++e)
-        hiHat(band.tight, band.at(b0 + e + 0.5), 0.45f, e == 3, 0.35f, seedOf(22, u * 4 + e));
+        hiHat(band.tight, band.at(b0 + e + 0.5), 0.45f, e == 3, 0.35f,
+              seedOf(22, u * 4 + static_cast<std::uint32_t>(e)));
     } else {
       woodBlock(band.tight, band.at(b0 + 1.0), 0.8f, 1250.0, 0.5f);
       woodBlock(band.tight, band.at(b0 + 3.0), 0.8f, 1250.0, 0.5f);
@@ -369,9 +376,11 @@ Mix marimbaMusic() {
     for (int e = 0; e < 8; ++e) {
       const double beat = b0 + e * 0.5;
       if (look == A3)
-        tambourine(band.tight, band.at(beat), e % 2 ? 0.8f : 0.5f, 0.4f, seedOf(24, u * 8 + e));
+        tambourine(band.tight, band.at(beat), e % 2 ? 0.8f : 0.5f, 0.4f,
+                   seedOf(24, u * 8 + static_cast<std::uint32_t>(e)));
       else if (look != B)
-        shaker(band.tight, band.at(beat), e % 2 ? 0.5f : 0.8f, -0.3f, seedOf(3, u * 8 + e));
+        shaker(band.tight, band.at(beat), e % 2 ? 0.5f : 0.8f, -0.3f,
+               seedOf(3, u * 8 + static_cast<std::uint32_t>(e)));
     }
   }
   const auto tune = melody(
@@ -474,7 +483,8 @@ Mix pizzicatoMusic() {
       int k = 0;
       for (int note : voicing(c, look == A2 ? 62 : 57, 3)) {
         pluck(band.room,
-              {band.at(b0 + beat) + 0.006 * k, band.length(0.35), note, 0.4f, -0.45f + 0.15f * k},
+              {band.at(b0 + beat) + 0.006 * k, band.length(0.35), note, 0.4f,
+               -0.45f + 0.15f * static_cast<float>(k)},
               seedOf(5, u * 16 + static_cast<std::uint32_t>(beat * 4 + k)), 0.4f);
         ++k;
       }
@@ -583,13 +593,15 @@ Mix synthPopMusic() {
     }
     if (look != C) {
       const auto notes = voicing(c, look == B ? 69 : 64, 4);
-      constexpr std::array<std::array<int, 8>, 2> patterns{
+      constexpr std::array<std::array<std::size_t, 8>, 2> patterns{
           {{0, 1, 2, 3, 2, 1, 2, 3}, {3, 2, 0, 1, 3, 2, 1, 0}}};
       const auto& pattern = patterns[look == A2 || look == B ? 1 : 0];
       for (int e = 0; e < 8; ++e) {
         const double beat = b0 + e * 0.5;
-        pluck(arp, {band.at(beat), band.length(0.3), notes[pattern[e]], 0.45f * accent(beat), 0.0f},
-              seedOf(8, u * 8 + e), 0.95f);
+        pluck(arp,
+              {band.at(beat), band.length(0.3), notes[pattern[static_cast<std::size_t>(e)]],
+               0.45f * accent(beat), 0.0f},
+              seedOf(8, u * 8 + static_cast<std::uint32_t>(e)), 0.95f);
       }
     }
     const int root = bassNote(c, 33);
@@ -597,7 +609,7 @@ Mix synthPopMusic() {
       bass(band.tight, {band.at(b0), band.length(3.6), root, 0.6f, 0.0f}, 0.4f);
       if (here.inSection >= 4) {
         for (int beat = 0; beat < 4; ++beat)
-          kick(band.tight, band.at(b0 + beat), 0.3f + 0.05f * beat);
+          kick(band.tight, band.at(b0 + beat), 0.3f + 0.05f * static_cast<float>(beat));
       }
       continue;
     }
@@ -615,7 +627,7 @@ Mix synthPopMusic() {
       clap(band.tight, band.at(b0 + 2.0), 0.6f, seedOf(10, u * 2));
       for (int e = 0; e < 8; ++e)
         hiHat(band.tight, band.at(b0 + e * 0.5), e % 2 ? 0.5f : 0.3f, false, 0.35f,
-              seedOf(9, u * 8 + e));
+              seedOf(9, u * 8 + static_cast<std::uint32_t>(e)));
       continue;
     }
     for (int beat = 0; beat < 4; ++beat) {
@@ -630,7 +642,7 @@ Mix synthPopMusic() {
     if (look == A3) {
       for (int e = 0; e < 8; ++e)
         shaker(band.tight, band.at(b0 + e * 0.5), e % 2 ? 0.8f : 0.5f, -0.4f,
-               seedOf(11, u * 8 + e));
+               seedOf(11, u * 8 + static_cast<std::uint32_t>(e)));
     }
   }
   const auto tune = melody(
@@ -689,10 +701,11 @@ Mix resultMusic() {
       if (here.section == B && !down && at != 3.5) continue;
       const auto notes = voicing(c, 60, 4);
       for (int k = 0; k < 4; ++k) {
-        const int note = notes[down ? k : 3 - k];  // up-strokes start from the top string
+        // Up-strokes start from the top string.
+        const int note = notes[static_cast<std::size_t>(down ? k : 3 - k)];
         pluck(band.room,
               {band.at(b0 + at) + 0.011 * k, band.length(0.45), note, down ? 0.45f : 0.3f,
-               -0.5f + 0.25f * k},
+               -0.5f + 0.25f * static_cast<float>(k)},
               seedOf(11, u * 64 + static_cast<std::uint32_t>(s * 4 + k)), 0.6f);
       }
       ++s;
@@ -709,9 +722,10 @@ Mix resultMusic() {
     for (int e = 0; e < 8; ++e) {
       if (here.section == B)
         hiHat(band.tight, band.at(b0 + e * 0.5), e % 2 ? 0.45f : 0.25f, false, 0.4f,
-              seedOf(14, u * 8 + e));
+              seedOf(14, u * 8 + static_cast<std::uint32_t>(e)));
       else
-        shaker(band.tight, band.at(b0 + e * 0.5), e % 2 ? 0.8f : 0.5f, 0.5f, seedOf(13, u * 8 + e));
+        shaker(band.tight, band.at(b0 + e * 0.5), e % 2 ? 0.8f : 0.5f, 0.5f,
+               seedOf(13, u * 8 + static_cast<std::uint32_t>(e)));
     }
   }
   playMelody(band,
@@ -747,7 +761,8 @@ Mix completionMusic() {
       for (auto [at, len] : {std::pair{0.0, 0.6}, {1.5, 0.4}, {2.0, 1.6}}) {
         int k = 0;
         for (int note : voicing(c, 57, 3)) {
-          brass(band.room, {band.at(b0 + at), band.length(len), note, 0.55f, -0.5f + 0.5f * k});
+          brass(band.room, {band.at(b0 + at), band.length(len), note, 0.55f,
+                            -0.5f + 0.5f * static_cast<float>(k)});
           ++k;
         }
       }
@@ -777,7 +792,8 @@ Mix completionMusic() {
     kick(band.tight, band.at(b0 + 2.0), 0.5f);
     for (int e = 0; e < 8; ++e) {
       tambourine(band.tight, band.at(b0 + e * 0.5), e % 2 ? 0.9f : 0.6f,
-                 here.section == B ? -0.45f : 0.45f, seedOf(16, u * 8 + e));
+                 here.section == B ? -0.45f : 0.45f,
+                 seedOf(16, u * 8 + static_cast<std::uint32_t>(e)));
     }
     if (here.inSection % 4 == 0) hiHat(band.tight, band.at(b0), 0.9f, true, -0.4f, seedOf(17, u));
   }
