@@ -36,7 +36,7 @@ struct ScreenRow {
   // but the slide shows the main menu's), how they are built into sprites and placed, how the
   // highlight follows the pointer, what a click on button n does (the click effect has already
   // played), and the panel's picture.
-  std::optional<ScreenState> menu;
+  std::optional<ScreenState> menu = std::nullopt;
   void (*build)(Game&) = nullptr;
   HoverRule hover = HoverRule::None;
   void (*action)(Game&, int button) = nullptr;

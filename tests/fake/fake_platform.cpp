@@ -15,8 +15,10 @@ namespace {
 
 std::size_t codePoints(const std::string& s) {
   std::size_t n = 0;
-  for (unsigned char c : s)
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
     if ((c & 0xC0) != 0x80) ++n;
+  }
   return n;
 }
 

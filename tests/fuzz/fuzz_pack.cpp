@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t tried = 0;
     for (const PackEntry& e : pack->entries()) {
       if (++tried > 32) break;
-      pack->extract(e.name, small);
+      // Never more than the buffer holds.
+      if (auto n = pack->extract(e.name, small); n && *n > small.size()) __builtin_trap();
       // A buffer of exactly the claimed size reaches the decoder for entries that fit it.
       if (e.unpackedSize > 0 && e.unpackedSize <= (1 << 20)) {
         large.assign(static_cast<std::size_t>(e.unpackedSize), 0);

@@ -35,7 +35,8 @@ LevelButton& record(TestGame& t, int k) {
 // Level states as the progress file's digits, level 1 first.
 void setStates(TestGame& t, const std::string& digits) {
   for (int k = 1; k <= 12; ++k)
-    t.game.progress.setLevelState(k, static_cast<LevelState>(digits[k - 1] - '0'));
+    t.game.progress.setLevelState(
+        k, static_cast<LevelState>(digits[static_cast<std::size_t>(k - 1)] - '0'));
 }
 
 std::string states(TestGame& t) {

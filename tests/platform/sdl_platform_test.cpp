@@ -38,7 +38,8 @@ Bytes pngOf(int w, int h, const std::vector<Rgba>& pixels) {
     auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
     for (int x = 0; x < w; ++x) {
       const Rgba& p = pixels[static_cast<std::size_t>(y * w + x)];
-      for (int c = 0; c < 4; ++c) row[x * 4 + c] = static_cast<std::uint8_t>(p[c]);
+      for (std::size_t c = 0; c < 4; ++c)
+        row[x * 4 + static_cast<int>(c)] = static_cast<std::uint8_t>(p[c]);
     }
   }
   Bytes out(static_cast<std::size_t>(w * h * 4 + 4096));
@@ -116,7 +117,7 @@ class SdlPlatformTest : public ::testing::Test {
   void redraw() { frame.reset(); }
 
   static void expectNear(Rgba got, Rgba want, int tolerance = 2) {
-    for (int c = 0; c < 3; ++c) {
+    for (std::size_t c = 0; c < 3; ++c) {
       EXPECT_NEAR(got[c], want[c], tolerance)
           << "channel " << c << " of (" << got[0] << "," << got[1] << "," << got[2] << ")";
     }

@@ -137,7 +137,7 @@ class Pixels {
     if (!rgba) throw std::runtime_error("cannot convert " + path);
     width_ = rgba->w;
     height_ = rgba->h;
-    data_.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    data_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
     for (int y = 0; y < height_; ++y) {
       const auto* row = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch;
       std::copy(row, row + width_ * 4, data_.begin() + static_cast<std::ptrdiff_t>(y) * width_ * 4);
@@ -146,7 +146,9 @@ class Pixels {
   int width() const { return width_; }
   int height() const { return height_; }
   Rgba at(int x, int y) const {
-    const auto* p = &data_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    const auto* p = &data_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                            static_cast<std::size_t>(x)) *
+                           4];
     return {p[0], p[1], p[2], p[3]};
   }
 
@@ -282,7 +284,7 @@ TEST_F(PicturesTest, TileFacesDifferInShapeAndColourAndFromTheBack) {
         const bool ink = c.a > 200 &&
                          (std::abs(c.r - 250) + std::abs(c.g - 245) + std::abs(c.b - 235)) > 90 &&
                          x > 6 && x < grid - 6 && y > 6 && y < grid - 6;
-        face.mask[y * grid + x] = ink;
+        face.mask[static_cast<std::size_t>(y * grid + x)] = ink;
         if (ink) {
           face.r += c.r;
           face.g += c.g;

@@ -44,8 +44,8 @@ std::optional<StreamFormat> vorbisFormat(const std::vector<std::uint8_t>& bytes)
   if (bytes.size() < packet + 16) return {};
   const std::uint8_t* p = bytes.data() + packet;
   if (p[0] != 1 || !std::equal(p + 1, p + 7, "vorbis")) return {};
-  const std::uint32_t rate =
-      p[12] | p[13] << 8 | p[14] << 16 | static_cast<std::uint32_t>(p[15]) << 24;
+  const std::uint32_t rate = std::uint32_t{p[12]} | std::uint32_t{p[13]} << 8 |
+                             std::uint32_t{p[14]} << 16 | static_cast<std::uint32_t>(p[15]) << 24;
   return StreamFormat{p[11], rate};
 }
 

@@ -26,8 +26,8 @@ class Expected {
     const Size main = pic("mainmenu.png");
     const Size button = pic("button.png");
     const Size logo = pic("logo.png");
-    mainPanelWidth =
-        static_cast<float>(H / 2.0 * static_cast<double>(main.w) / static_cast<double>(main.h));
+    mainPanelWidth = static_cast<float>(static_cast<double>(H) / 2.0 * static_cast<double>(main.w) /
+                                        static_cast<double>(main.h));
     const float scale = mainPanelWidth / 1.8f;
     bw = roundEven(scale);
     bh = roundEven(static_cast<double>(scale) * static_cast<double>(button.h) /

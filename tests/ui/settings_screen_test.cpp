@@ -385,10 +385,11 @@ TEST(SettingsRows, ALanguagesImagesAreDrawnWhenTheRowFirstShowsIt) {
   auto drawn = [&] {
     std::size_t n = 0;
     for (std::size_t i = 0; i < list.size(); ++i)
-      n += std::count_if(t.fake.texts.begin(), t.fake.texts.end(), [&](const TextCall& c) {
-        return (c.sprite == rows[i].idle || c.sprite == rows[i].hover) &&
-               c.text == upperCaseName(list[i].name);
-      });
+      n += static_cast<std::size_t>(
+          std::count_if(t.fake.texts.begin(), t.fake.texts.end(), [&](const TextCall& c) {
+            return (c.sprite == rows[i].idle || c.sprite == rows[i].hover) &&
+                   c.text == upperCaseName(list[i].name);
+          }));
     return n;
   };
   for (std::size_t i = 0; i < rows.size(); ++i) {
