@@ -19,10 +19,17 @@ void SdlEvents::listen(std::function<void(const SDL_Event&)> handler) {
   listeners_.push_back(std::move(handler));
 }
 
-void SdlEvents::drain() {
+void SdlEvents::drain(bool fresh) {
   if (!up_) return;
+  constexpr Uint64 FrameMs = 16;
+  const Uint64 now = SDL_GetTicks64();
+  if (fresh || !pumped_ || now - lastPumpMs_ >= FrameMs) {
+    SDL_PumpEvents();
+    pumped_ = true;
+    lastPumpMs_ = now;
+  }
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     for (const auto& listener : listeners_) listener(e);
   }
 }

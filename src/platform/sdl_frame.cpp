@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/sdl_events.h"
 #include "platform/sdl_video.h"
 
 namespace tilvora {
@@ -232,6 +233,7 @@ void SdlVideo::checkAgainstWholeFrame(const std::vector<std::uint32_t>& before) 
 }
 
 void SdlVideo::present() {
+  pump_.framePresented();
   if (!renderer_) return;
   pictures_.nextFrame();
   if (frame_.empty()) {

@@ -123,8 +123,8 @@ std::vector<KeyPress> SdlInput::takeKeyPresses() {
 InputSnapshot SdlInput::readInput() {
   InputSnapshot in;
   if (!events_.up()) return in;
-  events_
-      .drain();  // also opens and closes controllers plugged in or pulled out since the last look
+  // Fresh: also opens and closes controllers plugged in or pulled out since the last look.
+  events_.drain(true);
   int dx = 0, dy = 0;
   SDL_GetRelativeMouseState(&dx, &dy);  // read even when released, so nothing piles up
   if (pointerCaptured_) {
