@@ -9,9 +9,9 @@
 #include <atomic>
 #include <cstring>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
+
+#include "platform/sdl_helper_threads.h"
 
 namespace tilvora {
 
@@ -359,18 +359,10 @@ std::vector<bool> SdlSounds::loadSounds(std::span<const SoundRequest> requests) 
   };
   // This thread decodes too: the helpers make up the rest of the cores, never more threads
   // than there are streams.
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t helpers = std::min(cores, requests.size()) - 1;
-  std::vector<std::thread> threads;
-  for (std::size_t t = 0; t < helpers; ++t) {
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the ones running share the work
-    }
+  {
+    const HelperThreads helpers(requests.size(), work);
+    work();
   }
-  work();
-  for (std::thread& t : threads) t.join();
 
   std::vector<bool> results;
   for (std::size_t i = 0; i < requests.size(); ++i) {

@@ -6,9 +6,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 
+#include "platform/sdl_helper_threads.h"
 #include "platform/sdl_pictures.h"
 
 namespace tilvora {
@@ -84,23 +83,16 @@ class Decodes {
 std::vector<bool> SdlPictures::loadSprites(std::span<const SpriteRequest> requests) {
   if (!renderer_ || requests.size() < 2) return Pictures::loadSprites(requests);
   Decodes decodes(requests);
-  // The calling thread decodes too: the helpers make up the rest of the cores.
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t helpers = std::min(cores, requests.size()) - 1;
-  std::vector<std::thread> threads;
-  for (std::size_t t = 0; t < helpers; ++t) {
-    try {
-      threads.emplace_back([&decodes] { decodes.help(); });
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the ones running share the work
-    }
-  }
   std::vector<bool> results;
   results.reserve(requests.size());
-  for (std::size_t i = 0; i < requests.size(); ++i)
-    results.push_back(
-        spriteFromPicture(requests[i].id, decodes.take(i), requests[i].png, requests[i].withAlpha));
-  for (std::thread& t : threads) t.join();
+  {
+    // The calling thread decodes too, while it waits: the helpers make up the rest of the cores.
+    const HelperThreads helpers(requests.size(), [&decodes] { decodes.help(); });
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      results.push_back(spriteFromPicture(requests[i].id, decodes.take(i), requests[i].png,
+                                          requests[i].withAlpha));
+    }
+  }
   return results;
 }
 
@@ -117,18 +109,10 @@ std::vector<bool> SdlPictures::decodeImages(std::span<const ImageRequest> reques
         checked[i] = Size{picture->w, picture->h};
     }
   };
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t helpers = std::min(cores, requests.size()) - 1;
-  std::vector<std::thread> threads;
-  for (std::size_t t = 0; t < helpers; ++t) {
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the ones running share the work
-    }
+  {
+    const HelperThreads helpers(requests.size(), work);
+    work();
   }
-  work();
-  for (std::thread& t : threads) t.join();
   std::vector<bool> results;
   results.reserve(requests.size());
   for (std::size_t i = 0; i < requests.size(); ++i) {
