@@ -207,34 +207,14 @@ walk() {
   grep -q $'^Music:\t\tOFF$' "$log" || fail "music was not switched off at $size"
 }
 
-# 16:9, 4:3, 5:4 and a small 16:10; each has layouts and backgrounds of its own. REDRAW_JOBS=2
-# walks the sizes in two processes side by side (each with an X server, a game folder and a home
-# of its own); by default one walks them in turn, as two checked games at once on two busy cores
-# slowed frames until key presses were lost. REDRAW_SIZES picks sizes to walk here, in turn.
-ALL_SIZES="1280x720 1024x768 640x512 800x500"
-REDRAW_JOBS=${REDRAW_JOBS:-1}
-if [[ -z "${REDRAW_SIZES:-}" ]] && ((REDRAW_JOBS > 1)); then
-  _test_tmp
-  read -r -a all <<<"$ALL_SIZES"
-  pids=()
-  for ((j = 0; j < REDRAW_JOBS; j++)); do
-    group=""
-    for ((i = j; i < ${#all[@]}; i += REDRAW_JOBS)); do group+=" ${all[i]}"; done
-    [[ -n "$group" ]] || continue
-    REDRAW_SIZES=$group bash "$0" >"$TEST_TMP/walk-$j.out" 2>&1 &
-    pids+=($!)
-  done
-  on_exit 'kill -TERM "${pids[@]}" 2>/dev/null'
-  failed=0
-  for ((j = 0; j < ${#pids[@]}; j++)); do
-    wait "${pids[j]}" || failed=1
-    cat "$TEST_TMP/walk-$j.out"
-  done
-  pids=()
-  ((failed == 0)) || fail "partial redraws differ from whole ones, or a walk failed (above)"
-  echo "redraw: partial redraws match whole ones at every size"
-  exit 0
-fi
+# 16:9, 4:3, 5:4 and a small 16:10; each has layouts and backgrounds of its own. Each size is a
+# part that ctest runs as a test of its own (an X server, a game folder and a home each):
+# `test_redraw.sh SIZE...` walks the sizes given, in turn, and no argument all of them.
+XVFB_PARTS="1280x720 1024x768 640x512 800x500"
+SIZES=${*:-$XVFB_PARTS}
+for size in $SIZES; do
+  [[ " $XVFB_PARTS " == *" $size "* ]] || { echo "FAIL: no size $size (the sizes: $XVFB_PARTS)" >&2; exit 2; }
+done
 
 make_game_dir
 shots="$TEST_TMP/shots"
@@ -244,32 +224,17 @@ reported=""
 # A walk that stops half way still shows what the check found so far.
 on_exit '[[ -n $reported ]] || grep "^Redraw check" "$TEST_TMP/game.out" >&2'
 
-for size in ${REDRAW_SIZES:-$ALL_SIZES}; do
+for size in $SIZES; do
   W=${size%x*}
   H=${size#*x}
   # The main menu's panel and level 1's board (4 x 2) on a full screen of W x H, from the
   # pictures' sizes and the layout rules.
-  eval "$(python3 - "$ASSETS" "$W" "$H" <<'PY'
-import struct, sys
-assets, W, H = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-def size(name):
-    with open(f"{assets}/{name}", "rb") as f:
-        return struct.unpack(">II", f.read(24)[16:24])
-f32 = lambda v: struct.unpack("f", struct.pack("f", v))[0]
-mw, mh = size("mainmenu.png")
-lw, lh = size("logo.png")
-mpw = f32(H / 2.0 * mw / mh)
-logo_h = round(W / 100.0 * 25 * lh / lw)
-cx, cy = W // 4, (H - logo_h) // 2 + logo_h
-panel_h = H // 2
-panel_x, panel_y = cx - round(mpw) // 2, cy - panel_h // 2
-margin = panel_x + round(mpw) * 8 // 100
-print(f'MAIN_BEIGE="{margin} {cy}"')
-print(f'MAIN_BEIGE_LOW="{margin} {panel_y + panel_h * 9 // 10}"')
-bw, bh = size("button.png")
-scale = f32(mpw / f32(1.8))
-button_w, button_h = round(scale), round(scale * bh / bw)
-print(f'START_FACE="{cx - button_w * 35 // 100} {panel_y + panel_h * 200 // 1162 + button_h // 2}"')
+  eval "$(layout_py "$ASSETS" "$W" "$H" <<'PY'
+from layout import Layout
+L = Layout.from_argv()
+W, H = L.W, L.H
+print(L.main_menu_points())
+print(f'START_FACE="{L.cx - L.button_w * 35 // 100} {L.start_y}"')
 ratio = f"{W / H:.2f}"
 if ratio == "1.50":
     tile = (H * 721 // 960) // 6; cy = H * 498 // 960
