@@ -54,10 +54,13 @@ escape() {
   sleep "$ESCAPE_HOLD"
 }
 
-# keys NAME...: one press each, in order (the game serves one a frame, in the order they came).
+# keys NAME...: one press each, in order (the game serves one a frame, in the order they came),
+# all from one xdotool: starting one takes a fifth of a second or more, twice a key.
 keys() {
   local k
-  for k in "$@"; do key "$k"; done
+  local -a chain=()
+  for k in "$@"; do chain+=(keydown "$k" sleep "$INPUT_HOLD" keyup "$k" sleep "$INPUT_HOLD"); done
+  xdotool "${chain[@]}"
 }
 
 # A few checked frames on the screen just reached.
@@ -69,7 +72,7 @@ press_until() {
   local message=$1 name=$2 try
   shift 2
   for try in 1 2 3; do
-    key "$name"
+    keys "$name"
     wait_until 8 "$@" && return 0
   done
   fail "$message at $size"
@@ -110,6 +113,23 @@ both() {
   "$5" "$(face_of "$shot" "$1" "$2")" && "$5" "$(face_of "$shot" "$3" "$4")"
 }
 
+# pair_gone C R C R: the matched pair has left the board: neither tile shows its back or the face
+# it was turned with ($seen_face), and neither has changed since the last look ($last_blocks; a
+# fading tile changes every frame).
+pair_gone() {
+  local shot blocks
+  sleep 0.3
+  shot=$(snap pair)
+  blocks="$(face_of "$shot" "$1" "$2")|$(face_of "$shot" "$3" "$4")"
+  local previous=$last_blocks
+  last_blocks=$blocks
+  [[ "$blocks" == "$previous" ]] || return 1
+  local block
+  for block in "${blocks%|*}" "${blocks#*|}"; do
+    ! alike "$back" "$block" && ! alike "$seen_face" "$block" || return 1
+  done
+}
+
 # Turns the tile with the focus and the one a key away, and sees them turned; a mismatch is then
 # turned back after 82 frames, a match leaves the board. Succeeds once a mismatch was turned back.
 turn_pair() {
@@ -119,7 +139,11 @@ turn_pair() {
     fail "tiles ($c1, $r1) and ($c2, $r2) were not turned at $size" || return 2
   shot=$(snap turned)
   if alike "$(face_of "$shot" "$c1" "$r1")" "$(face_of "$shot" "$c2" "$r2")"; then
-    sleep 2 # a pair: it fades away
+    # A pair: it fades away, and no tile turns until it has gone.
+    seen_face=$(face_of "$shot" "$c1" "$r1")
+    last_blocks=""
+    wait_until 60 pair_gone "$c1" "$r1" "$c2" "$r2" ||
+      fail "tiles ($c1, $r1) and ($c2, $r2) did not leave the board at $size" || return 2
     return 1
   fi
   wait_until 60 both "$c1" "$r1" "$c2" "$r2" face_down ||
@@ -134,12 +158,12 @@ walk() {
   linger
 
   press_until "no focus shown on the main menu" Down start_focused
-  key Return # the level select
+  keys Return # the level select
   linger 1.5 # its arrow moves
   escape     # back to the main menu
-  key Return # START again: the focus is back on it
+  keys Return # START again: the focus is back on it
   linger
-  key Return # level 1, the first open one
+  keys Return # level 1, the first open one
   wait_until 60 board_in_play || fail "level 1 was not dealt at $size"
   back=$(face_of "$shots/dealt.bmp" 1 0)
 
@@ -147,7 +171,7 @@ walk() {
   local turned=1
   turn_pair 0 0 Right 1 0 || turned=$?
   if ((turned == 1)); then
-    key Down
+    keys Down
     turn_pair 1 1 Left 0 1 || turned=$?
   fi
   ((turned != 2)) || return 1
@@ -163,12 +187,12 @@ walk() {
   escape # the pause menu
   keys Tab Tab Return # QUIT
   linger
-  key Return # YES: the level is left for the main menu
+  keys Return # YES: the level is left for the main menu
   linger
 
   keys Tab Return # SETTINGS
   linger
-  key Right # the next language
+  keys Right # the next language
   linger
   keys Tab Right # music off
   linger
@@ -176,14 +200,14 @@ walk() {
   linger
   keys Tab Return # SETTINGS
   linger
-  key Right # the next language again, not kept:
+  keys Right # the next language again, not kept:
   linger
   escape
   linger
 
   keys Tab Tab Return # HELP
   linger
-  key Return # BACK
+  keys Return # BACK
   linger
   keys Tab Tab Tab Return # CREDITS
   linger
@@ -196,7 +220,7 @@ walk() {
   linger
   keys Tab Tab Tab Tab Return # QUIT
   linger
-  key Return # YES
+  keys Return # YES
   local status
   status=$(wait_for_exit 60)
   [[ "$status" == 0 ]] || fail "the game ended with status $status at $size"
