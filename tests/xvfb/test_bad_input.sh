@@ -263,7 +263,9 @@ put_user_file() {
 
 damage points "$PRISTINE/Tilvora.data" >"$TEST_TMP/points"
 while read -r point offset; do
-  if [[ "$point" == cut-* ]]; then in_part pack-cuts || continue; else in_part pack-flips || continue; fi
+  part=pack-flips
+  if [[ "$point" == cut-* ]]; then part=pack-cuts; fi
+  in_part "$part" || continue
   new_case
   rm "$CASE_GAME/Tilvora.data"
   if [[ "$point" == cut-* ]]; then
