@@ -113,41 +113,45 @@ both() {
   "$5" "$(face_of "$shot" "$1" "$2")" && "$5" "$(face_of "$shot" "$3" "$4")"
 }
 
-# pair_gone C R C R: the matched pair has left the board: neither tile shows its back or the face
-# it was turned with ($seen_face), and neither has changed since the last look ($last_blocks; a
-# fading tile changes every frame).
-pair_gone() {
-  local shot blocks
+# pair_settled C R C R: the pair on show is over: both tiles face down again (a mismatch; sets
+# PAIR_END=back), or both gone from the board (a match; PAIR_END=gone): neither shows its back or
+# the face it was turned with ($seen_faces), and neither has changed since the last look
+# ($last_blocks; a fading tile changes every frame).
+pair_settled() {
+  local shot a b
   sleep 0.3
   shot=$(snap pair)
-  blocks="$(face_of "$shot" "$1" "$2")|$(face_of "$shot" "$3" "$4")"
+  a=$(face_of "$shot" "$1" "$2")
+  b=$(face_of "$shot" "$3" "$4")
+  if face_down "$a" && face_down "$b"; then
+    PAIR_END=back
+    return 0
+  fi
   local previous=$last_blocks
-  last_blocks=$blocks
-  [[ "$blocks" == "$previous" ]] || return 1
-  local block
-  for block in "${blocks%|*}" "${blocks#*|}"; do
-    ! alike "$back" "$block" && ! alike "$seen_face" "$block" || return 1
-  done
+  last_blocks="$a|$b"
+  [[ "$last_blocks" == "$previous" ]] || return 1
+  if face_down "$a" || face_down "$b" || alike "${seen_faces%|*}" "$a" ||
+    alike "${seen_faces#*|}" "$b"; then
+    return 1
+  fi
+  PAIR_END=gone
 }
 
 # Turns the tile with the focus and the one a key away, and sees them turned; a mismatch is then
-# turned back after 82 frames, a match leaves the board. Succeeds once a mismatch was turned back.
+# turned back after 82 frames, a match fades away and leaves the board, and no tile turns before
+# either has happened. Succeeds once a mismatch was turned back; returns 1 after a match.
 turn_pair() {
   local c1=$1 r1=$2 way=$3 c2=$4 r2=$5 shot
   keys Return "$way" Return
   wait_until 30 both "$c1" "$r1" "$c2" "$r2" face_up ||
     fail "tiles ($c1, $r1) and ($c2, $r2) were not turned at $size" || return 2
   shot=$(snap turned)
-  if alike "$(face_of "$shot" "$c1" "$r1")" "$(face_of "$shot" "$c2" "$r2")"; then
-    # A pair: it fades away, and no tile turns until it has gone.
-    seen_face=$(face_of "$shot" "$c1" "$r1")
-    last_blocks=""
-    wait_until 60 pair_gone "$c1" "$r1" "$c2" "$r2" ||
-      fail "tiles ($c1, $r1) and ($c2, $r2) did not leave the board at $size" || return 2
-    return 1
-  fi
-  wait_until 60 both "$c1" "$r1" "$c2" "$r2" face_down ||
-    fail "tiles ($c1, $r1) and ($c2, $r2) were not turned back at $size" || return 2
+  seen_faces="$(face_of "$shot" "$c1" "$r1")|$(face_of "$shot" "$c2" "$r2")"
+  last_blocks=""
+  PAIR_END=""
+  wait_until 60 pair_settled "$c1" "$r1" "$c2" "$r2" ||
+    fail "tiles ($c1, $r1) and ($c2, $r2) were neither turned back nor gone at $size" || return 2
+  [[ "$PAIR_END" == back ]] || return 1
 }
 
 walk() {
