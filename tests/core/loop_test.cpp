@@ -1,9 +1,9 @@
-// Whole-game tests of start-up, the frame loop, window events and the end of the program.
+// Whole-game tests of the frame loop, window events, a lost display and the end of the program.
+// Start-up is in startup_test.cpp, the fatal reports in fatal_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <sstream>
 
 #include "assets/sound_loader.h"
 #include "fake/test_game.h"
@@ -21,136 +21,9 @@ void PrintTo(SoundStatus s, std::ostream* os) {
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream ss(text);
-  for (std::string line; std::getline(ss, line);) out.push_back(line);
-  return out;
-}
-
 // A file of the game's file system (the fake's memory), or "(no file)".
 std::string readFile(const TestGame& t, const std::string& path) {
   return t.fake.fileText(path).value_or("(no file)");
-}
-
-TEST(StartUp, WritesTheLogHeaderAndEveryLoadLineInOrder) {
-  TestGame t;
-  t.fake.environmentValues["LANG"] = "en_GB.UTF-8";
-  ASSERT_TRUE(t.start());
-  const auto log = lines(t.logText());
-  ASSERT_GT(log.size(), 40u);
-  const std::string user = t.userDir().string() + "/";
-  const std::vector<std::string> head = {"Tilvora",
-                                         t.game.paths.logDate,
-                                         "",
-                                         "[SYSTEM DETAILS]",
-                                         "CPU Name:\t\tFake CPU",
-                                         "Total CPU cores:\t\t2",
-                                         "Available CPU cores:\t\t2",
-                                         "Total physical memory:\t\t1073741824",
-                                         "Free physical memory:\t\t536870912",
-                                         "Number of desktops:\t\t1",
-                                         "Operating system:\t\t2000",
-                                         "",
-                                         "[GAME DETAILS]",
-                                         "Title:\t\tTilvora",
-                                         "Family:\t\tGlimmet Games",
-                                         "Version:\t\t1.0.0.0",
-                                         "Directory:\t\tbrackwyn game studio/Tilvora",
-                                         "Bit:\t\t(x64)",
-                                         "",
-                                         "[CODE SUBSYSTEMS]",
-                                         "Language:\t\t2.0",
-                                         "Log:\t\t1.2",
-                                         "",
-                                         "[PATHS]",
-                                         "GameDir:\t\t" + t.game.paths.gameDir,
-                                         "UserDir:\t\t" + user,
-                                         "SaveTo:\t\t" + user,
-                                         "",
-                                         "[INITIAL SETTINGS]",
-                                         "Language:\t\ten_GB",
-                                         "GameScreen:\t\tFullscreen",
-                                         "Music:\t\tOn",
-                                         "ScreenMode:\t\t1",
-                                         "",
-                                         "[AVAILABLE LANGUAGES]"};
-  ASSERT_GE(log.size(), head.size());
-  for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(log[i], head[i]) << "line " << i + 1;
-  // The platform's local date names the file and stands in its second line.
-  EXPECT_EQ(t.game.paths.logDate, "2026-12-14--11-48-20");
-  EXPECT_TRUE(t.fake.exists(t.userDir() / "Log 2026-12-14--11-48-20.log"));
-
-  auto at = [&](const std::string& line) {
-    auto it = std::find(log.begin(), log.end(), line);
-    return it == log.end() ? -1 : static_cast<int>(it - log.begin());
-  };
-  const std::vector<std::string> order = {"[STARTING GAME]",
-                                          "Load language (en_GB):\t\tOK",
-                                          "InitSprite:\t\tOK",
-                                          "InitKeyboard:\t\tOK",
-                                          "InitMouse:\t\tOK",
-                                          "InitSound:\t\tOK",
-                                          "ScreenWidth:\t\t1920",
-                                          "ScreenHeight:\t\t1080",
-                                          "Load asset (TitanOne-Regular.ttf):\t\tOK",
-                                          "Load asset (music0.ogg):\t\tOK",
-                                          "Load asset (ui_menu_popup_02.ogg):\t\tOK",
-                                          "Opening screen (Fullscreen):\t\tOK",
-                                          "Screenwidth:\t\t1920",
-                                          "Screenheight:\t\t1080",
-                                          "AspectRatio:\t\t3",
-                                          "AspectRatio:  16:9",
-                                          "Load asset (bgs):\t\tOK",
-                                          "Load asset (menuback):\t\tOK",
-                                          "Load asset (levelselect):\t\tOK",
-                                          "Load asset (ingame):\t\tOK",
-                                          "Load asset (shadow.png):\t\tOK",
-                                          "Load asset (back.png):\t\tOK",
-                                          "Load asset (tiles):\t\tOK",
-                                          "TileSize: \t\t138"};
-  int previous = -1;
-  for (const auto& line : order) {
-    const int pos = at(line);
-    EXPECT_GT(pos, previous) << line;
-    previous = std::max(previous, pos);
-  }
-  EXPECT_EQ(std::count(log.begin(), log.end(), "Load asset (tiles):\t\tOK"), 20);
-  EXPECT_EQ(std::count(log.begin(), log.end(), "AspectRatio:  16:9"), 2);
-  EXPECT_EQ(log.back(), "TileSize: \t\t138");
-}
-
-TEST(StartUp, WithoutSlashLogThereIsNoLogFile) {
-  for (auto args : {std::vector<std::string>{}, {"/log"}, {"-x", "/LOG"}}) {
-    TestGameOptions o;
-    o.args = args;
-    TestGame t(o);
-    ASSERT_TRUE(t.start());
-    EXPECT_EQ(t.logText(), "");
-    EXPECT_FALSE(t.game.log.on());
-  }
-}
-
-TEST(StartUp, SettingsBesideTheGameKeepEverythingThere) {
-  TestGame t;
-  t.fake.environmentValues["LANG"] = "de_DE.UTF-8";
-  t.fake.putFile(t.gameDir / "Tilvora.prefs", "[Settings]\nMusic = 0\n");
-  ASSERT_TRUE(t.start());
-  EXPECT_EQ(t.game.paths.saveTo, t.game.paths.gameDir);
-  EXPECT_EQ(t.game.settings.music.stored(), 0);
-  EXPECT_EQ(t.game.settings.language, "en_GB");  // empty there: not taken from LANG
-  EXPECT_FALSE(t.fake.exists(t.userDir()));
-}
-
-TEST(StartUp, OutOfRangeModeAndSizeFallBackInsteadOfEndingTheGame) {
-  TestGameOptions o;
-  o.settingsFile = "[Settings]\nGameScreen = 7\nResolution = 42\n";
-  TestGame t(o);
-  ASSERT_TRUE(t.start());
-  EXPECT_TRUE(t.fake.screenIsOpen);
-  EXPECT_EQ(t.fake.openMode, ScreenMode::Fullscreen);
-  EXPECT_EQ(t.game.settings.resolution.value, 1);
-  EXPECT_NE(t.logText().find("GameScreen:\t\tFullscreen\n"), std::string::npos);
 }
 
 TEST(Loop, SplashThenSlideThenMainMenuInFrame126) {
@@ -547,43 +420,6 @@ TEST(Loop, F2WritesAScreenshotIntoSaveTo) {
   EXPECT_NE(t.logText().find("Saving screenshot:\t\tOK\n"), std::string::npos);
 }
 
-TEST(Fatal, MissingDataPackEndsWithTheAssetReportAndSavesNothing) {
-  TestGameOptions o;
-  o.withDataPack = false;
-  TestGame t(o);
-  EXPECT_FALSE(t.start());
-  EXPECT_TRUE(t.fatal);
-  ASSERT_EQ(t.fake.messageBoxes.size(), 1u);
-  EXPECT_EQ(t.fake.messageBoxes[0].first, "Tilvora::" + t.game.text("tErrorERROR"));
-  EXPECT_EQ(t.fake.messageBoxes[0].second, t.game.text("tErrorASSET"));
-  EXPECT_FALSE(t.game.text("tErrorASSET").empty());
-  const auto log = lines(t.logText());
-  EXPECT_EQ(log.back(), "Load asset (font):\t\tFAILED");
-  EXPECT_NE(std::find(log.begin(), log.end(), "InitSound:\t\tOK"), log.end());
-  EXPECT_FALSE(t.fake.exists(t.userDir() / "Tilvora.prefs"));
-  EXPECT_TRUE(t.fake.shutDown);
-}
-
-TEST(Fatal, SubsystemAndScreenFailures) {
-  {
-    TestGame t;
-    t.fake.failMouse = true;
-    EXPECT_FALSE(t.start());
-    ASSERT_EQ(t.fake.messageBoxes.size(), 1u);
-    EXPECT_EQ(t.fake.messageBoxes[0].second, t.game.text("tErrorSUBSYSTEM") + "  : Mouse");
-    const auto log = lines(t.logText());
-    EXPECT_EQ(log.back(), "InitMouse:\t\tFAILED");
-  }
-  {
-    TestGame t;
-    t.fake.failScreen = true;
-    EXPECT_FALSE(t.start());
-    ASSERT_EQ(t.fake.messageBoxes.size(), 1u);
-    EXPECT_EQ(t.fake.messageBoxes[0].second, t.game.text("tErrorSCREEN"));
-    EXPECT_EQ(lines(t.logText()).back(), "Opening screen (Fullscreen):\t\tFAILED");
-  }
-}
-
 // A display that goes away (X server killed, remote session dropped) ends the run as a quit
 // request would: the settings, then the progress, are saved by the handler the platform runs just
 // before it exits. After the normal end, or once a fatal report has begun, nothing more is saved.
@@ -647,51 +483,6 @@ TEST(DisplayLost, SavesAsAQuitRequestDoesButNeverAfterTheEnd) {
               "\xEF\xBB\xBF\n; Tilvora Preferences\n[Settings]\nLanguage = en_GB\nMusic = 0\n"
               "GameScreen = 0\nResolution = 1\nSounds = 1\nMusicVolume = 60\nCompleted = 0\n");
     EXPECT_EQ(readFile(t, scores), "1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
-  }
-}
-
-// The splash and the play screen start with their background at the top edge, drawn opaque over
-// the whole screen; on screens taller than the picture its bottom row reaches down to the bottom
-// edge, so nothing of an earlier frame (or of the pointer) stays below it.
-TEST(Layout, TopAlignedBackgroundsCoverTallScreensToTheBottom) {
-  const Size sizes[] = {{1280, 768},  {1024, 600},  {1600, 1024}, {1360, 768},
-                        {1920, 1080}, {1366, 1024}, {1280, 1024}};
-  for (const Size screen : sizes) {
-    SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h));
-    TestGameOptions o;
-    o.monitorWidth = screen.w;
-    o.monitorHeight = screen.h;
-    TestGame t(o);
-    ASSERT_TRUE(t.start());
-    t.frame();
-    ASSERT_EQ(t.game.screen.state, ScreenState::Splash);
-    const auto covers = [&](SpriteId background) {
-      ASSERT_FALSE(t.fake.draws.empty());
-      const DrawCall& first = t.fake.draws.front();
-      EXPECT_EQ(first.sprite, background);
-      EXPECT_EQ(first.x, 0);
-      EXPECT_EQ(first.y, 0);
-      EXPECT_EQ(first.mode, DrawMode::Opaque);
-      EXPECT_EQ(first.zoom.w, screen.w);
-      EXPECT_GE(first.zoom.h, screen.h);
-    };
-    covers(slot::Splash);
-    ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
-    setUpLevel(t.game, 1, true);
-    ASSERT_TRUE(t.runUntil(ScreenState::Playing));
-    covers(slot::PlayBackground);
-  }
-}
-
-TEST(Layout, ScreenShapesWithoutPicturesOfTheirOwnStillPlay) {
-  for (auto [w, h] : {std::pair<i64, i64>{2560, 1080}, {4096, 2160}, {1024, 600}}) {
-    TestGameOptions o;
-    o.monitorWidth = w;
-    o.monitorHeight = h;
-    TestGame t(o);
-    ASSERT_TRUE(t.start()) << w << "x" << h;
-    EXPECT_GT(t.game.layout.tileSize, 0) << w << "x" << h;
-    EXPECT_TRUE(t.fake.spriteExists(7)) << w << "x" << h;
   }
 }
 

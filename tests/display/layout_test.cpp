@@ -1,11 +1,15 @@
-// layout_test.cpp -- aspect classes, layout values and per-class pictures.
+// layout_test.cpp -- aspect classes, layout values and per-class pictures; then the whole game
+// on screens of shapes that have pictures of their own and shapes that have none.
 #include "display/layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "core/screen_setup.h"
+#include "fake/test_game.h"
+#include "ui/play_screen.h"
 
 namespace tilvora {
 namespace {
@@ -154,6 +158,51 @@ TEST(Layout, PicturesAndLabelsPerClass) {
   }
   EXPECT_EQ(aspectLabelLine(Ratio17x9), "AspectRatio:  17:9");
   EXPECT_EQ(aspectLabelLine(Ratio21x9), "");
+}
+
+// The splash and the play screen start with their background at the top edge, drawn opaque over
+// the whole screen; on screens taller than the picture its bottom row reaches down to the bottom
+// edge, so nothing of an earlier frame (or of the pointer) stays below it.
+TEST(Layout, TopAlignedBackgroundsCoverTallScreensToTheBottom) {
+  const Size sizes[] = {{1280, 768},  {1024, 600},  {1600, 1024}, {1360, 768},
+                        {1920, 1080}, {1366, 1024}, {1280, 1024}};
+  for (const Size screen : sizes) {
+    SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h));
+    TestGameOptions o;
+    o.monitorWidth = screen.w;
+    o.monitorHeight = screen.h;
+    TestGame t(o);
+    ASSERT_TRUE(t.start());
+    t.frame();
+    ASSERT_EQ(t.game.screen.state, ScreenState::Splash);
+    const auto covers = [&](SpriteId background) {
+      ASSERT_FALSE(t.fake.draws.empty());
+      const DrawCall& first = t.fake.draws.front();
+      EXPECT_EQ(first.sprite, background);
+      EXPECT_EQ(first.x, 0);
+      EXPECT_EQ(first.y, 0);
+      EXPECT_EQ(first.mode, DrawMode::Opaque);
+      EXPECT_EQ(first.zoom.w, screen.w);
+      EXPECT_GE(first.zoom.h, screen.h);
+    };
+    covers(slot::Splash);
+    ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+    setUpLevel(t.game, 1, true);
+    ASSERT_TRUE(t.runUntil(ScreenState::Playing));
+    covers(slot::PlayBackground);
+  }
+}
+
+TEST(Layout, ScreenShapesWithoutPicturesOfTheirOwnStillPlay) {
+  for (auto [w, h] : {std::pair<i64, i64>{2560, 1080}, {4096, 2160}, {1024, 600}}) {
+    TestGameOptions o;
+    o.monitorWidth = w;
+    o.monitorHeight = h;
+    TestGame t(o);
+    ASSERT_TRUE(t.start()) << w << "x" << h;
+    EXPECT_GT(t.game.layout.tileSize, 0) << w << "x" << h;
+    EXPECT_TRUE(t.fake.spriteExists(7)) << w << "x" << h;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 # Every helper waits with a timeout; none sleeps longer than a few frames. Failures print a
 # message on stderr and return non-zero, so `set -e` scripts stop at the first one.
 
+# This folder: layout.py lives beside this file.
+TILVORA_XVFB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 XVFB_PID=""
 GAME_PID=""
 TEST_TMP=""
@@ -297,6 +299,12 @@ wait_face_down() {
   fail "tiles $1 and $2 were not turned face down"
 }
 
+# layout_py [ARGS] <<'PY' ... PY: Python read from stdin, with the layout rules of layout.py at
+# hand (`from layout import Layout`); ARGS are its sys.argv[1:].
+layout_py() {
+  PYTHONPATH="$TILVORA_XVFB_DIR${PYTHONPATH:+:$PYTHONPATH}" python3 - "$@"
+}
+
 # The main menu's panel colour.
 PANEL_BEIGE="234,221,199"
 
@@ -305,25 +313,8 @@ PANEL_BEIGE="234,221,199"
 # its left margin and near its bottom.
 main_menu_points() {
   local points
-  points=$(python3 - "${TILVORA_BUILD_DIR:-}/generated/assets" "$1" "$2" <<'PY'
-import struct, sys
-assets, W, H = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-def size(name):
-    with open(f"{assets}/{name}", "rb") as f:
-        return struct.unpack(">II", f.read(24)[16:24])
-f32 = lambda v: struct.unpack("f", struct.pack("f", v))[0]
-mw, mh = size("mainmenu.png")
-lw, lh = size("logo.png")
-mpw = f32(H / 2.0 * mw / mh)
-logo_h = round(W / 100.0 * 25 * lh / lw)
-cx, cy = W // 4, (H - logo_h) // 2 + logo_h
-panel_h = H // 2
-panel_x, panel_y = cx - round(mpw) // 2, cy - panel_h // 2
-margin = panel_x + round(mpw) * 8 // 100
-print(f'MAIN_BEIGE="{margin} {cy}"')
-print(f'MAIN_BEIGE_LOW="{margin} {panel_y + panel_h * 9 // 10}"')
-PY
-  ) || fail "cannot place the main menu on $1 x $2" || return 1
+  points=$(python3 "$TILVORA_XVFB_DIR/layout.py" "${TILVORA_BUILD_DIR:-}/generated/assets" "$1" "$2" \
+    main-menu-points) || fail "cannot place the main menu on $1 x $2" || return 1
   eval "$points"
 }
 

@@ -4,8 +4,20 @@
 # the middle of saving. Every case gets a game folder and a home of its own and checks the
 # outcome (the designed fallback or message box, the exit status) and the files afterwards. The
 # table of outcomes is printed at the end.
+#
+# The cases fall into parts that ctest runs as tests of their own, side by side (one X server,
+# game folder and home each): `test_bad_input.sh PART` runs one part, no argument all of them.
 set -euo pipefail
+XVFB_PARTS="pack-cuts pack-flips languages user-files homes saving kills"
+PART=${1:-}
+if [[ -n "$PART" && " $XVFB_PARTS " != *" $PART "* ]]; then
+  echo "FAIL: no part \"$PART\" (the parts: $XVFB_PARTS)" >&2
+  exit 2
+fi
 source "$TILVORA_TEST_LIB"
+
+# in_part NAME: the cases of part NAME run in this run.
+in_part() { [[ -z "$PART" || "$PART" == "$1" ]]; }
 
 # A small screen and the software renderer keep every run short; a run ends by itself after a
 # few frames.
@@ -251,6 +263,9 @@ put_user_file() {
 
 damage points "$PRISTINE/Tilvora.data" >"$TEST_TMP/points"
 while read -r point offset; do
+  part=pack-flips
+  if [[ "$point" == cut-* ]]; then part=pack-cuts; fi
+  in_part "$part" || continue
   new_case
   rm "$CASE_GAME/Tilvora.data"
   if [[ "$point" == cut-* ]]; then
@@ -271,6 +286,7 @@ done <"$TEST_TMP/points"
 # Random flips: either the report or a normal run, never a crash, a hang or half a save.
 size=$(stat -c %s "$PRISTINE/Tilvora.data")
 for seed in 1 2; do
+  in_part pack-flips || break
   new_case
   rm "$CASE_GAME/Tilvora.data"
   offset=$(((seed * 2654435761) % size))
@@ -285,48 +301,50 @@ done
 english_listed() { listed_languages | grep -qx English; }
 english_loaded() { log_has $'Load language (en_GB):\t\tOK'; }
 
-new_case
-rm "$CASE_GAME/Tilvora.languages"
-damage huge-entry "$PRISTINE/Tilvora.languages" "$CASE_GAME/Tilvora.languages"
-play /LOG
-expect "the game runs and saves" ran_and_saved
-expect "the languages listed" english_listed
-expect "English loaded" english_loaded
-expect "less than 600 MB held" test "$PEAK" -lt 614400
-done_case "languages: a 600 MB entry" "(peak $((PEAK / 1024)) MB)"
+if in_part languages; then
+  new_case
+  rm "$CASE_GAME/Tilvora.languages"
+  damage huge-entry "$PRISTINE/Tilvora.languages" "$CASE_GAME/Tilvora.languages"
+  play /LOG
+  expect "the game runs and saves" ran_and_saved
+  expect "the languages listed" english_listed
+  expect "English loaded" english_loaded
+  expect "less than 600 MB held" test "$PEAK" -lt 614400
+  done_case "languages: a 600 MB entry" "(peak $((PEAK / 1024)) MB)"
 
-new_case
-rm "$CASE_GAME/Tilvora.languages"
-damage hostile "$PRISTINE/Tilvora.languages" "$CASE_GAME/Tilvora.languages"
-play /LOG
-expect "the game runs and saves" ran_and_saved
-expect "English loaded from the first en_GB entry" english_loaded
-expect "only the shipped languages and the nameless noise listed" \
-  test "$(listed_languages | sort | tr '\n' '|')" == \
-  "$(printf '%s\n' '' Deutsch English 'Español' 'Français' Italiano Nederlands \
-    'Português (Brasil)' Svenska | sort | tr '\n' '|')"
-expect "nothing written beside the game" no_file "$CASE_DIR/escape.language"
-expect "nothing written at the root" no_file /absolute.language
-done_case "languages: hostile entries" "(peak $((PEAK / 1024)) MB)"
+  new_case
+  rm "$CASE_GAME/Tilvora.languages"
+  damage hostile "$PRISTINE/Tilvora.languages" "$CASE_GAME/Tilvora.languages"
+  play /LOG
+  expect "the game runs and saves" ran_and_saved
+  expect "English loaded from the first en_GB entry" english_loaded
+  expect "only the shipped languages and the nameless noise listed" \
+    test "$(listed_languages | sort | tr '\n' '|')" == \
+    "$(printf '%s\n' '' Deutsch English 'Español' 'Français' Italiano Nederlands \
+      'Português (Brasil)' Svenska | sort | tr '\n' '|')"
+  expect "nothing written beside the game" no_file "$CASE_DIR/escape.language"
+  expect "nothing written at the root" no_file /absolute.language
+  done_case "languages: hostile entries" "(peak $((PEAK / 1024)) MB)"
 
-new_case
-rm "$CASE_GAME/Tilvora.languages"
-damage many "$PRISTINE/Tilvora.languages" "$CASE_GAME/Tilvora.languages"
-play /LOG
-expect "the game runs and saves" ran_and_saved
-expect "256 languages listed" test "$(listed_languages | wc -l)" -eq 256
-expect "the rest said to be left out" log_has $'Languages left out:\t\t9744'
-expect "English loaded" english_loaded
-done_case "languages: 10000 of them" "(peak $((PEAK / 1024)) MB)"
+  new_case
+  rm "$CASE_GAME/Tilvora.languages"
+  damage many "$PRISTINE/Tilvora.languages" "$CASE_GAME/Tilvora.languages"
+  play /LOG
+  expect "the game runs and saves" ran_and_saved
+  expect "256 languages listed" test "$(listed_languages | wc -l)" -eq 256
+  expect "the rest said to be left out" log_has $'Languages left out:\t\t9744'
+  expect "English loaded" english_loaded
+  done_case "languages: 10000 of them" "(peak $((PEAK / 1024)) MB)"
 
-new_case
-rm "$CASE_GAME/Tilvora.languages"
-damage directory "$CASE_GAME/Tilvora.languages"
-play /LOG
-expect "the game runs and saves" ran_and_saved
-expect "no language listed" test -z "$(listed_languages)"
-expect "the load failed" log_has $'Load language (en_GB):\t\tFAILED'
-done_case "languages: 2 million entries" "(peak $((PEAK / 1024)) MB)"
+  new_case
+  rm "$CASE_GAME/Tilvora.languages"
+  damage directory "$CASE_GAME/Tilvora.languages"
+  play /LOG
+  expect "the game runs and saves" ran_and_saved
+  expect "no language listed" test -z "$(listed_languages)"
+  expect "the load failed" log_has $'Load language (en_GB):\t\tFAILED'
+  done_case "languages: 2 million entries" "(peak $((PEAK / 1024)) MB)"
+fi
 
 # --- settings and progress (both files damaged alike in one run) ---
 
@@ -344,121 +362,127 @@ read_and_saved_again() {
     [[ "$(cat "$USERDIR/Tilvora.scores")" == "$(good Tilvora.scores)" ]]
 }
 
-new_case
-put_user_file Tilvora.prefs "$good_prefs"
-head -c $((2 << 20)) /dev/zero | tr '\0' 'x' | fold -w 1000 | sed 's/^/; /' >>"$USERDIR/Tilvora.prefs"
-put_user_file Tilvora.scores "$good_scores"
-head -c $((1 << 20)) /dev/urandom >>"$USERDIR/Tilvora.scores"
-play /LOG
-expect "the game runs and saves" ran_and_saved
-expect "what they held read and saved again" read_and_saved_again
-done_case "huge: 2 MiB comment, 1 MiB junk"
+if in_part user-files; then
+  new_case
+  put_user_file Tilvora.prefs "$good_prefs"
+  head -c $((2 << 20)) /dev/zero | tr '\0' 'x' | fold -w 1000 | sed 's/^/; /' >>"$USERDIR/Tilvora.prefs"
+  put_user_file Tilvora.scores "$good_scores"
+  head -c $((1 << 20)) /dev/urandom >>"$USERDIR/Tilvora.scores"
+  play /LOG
+  expect "the game runs and saves" ran_and_saved
+  expect "what they held read and saved again" read_and_saved_again
+  done_case "huge: 2 MiB comment, 1 MiB junk"
 
-new_case
-mkdir -p "$USERDIR"
-for f in "${both[@]}"; do head -c 5000 /dev/urandom >"$USERDIR/$f"; done
-play /LOG
-expect "the game runs and saves" ran_and_saved
-done_case "binary: 5000 random bytes"
+  new_case
+  mkdir -p "$USERDIR"
+  for f in "${both[@]}"; do head -c 5000 /dev/urandom >"$USERDIR/$f"; done
+  play /LOG
+  expect "the game runs and saves" ran_and_saved
+  done_case "binary: 5000 random bytes"
 
-new_case
-mkdir -p "$USERDIR/Tilvora.prefs/inside"
-ln -s /dev/zero "$USERDIR/Tilvora.scores"
-play /LOG
-expect "the game runs" status_is 0
-expect "no box" no_box
-expect "the folder left alone" test -d "$USERDIR/Tilvora.prefs/inside"
-expect "the link left alone" test "$(readlink "$USERDIR/Tilvora.scores")" == /dev/zero
-expect "the log says so" kept_with_log_line
-done_case "a folder, a link to /dev/zero"
+  new_case
+  mkdir -p "$USERDIR/Tilvora.prefs/inside"
+  ln -s /dev/zero "$USERDIR/Tilvora.scores"
+  play /LOG
+  expect "the game runs" status_is 0
+  expect "no box" no_box
+  expect "the folder left alone" test -d "$USERDIR/Tilvora.prefs/inside"
+  expect "the link left alone" test "$(readlink "$USERDIR/Tilvora.scores")" == /dev/zero
+  expect "the log says so" kept_with_log_line
+  done_case "a folder, a link to /dev/zero"
 
-new_case
-mkdir -p "$USERDIR"
-for f in "${both[@]}"; do
-  good "$f" >"$CASE_DIR/$f.elsewhere"
-  ln -s "$CASE_DIR/$f.elsewhere" "$USERDIR/$f"
-done
-play /LOG
-expect "the game runs and saves" ran_and_saved
-expect "read through the links, saved as files" read_and_saved_again
-expect "the links replaced, not written through" test ! -L "$USERDIR/Tilvora.prefs" -a ! -L "$USERDIR/Tilvora.scores"
-expect "what they pointed at untouched" test "$(cat "$CASE_DIR/Tilvora.prefs.elsewhere")" == "$(good Tilvora.prefs)"
-done_case "a link to a good file"
+  new_case
+  mkdir -p "$USERDIR"
+  for f in "${both[@]}"; do
+    good "$f" >"$CASE_DIR/$f.elsewhere"
+    ln -s "$CASE_DIR/$f.elsewhere" "$USERDIR/$f"
+  done
+  play /LOG
+  expect "the game runs and saves" ran_and_saved
+  expect "read through the links, saved as files" read_and_saved_again
+  expect "the links replaced, not written through" test ! -L "$USERDIR/Tilvora.prefs" -a ! -L "$USERDIR/Tilvora.scores"
+  expect "what they pointed at untouched" test "$(cat "$CASE_DIR/Tilvora.prefs.elsewhere")" == "$(good Tilvora.prefs)"
+  done_case "a link to a good file"
 
-new_case
-for f in "${both[@]}"; do put_user_file "$f" "$(good "$f")"; done
-as_nobody
-chmod 000 "$USERDIR/Tilvora.prefs"
-chmod 444 "$USERDIR/Tilvora.scores"
-play /LOG
-expect "the game runs" status_is 0
-expect "no box" no_box
-expect "the settings keep mode 000" mode_is 0 "$USERDIR/Tilvora.prefs"
-expect "the progress keeps mode 444" mode_is 444 "$USERDIR/Tilvora.scores"
-chmod u+r "$USERDIR/Tilvora.prefs"
-for f in "${both[@]}"; do
-  expect "$f untouched" test "$(cat "$USERDIR/$f")" == "$(good "$f")"
-done
-expect "the log says so of the unreadable one" \
-  log_has $'Not saved (file unreadable):\t\t'"$USERDIR/Tilvora.prefs"
-done_case "modes 000 and 444 (ordinary user)"
+  new_case
+  for f in "${both[@]}"; do put_user_file "$f" "$(good "$f")"; done
+  as_nobody
+  chmod 000 "$USERDIR/Tilvora.prefs"
+  chmod 444 "$USERDIR/Tilvora.scores"
+  play /LOG
+  expect "the game runs" status_is 0
+  expect "no box" no_box
+  expect "the settings keep mode 000" mode_is 0 "$USERDIR/Tilvora.prefs"
+  expect "the progress keeps mode 444" mode_is 444 "$USERDIR/Tilvora.scores"
+  chmod u+r "$USERDIR/Tilvora.prefs"
+  for f in "${both[@]}"; do
+    expect "$f untouched" test "$(cat "$USERDIR/$f")" == "$(good "$f")"
+  done
+  expect "the log says so of the unreadable one" \
+    log_has $'Not saved (file unreadable):\t\t'"$USERDIR/Tilvora.prefs"
+  done_case "modes 000 and 444 (ordinary user)"
+fi
 
 # --- homes ---
 
-new_case
-printf 'a file\n' >"$CASE_DIR/home-file"
-CASE_HOME="$CASE_DIR/home-file"
-play /LOG
-expect "the game runs" status_is 0
-expect "the file untouched" test "$(cat "$CASE_DIR/home-file")" == "a file"
-expect "nothing made beside it" test "$(ls -A "$CASE_DIR" | tr '\n' ' ')" == "game home home-file runtime "
-expect "it says it saves nothing" grep -q 'saves nothing' "$TEST_TMP/game.out"
-done_case "HOME is a file"
-
-new_case
-CASE_HOME="$CASE_DIR/missing/deep/home"
-play /LOG
-expect "the game runs" status_is 0
-expect "no home made" no_file "$CASE_DIR/missing"
-expect "it says it saves nothing" grep -q 'saves nothing' "$TEST_TMP/game.out"
-done_case "HOME does not exist"
-
-# Only nobody has no home of its own to fall back on.
-if ((EUID == 0)); then
+if in_part homes; then
   new_case
-  as_nobody
-  CASE_HOME=""
+  printf 'a file\n' >"$CASE_DIR/home-file"
+  CASE_HOME="$CASE_DIR/home-file"
   play /LOG
   expect "the game runs" status_is 0
-  expect "nothing made in the working folder" test "$(ls -A "$CASE_GAME" | wc -l)" -eq 3
+  expect "the file untouched" test "$(cat "$CASE_DIR/home-file")" == "a file"
+  expect "nothing made beside it" test "$(ls -A "$CASE_DIR" | tr '\n' ' ')" == "game home home-file runtime "
   expect "it says it saves nothing" grep -q 'saves nothing' "$TEST_TMP/game.out"
-  done_case "HOME empty (as nobody, no home)"
+  done_case "HOME is a file"
+
+  new_case
+  CASE_HOME="$CASE_DIR/missing/deep/home"
+  play /LOG
+  expect "the game runs" status_is 0
+  expect "no home made" no_file "$CASE_DIR/missing"
+  expect "it says it saves nothing" grep -q 'saves nothing' "$TEST_TMP/game.out"
+  done_case "HOME does not exist"
+
+  # Only nobody has no home of its own to fall back on.
+  if ((EUID == 0)); then
+    new_case
+    as_nobody
+    CASE_HOME=""
+    play /LOG
+    expect "the game runs" status_is 0
+    expect "nothing made in the working folder" test "$(ls -A "$CASE_GAME" | wc -l)" -eq 3
+    expect "it says it saves nothing" grep -q 'saves nothing' "$TEST_TMP/game.out"
+    done_case "HOME empty (as nobody, no home)"
+  fi
 fi
 
 # --- files the game writes: the log never follows a planted link; new files take the umask and
 # replaced ones keep their mode; leftovers of killed saves go at the next start ---
 
-new_case
-put_user_file Tilvora.prefs "$good_prefs"
-chmod 640 "$USERDIR/Tilvora.prefs"
-for name in .Tilvora.prefs.a1B2c3 .Tilvora.scores.ZZ9zz9 .Tilvora.prefs.a1B2c .Tilvora.prefs.notes; do
-  printf 'half' >"$USERDIR/$name"
-done
-printf 'precious\n' >"$CASE_DIR/victim"
-now=$(date +%s)
-for s in $(seq 0 60); do
-  ln -s "$CASE_DIR/victim" "$USERDIR/Log $(date -d "@$((now + s))" +%Y-%m-%d--%H-%M-%S).log"
-done
-CASE_UMASK=077
-play /LOG
-expect "the game runs and saves" ran_and_saved
-expect "the link's target untouched" test "$(cat "$CASE_DIR/victim")" == precious
-expect "no log through a link" test -z "$(log_of_case)"
-expect "the replaced settings keep 640" mode_is 640 "$USERDIR/Tilvora.prefs"
-expect "the new progress takes the umask" mode_is 600 "$USERDIR/Tilvora.scores"
-expect "the leftovers are gone" test ! -e "$USERDIR/.Tilvora.prefs.a1B2c3" -a ! -e "$USERDIR/.Tilvora.scores.ZZ9zz9"
-expect "other names stay" test -e "$USERDIR/.Tilvora.prefs.a1B2c" -a -e "$USERDIR/.Tilvora.prefs.notes"
-done_case "log links, umask 077, leftovers"
+if in_part saving; then
+  new_case
+  put_user_file Tilvora.prefs "$good_prefs"
+  chmod 640 "$USERDIR/Tilvora.prefs"
+  for name in .Tilvora.prefs.a1B2c3 .Tilvora.scores.ZZ9zz9 .Tilvora.prefs.a1B2c .Tilvora.prefs.notes; do
+    printf 'half' >"$USERDIR/$name"
+  done
+  printf 'precious\n' >"$CASE_DIR/victim"
+  now=$(date +%s)
+  for s in $(seq 0 60); do
+    ln -s "$CASE_DIR/victim" "$USERDIR/Log $(date -d "@$((now + s))" +%Y-%m-%d--%H-%M-%S).log"
+  done
+  CASE_UMASK=077
+  play /LOG
+  expect "the game runs and saves" ran_and_saved
+  expect "the link's target untouched" test "$(cat "$CASE_DIR/victim")" == precious
+  expect "no log through a link" test -z "$(log_of_case)"
+  expect "the replaced settings keep 640" mode_is 640 "$USERDIR/Tilvora.prefs"
+  expect "the new progress takes the umask" mode_is 600 "$USERDIR/Tilvora.scores"
+  expect "the leftovers are gone" test ! -e "$USERDIR/.Tilvora.prefs.a1B2c3" -a ! -e "$USERDIR/.Tilvora.scores.ZZ9zz9"
+  expect "other names stay" test -e "$USERDIR/.Tilvora.prefs.a1B2c" -a -e "$USERDIR/.Tilvora.prefs.notes"
+  done_case "log links, umask 077, leftovers"
+fi
 
 # --- a hang-up ends the game like a window close: settings and progress saved ---
 
@@ -471,59 +495,64 @@ start_case_game() {
 started() { log_has_prefix 'TileSize: '; }
 log_has_prefix() { local log; log=$(log_of_case) && [[ -n "$log" ]] && grep -q "^$1" "$log"; }
 
-new_case
-start_case_game /LOG
-wait_until 90 started || true
-kill -HUP "$GAME_PID"
-watch_game 30
-expect "a normal end" status_is 0
-expect "settings and progress saved" ran_and_saved
-done_case "SIGHUP"
+if in_part saving; then
+  new_case
+  start_case_game /LOG
+  wait_until 90 started || true
+  kill -HUP "$GAME_PID"
+  watch_game 30
+  expect "a normal end" status_is 0
+  expect "settings and progress saved" ran_and_saved
+  done_case "SIGHUP"
+fi
 
 # --- kills while saving: the files are always the old or the new complete content ---
 
-new_case
-old_prefs='\xEF\xBB\xBF\n; old\n[Settings]\nMusicVolume = 37\n'
-old_scores='2\n2\n2\n1\n0\n0\n0\n0\n0\n0\n0\n0\n'
-put_user_file Tilvora.prefs "$old_prefs"
-put_user_file Tilvora.scores "$old_scores"
-cp "$USERDIR/Tilvora.prefs" "$CASE_DIR/old.prefs"
-cp "$USERDIR/Tilvora.scores" "$CASE_DIR/old.scores"
-play
-cp "$USERDIR/Tilvora.prefs" "$CASE_DIR/new.prefs"
-cp "$USERDIR/Tilvora.scores" "$CASE_DIR/new.scores"
-expect "a clean run rewrites the settings" test "$(cat "$CASE_DIR/new.prefs")" != "$(cat "$CASE_DIR/old.prefs")"
-rounds=10 olds=0 news=0 leftovers=0
-for round in $(seq 1 $rounds); do
-  cp "$CASE_DIR/old.prefs" "$USERDIR/Tilvora.prefs"
-  cp "$CASE_DIR/old.scores" "$USERDIR/Tilvora.scores"
-  start_case_game /LOG
-  # The game saves in the frame after a termination request; the kill follows the request a
-  # little later each round, from before the first file is written to after the last.
-  wait_until 90 started || true
-  kill -TERM "$GAME_PID"
-  sleep "$(printf '0.%03d' $((round * 3)))"
-  kill -KILL "$GAME_PID" 2>/dev/null || true
-  watch_game 10
-  for f in prefs scores; do
-    if same_file "$USERDIR/Tilvora.$f" "$CASE_DIR/old.$f"; then
-      olds=$((olds + 1))
-    elif same_file "$USERDIR/Tilvora.$f" "$CASE_DIR/new.$f"; then
-      news=$((news + 1))
-    else
-      NOTES+=("NOT: Tilvora.$f old or new in round $round")
-    fi
+if in_part kills; then
+  new_case
+  old_prefs='\xEF\xBB\xBF\n; old\n[Settings]\nMusicVolume = 37\n'
+  old_scores='2\n2\n2\n1\n0\n0\n0\n0\n0\n0\n0\n0\n'
+  put_user_file Tilvora.prefs "$old_prefs"
+  put_user_file Tilvora.scores "$old_scores"
+  cp "$USERDIR/Tilvora.prefs" "$CASE_DIR/old.prefs"
+  cp "$USERDIR/Tilvora.scores" "$CASE_DIR/old.scores"
+  play
+  cp "$USERDIR/Tilvora.prefs" "$CASE_DIR/new.prefs"
+  cp "$USERDIR/Tilvora.scores" "$CASE_DIR/new.scores"
+  expect "a clean run rewrites the settings" test "$(cat "$CASE_DIR/new.prefs")" != "$(cat "$CASE_DIR/old.prefs")"
+  rounds=10 olds=0 news=0 leftovers=0
+  for round in $(seq 1 $rounds); do
+    cp "$CASE_DIR/old.prefs" "$USERDIR/Tilvora.prefs"
+    cp "$CASE_DIR/old.scores" "$USERDIR/Tilvora.scores"
+    start_case_game /LOG
+    # The game saves in the frame after a termination request; the kill follows the request a
+    # little later each round, from before the first file is written to after the last.
+    wait_until 90 started || true
+    kill -TERM "$GAME_PID"
+    sleep "$(printf '0.%03d' $((round * 3)))"
+    kill -KILL "$GAME_PID" 2>/dev/null || true
+    watch_game 10
+    for f in prefs scores; do
+      if same_file "$USERDIR/Tilvora.$f" "$CASE_DIR/old.$f"; then
+        olds=$((olds + 1))
+      elif same_file "$USERDIR/Tilvora.$f" "$CASE_DIR/new.$f"; then
+        news=$((news + 1))
+      else
+        NOTES+=("NOT: Tilvora.$f old or new in round $round")
+      fi
+    done
+    rm -f "$USERDIR"/Log*
+    if ls -A "$USERDIR" | grep -q '^\.Tilvora\.'; then leftovers=$((leftovers + 1)); fi
   done
-  rm -f "$USERDIR"/Log*
-  if ls -A "$USERDIR" | grep -q '^\.Tilvora\.'; then leftovers=$((leftovers + 1)); fi
-done
-# Whatever the kills left behind goes at the next start.
-play
-expect "no leftovers after the next start" test -z "$(ls -A "$USERDIR" | grep '^\.Tilvora\.' || true)"
-done_case "SIGKILL around saving x$rounds" "(files: $olds old, $news new; $leftovers rounds left temporaries)"
+  # Whatever the kills left behind goes at the next start.
+  play
+  expect "no leftovers after the next start" test -z "$(ls -A "$USERDIR" | grep '^\.Tilvora\.' || true)"
+  done_case "SIGKILL around saving x$rounds" "(files: $olds old, $news new; $leftovers rounds left temporaries)"
+fi
 
+((CASES > 0)) || fail "part $PART has no case"
 echo
-echo "Bad input, case by case:"
+echo "Bad input${PART:+ ($PART)}, case by case:"
 printf '%s\n' "${RESULTS[@]}"
 ((FAILED == 0)) || fail "$FAILED of $CASES cases went wrong"
 echo "bad input: OK"

@@ -20,41 +20,19 @@ stop_xvfb() {
 # on its face away from the caption, a spot of open grass on the map's top right, and the twelve
 # level buttons (left top right bottom, one level a line, in LEVELS).
 positions() {
-  python3 - "$ASSETS" "$W" "$H" <<'PY'
-import struct, sys
-assets, W, H = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-def size(name):
-    with open(f"{assets}/{name}", "rb") as f:
-        return struct.unpack(">II", f.read(24)[16:24])
-f32 = lambda v: struct.unpack("f", struct.pack("f", v))[0]
-mw, mh = size("mainmenu.png")
-bw, bh = size("button.png")
-lw, lh = size("logo.png")
-mpw = f32(H / 2.0 * mw / mh)
-scale = f32(mpw / f32(1.8))
-button_w, button_h = round(scale), round(scale * bh / bw)
-logo_h = round(W / 100.0 * 25 * lh / lw)
-cx, cy = W // 4, (H - logo_h) // 2 + logo_h
-panel_y = cy - (H // 2) // 2
-start_y = panel_y + (H // 2) * 200 // 1162 + button_h // 2
-print(f'START="{cx} {start_y}"')
-print(f'START_FACE="{cx - button_w // 2 + button_w * 12 // 100} {start_y}"')
+  layout_py "$ASSETS" "$W" "$H" <<'PY'
+from layout import Layout
+L = Layout.from_argv()
+W, H = L.W, L.H
+print(f'START="{L.cx} {L.start_y}"')
+print(f'START_FACE="{L.cx - L.button_w // 2 + L.button_w * 12 // 100} {L.start_y}"')
 # The map picture is drawn at the screen's width from the bottom up; (1780, 620) of its 1920 x 1536
 # is open grass kept free for the back button's corner.
-pw, ph = size("levelselect.png")
+pw, ph = L.size("levelselect.png")
 print(f'GRASS="{1780 * W // pw} {H - (ph - 620) * W // pw}"')
-lbw = W * 160 // 3840
-lbh = lbw * 136 // 160
-design = f32(W * 3072 / 3840)
-spots = [(31, 301), (296, 411), (990, 869), (866, 1588), (1027, 1705), (1758, 1879),
-         (2167, 1210), (2344, 1089), (2697, 578), (2874, 500), (3463, 881), (3434, 1606)]
-levels = []
-for x, y in spots:
-    left, top = W * x // 3840, round(H - design * y / 3072)
-    levels.append(f"{left} {top} {left + lbw} {top + lbh}")
-print('LEVELS="' + ";".join(levels) + '"')
+print('LEVELS="' + ";".join("%d %d %d %d" % L.level_button(k) for k in range(1, 13)) + '"')
 # The arrow is zoomed to the button's size and stands on the button at its highest.
-print(f"ARROW_H={lbh}")
+print(f"ARROW_H={L.level_h}")
 PY
 }
 

@@ -3,7 +3,17 @@
 # OK), help, credits and the quit dialog's YES, with the real pointer; then the settings file
 # holds the changes and a screenshot of every screen shows its panel where the layout puts it.
 # Then the first click after each change of screen mode acts.
+#
+# Parts, which ctest runs as tests of their own side by side: `test_menus.sh walk` the walk
+# through the menus, `test_menus.sh reopen-FROM-CLICKS` one case of the clicks after a change of
+# mode (from mode FROM, CLICKS clicks on the mode row); no argument runs them all, in turn.
 set -euo pipefail
+XVFB_PARTS="walk reopen-0-1 reopen-0-2 reopen-1-2"
+PART=${1:-}
+if [[ -n "$PART" && " $XVFB_PARTS " != *" $PART "* ]]; then
+  echo "FAIL: no part \"$PART\" (the parts: $XVFB_PARTS)" >&2
+  exit 2
+fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 # Held input has to outlast a few frames even on a busy machine.
 export INPUT_HOLD=${INPUT_HOLD:-0.2}
@@ -100,68 +110,83 @@ start_xvfb "${SCREEN_W}x${SCREEN_H}"
 make_game_dir
 SHOTS="$TEST_TMP/shots"
 mkdir -p "$SHOTS"
-start_game /LOG
-wait_for_game_window 20 >/dev/null
-wait_for_panel main "$MAIN_BEIGE" "$MAIN_TEAL"
+prefs="$HOME/.brackwyn game studio/Tilvora/Tilvora.prefs"
 
-press "$MAIN_2"
-wait_for_panel settings "$SET_BEIGE" "$SET_TEAL"
-press "$SET_ROW2"   # music: off
-press "$SET_ROW1"   # the next language of the pack
-press "$SET_OK"
-wait_for_log_line $'^Music:\t\tOFF$'
-wait_for_log_line $'^Load language \\(.*\\):\t\tOK$'
-language=$(sed -n 's/^Load language (\(.*\)):\t\tOK$/\1/p' "$(game_log)" | tail -n 1)
-[[ -n "$language" && "$language" != "en_GB" ]] || fail "the language did not change: '$language'"
-wait_for_panel main-after-settings "$MAIN_BEIGE" "$MAIN_TEAL"
+# The walk through the menus with the pointer, then the settings file.
+walk() {
+  start_game /LOG
+  wait_for_game_window 20 >/dev/null
+  wait_for_panel main "$MAIN_BEIGE" "$MAIN_TEAL"
 
-press "$MAIN_3"
-wait_for_panel help "$INFO_BEIGE" "$INFO_TEAL"
-press "$INFO_BACK"
-wait_for_panel main-after-help "$MAIN_BEIGE" "$MAIN_TEAL"
+  press "$MAIN_2"
+  wait_for_panel settings "$SET_BEIGE" "$SET_TEAL"
+  press "$SET_ROW2"   # music: off
+  press "$SET_ROW1"   # the next language of the pack
+  press "$SET_OK"
+  wait_for_log_line $'^Music:\t\tOFF$'
+  wait_for_log_line $'^Load language \\(.*\\):\t\tOK$'
+  language=$(sed -n 's/^Load language (\(.*\)):\t\tOK$/\1/p' "$(game_log)" | tail -n 1)
+  [[ -n "$language" && "$language" != "en_GB" ]] || fail "the language did not change: '$language'"
+  wait_for_panel main-after-settings "$MAIN_BEIGE" "$MAIN_TEAL"
 
-press "$MAIN_4"
-wait_for_panel credits "$INFO_BEIGE" "$INFO_TEAL"
-press "$INFO_BACK"
-wait_for_panel main-after-credits "$MAIN_BEIGE" "$MAIN_TEAL"
+  press "$MAIN_3"
+  wait_for_panel help "$INFO_BEIGE" "$INFO_TEAL"
+  press "$INFO_BACK"
+  wait_for_panel main-after-help "$MAIN_BEIGE" "$MAIN_TEAL"
 
-press "$MAIN_5"
-wait_for_panel quit "$QUIT_BEIGE" "$QUIT_TEAL"
-press "$QUIT_YES"
-status=$(wait_for_exit 10)
-[[ "$status" == 0 ]] || fail "the game ended with status $status: $(game_output)"
+  press "$MAIN_4"
+  wait_for_panel credits "$INFO_BEIGE" "$INFO_TEAL"
+  press "$INFO_BACK"
+  wait_for_panel main-after-credits "$MAIN_BEIGE" "$MAIN_TEAL"
 
-prefs=$(find "$HOME" -name Tilvora.prefs -type f | head -n 1)
-[[ -n "$prefs" ]] || fail "no settings file under $HOME"
-grep -qx 'Music = 0' "$prefs" || fail "music is not off in $prefs: $(cat "$prefs")"
-grep -qx "Language = $language" "$prefs" || fail "language $language not in $prefs: $(cat "$prefs")"
-grep -qx 'Sounds = 1' "$prefs" || fail "sound effects changed in $prefs"
+  press "$MAIN_5"
+  wait_for_panel quit "$QUIT_BEIGE" "$QUIT_TEAL"
+  press "$QUIT_YES"
+  status=$(wait_for_exit 10)
+  [[ "$status" == 0 ]] || fail "the game ended with status $status: $(game_output)"
+
+  prefs=$(find "$HOME" -name Tilvora.prefs -type f | head -n 1)
+  [[ -n "$prefs" ]] || fail "no settings file under $HOME"
+  grep -qx 'Music = 0' "$prefs" || fail "music is not off in $prefs: $(cat "$prefs")"
+  grep -qx "Language = $language" "$prefs" || fail "language $language not in $prefs: $(cat "$prefs")"
+  grep -qx 'Sounds = 1' "$prefs" || fail "sound effects changed in $prefs"
+}
 
 # After OK re-opens the screen in another mode, the very first click on the main menu acts: the
 # OK click's release went to the closed window, and a pointer let go in a window (right button)
 # is taken back by full screen.
-while read -r from clicks let_go; do
-  printf '[Settings]\nGameScreen = %s\nResolution = 1\n' "$from" >"$prefs"
-  start_game
-  wait_for_game_window 20 >/dev/null
-  wait_for_panel "reopen-$from-main" "$MAIN_BEIGE" "$MAIN_TEAL"
-  press "$MAIN_2"
-  wait_for_panel "reopen-$from-settings" "$SET_BEIGE" "$SET_TEAL"
-  for ((i = 0; i < clicks; i++)); do press "$SET_ROW4"; done
-  pointer_to $SET_OK
-  if ((let_go)); then click 3; fi
-  click
-  wait_for_panel "reopen-$from-$clicks-main" "$MAIN_BEIGE" "$MAIN_TEAL"
-  wait_for_still_screen 30 # the menu shows under the sliding splash first, and takes clicks once the slide ends
-  press "$MAIN_3"
-  wait_for_panel "reopen-$from-$clicks-help" "$INFO_BEIGE" "$INFO_TEAL"
-  kill -TERM "$GAME_PID"
-  status=$(wait_for_exit 30)
-  [[ "$status" == 0 ]] || fail "the game ended with status $status after a re-open"
-  grep -q "^GameScreen = $(((from + clicks) % 3))" "$prefs" || fail "mode not saved: $(cat "$prefs")"
-done <<'CASES'
+reopen() {
+  local ran=0
+  mkdir -p "$(dirname "$prefs")"
+  while read -r from clicks let_go; do
+    [[ -z "$PART" || "$PART" == "reopen-$from-$clicks" ]] || continue
+    ran=$((ran + 1))
+    printf '[Settings]\nGameScreen = %s\nResolution = 1\n' "$from" >"$prefs"
+    start_game
+    wait_for_game_window 20 >/dev/null
+    wait_for_panel "reopen-$from-main" "$MAIN_BEIGE" "$MAIN_TEAL"
+    press "$MAIN_2"
+    wait_for_panel "reopen-$from-settings" "$SET_BEIGE" "$SET_TEAL"
+    for ((i = 0; i < clicks; i++)); do press "$SET_ROW4"; done
+    pointer_to $SET_OK
+    if ((let_go)); then click 3; fi
+    click
+    wait_for_panel "reopen-$from-$clicks-main" "$MAIN_BEIGE" "$MAIN_TEAL"
+    wait_for_still_screen 30 # the menu shows under the sliding splash first, and takes clicks once the slide ends
+    press "$MAIN_3"
+    wait_for_panel "reopen-$from-$clicks-help" "$INFO_BEIGE" "$INFO_TEAL"
+    kill -TERM "$GAME_PID"
+    status=$(wait_for_exit 30)
+    [[ "$status" == 0 ]] || fail "the game ended with status $status after a re-open"
+    grep -q "^GameScreen = $(((from + clicks) % 3))" "$prefs" || fail "mode not saved: $(cat "$prefs")"
+  done <<'CASES'
 0 1 0
 0 2 0
 1 2 1
 CASES
+  ((ran > 0)) || fail "no case of part $PART"
+}
+
+if [[ -z "$PART" || "$PART" == walk ]]; then walk; fi
+if [[ -z "$PART" || "$PART" == reopen-* ]]; then reopen; fi
 echo "menus: settings, help, credits and quit work in a real window; clicks act after a re-open"

@@ -54,10 +54,13 @@ escape() {
   sleep "$ESCAPE_HOLD"
 }
 
-# keys NAME...: one press each, in order (the game serves one a frame, in the order they came).
+# keys NAME...: one press each, in order (the game serves one a frame, in the order they came),
+# all from one xdotool: starting one takes a fifth of a second or more, twice a key.
 keys() {
   local k
-  for k in "$@"; do key "$k"; done
+  local -a chain=()
+  for k in "$@"; do chain+=(keydown "$k" sleep "$INPUT_HOLD" keyup "$k" sleep "$INPUT_HOLD"); done
+  xdotool "${chain[@]}"
 }
 
 # A few checked frames on the screen just reached.
@@ -69,7 +72,7 @@ press_until() {
   local message=$1 name=$2 try
   shift 2
   for try in 1 2 3; do
-    key "$name"
+    keys "$name"
     wait_until 8 "$@" && return 0
   done
   fail "$message at $size"
@@ -110,20 +113,45 @@ both() {
   "$5" "$(face_of "$shot" "$1" "$2")" && "$5" "$(face_of "$shot" "$3" "$4")"
 }
 
+# pair_settled C R C R: the pair on show is over: both tiles face down again (a mismatch; sets
+# PAIR_END=back), or both gone from the board (a match; PAIR_END=gone): neither shows its back or
+# the face it was turned with ($seen_faces), and neither has changed since the last look
+# ($last_blocks; a fading tile changes every frame).
+pair_settled() {
+  local shot a b
+  sleep 0.3
+  shot=$(snap pair)
+  a=$(face_of "$shot" "$1" "$2")
+  b=$(face_of "$shot" "$3" "$4")
+  if face_down "$a" && face_down "$b"; then
+    PAIR_END=back
+    return 0
+  fi
+  local previous=$last_blocks
+  last_blocks="$a|$b"
+  [[ "$last_blocks" == "$previous" ]] || return 1
+  if face_down "$a" || face_down "$b" || alike "${seen_faces%|*}" "$a" ||
+    alike "${seen_faces#*|}" "$b"; then
+    return 1
+  fi
+  PAIR_END=gone
+}
+
 # Turns the tile with the focus and the one a key away, and sees them turned; a mismatch is then
-# turned back after 82 frames, a match leaves the board. Succeeds once a mismatch was turned back.
+# turned back after 82 frames, a match fades away and leaves the board, and no tile turns before
+# either has happened. Succeeds once a mismatch was turned back; returns 1 after a match.
 turn_pair() {
   local c1=$1 r1=$2 way=$3 c2=$4 r2=$5 shot
   keys Return "$way" Return
   wait_until 30 both "$c1" "$r1" "$c2" "$r2" face_up ||
     fail "tiles ($c1, $r1) and ($c2, $r2) were not turned at $size" || return 2
   shot=$(snap turned)
-  if alike "$(face_of "$shot" "$c1" "$r1")" "$(face_of "$shot" "$c2" "$r2")"; then
-    sleep 2 # a pair: it fades away
-    return 1
-  fi
-  wait_until 60 both "$c1" "$r1" "$c2" "$r2" face_down ||
-    fail "tiles ($c1, $r1) and ($c2, $r2) were not turned back at $size" || return 2
+  seen_faces="$(face_of "$shot" "$c1" "$r1")|$(face_of "$shot" "$c2" "$r2")"
+  last_blocks=""
+  PAIR_END=""
+  wait_until 60 pair_settled "$c1" "$r1" "$c2" "$r2" ||
+    fail "tiles ($c1, $r1) and ($c2, $r2) were neither turned back nor gone at $size" || return 2
+  [[ "$PAIR_END" == back ]] || return 1
 }
 
 walk() {
@@ -134,12 +162,12 @@ walk() {
   linger
 
   press_until "no focus shown on the main menu" Down start_focused
-  key Return # the level select
+  keys Return # the level select
   linger 1.5 # its arrow moves
   escape     # back to the main menu
-  key Return # START again: the focus is back on it
+  keys Return # START again: the focus is back on it
   linger
-  key Return # level 1, the first open one
+  keys Return # level 1, the first open one
   wait_until 60 board_in_play || fail "level 1 was not dealt at $size"
   back=$(face_of "$shots/dealt.bmp" 1 0)
 
@@ -147,7 +175,7 @@ walk() {
   local turned=1
   turn_pair 0 0 Right 1 0 || turned=$?
   if ((turned == 1)); then
-    key Down
+    keys Down
     turn_pair 1 1 Left 0 1 || turned=$?
   fi
   ((turned != 2)) || return 1
@@ -163,12 +191,12 @@ walk() {
   escape # the pause menu
   keys Tab Tab Return # QUIT
   linger
-  key Return # YES: the level is left for the main menu
+  keys Return # YES: the level is left for the main menu
   linger
 
   keys Tab Return # SETTINGS
   linger
-  key Right # the next language
+  keys Right # the next language
   linger
   keys Tab Right # music off
   linger
@@ -176,14 +204,14 @@ walk() {
   linger
   keys Tab Return # SETTINGS
   linger
-  key Right # the next language again, not kept:
+  keys Right # the next language again, not kept:
   linger
   escape
   linger
 
   keys Tab Tab Return # HELP
   linger
-  key Return # BACK
+  keys Return # BACK
   linger
   keys Tab Tab Tab Return # CREDITS
   linger
@@ -196,7 +224,7 @@ walk() {
   linger
   keys Tab Tab Tab Tab Return # QUIT
   linger
-  key Return # YES
+  keys Return # YES
   local status
   status=$(wait_for_exit 60)
   [[ "$status" == 0 ]] || fail "the game ended with status $status at $size"
@@ -207,34 +235,14 @@ walk() {
   grep -q $'^Music:\t\tOFF$' "$log" || fail "music was not switched off at $size"
 }
 
-# 16:9, 4:3, 5:4 and a small 16:10; each has layouts and backgrounds of its own. REDRAW_JOBS=2
-# walks the sizes in two processes side by side (each with an X server, a game folder and a home
-# of its own); by default one walks them in turn, as two checked games at once on two busy cores
-# slowed frames until key presses were lost. REDRAW_SIZES picks sizes to walk here, in turn.
-ALL_SIZES="1280x720 1024x768 640x512 800x500"
-REDRAW_JOBS=${REDRAW_JOBS:-1}
-if [[ -z "${REDRAW_SIZES:-}" ]] && ((REDRAW_JOBS > 1)); then
-  _test_tmp
-  read -r -a all <<<"$ALL_SIZES"
-  pids=()
-  for ((j = 0; j < REDRAW_JOBS; j++)); do
-    group=""
-    for ((i = j; i < ${#all[@]}; i += REDRAW_JOBS)); do group+=" ${all[i]}"; done
-    [[ -n "$group" ]] || continue
-    REDRAW_SIZES=$group bash "$0" >"$TEST_TMP/walk-$j.out" 2>&1 &
-    pids+=($!)
-  done
-  on_exit 'kill -TERM "${pids[@]}" 2>/dev/null'
-  failed=0
-  for ((j = 0; j < ${#pids[@]}; j++)); do
-    wait "${pids[j]}" || failed=1
-    cat "$TEST_TMP/walk-$j.out"
-  done
-  pids=()
-  ((failed == 0)) || fail "partial redraws differ from whole ones, or a walk failed (above)"
-  echo "redraw: partial redraws match whole ones at every size"
-  exit 0
-fi
+# 16:9, 4:3, 5:4 and a small 16:10; each has layouts and backgrounds of its own. Each size is a
+# part that ctest runs as a test of its own (an X server, a game folder and a home each):
+# `test_redraw.sh SIZE...` walks the sizes given, in turn, and no argument all of them.
+XVFB_PARTS="1280x720 1024x768 640x512 800x500"
+SIZES=${*:-$XVFB_PARTS}
+for size in $SIZES; do
+  [[ " $XVFB_PARTS " == *" $size "* ]] || { echo "FAIL: no size $size (the sizes: $XVFB_PARTS)" >&2; exit 2; }
+done
 
 make_game_dir
 shots="$TEST_TMP/shots"
@@ -244,32 +252,17 @@ reported=""
 # A walk that stops half way still shows what the check found so far.
 on_exit '[[ -n $reported ]] || grep "^Redraw check" "$TEST_TMP/game.out" >&2'
 
-for size in ${REDRAW_SIZES:-$ALL_SIZES}; do
+for size in $SIZES; do
   W=${size%x*}
   H=${size#*x}
   # The main menu's panel and level 1's board (4 x 2) on a full screen of W x H, from the
   # pictures' sizes and the layout rules.
-  eval "$(python3 - "$ASSETS" "$W" "$H" <<'PY'
-import struct, sys
-assets, W, H = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-def size(name):
-    with open(f"{assets}/{name}", "rb") as f:
-        return struct.unpack(">II", f.read(24)[16:24])
-f32 = lambda v: struct.unpack("f", struct.pack("f", v))[0]
-mw, mh = size("mainmenu.png")
-lw, lh = size("logo.png")
-mpw = f32(H / 2.0 * mw / mh)
-logo_h = round(W / 100.0 * 25 * lh / lw)
-cx, cy = W // 4, (H - logo_h) // 2 + logo_h
-panel_h = H // 2
-panel_x, panel_y = cx - round(mpw) // 2, cy - panel_h // 2
-margin = panel_x + round(mpw) * 8 // 100
-print(f'MAIN_BEIGE="{margin} {cy}"')
-print(f'MAIN_BEIGE_LOW="{margin} {panel_y + panel_h * 9 // 10}"')
-bw, bh = size("button.png")
-scale = f32(mpw / f32(1.8))
-button_w, button_h = round(scale), round(scale * bh / bw)
-print(f'START_FACE="{cx - button_w * 35 // 100} {panel_y + panel_h * 200 // 1162 + button_h // 2}"')
+  eval "$(layout_py "$ASSETS" "$W" "$H" <<'PY'
+from layout import Layout
+L = Layout.from_argv()
+W, H = L.W, L.H
+print(L.main_menu_points())
+print(f'START_FACE="{L.cx - L.button_w * 35 // 100} {L.start_y}"')
 ratio = f"{W / H:.2f}"
 if ratio == "1.50":
     tile = (H * 721 // 960) // 6; cy = H * 498 // 960

@@ -58,31 +58,15 @@ for size in 1280x768 1360x768; do
   W=${size%x*}
   H=${size#*x}
   # The 16:9 picture scaled to the width, the main menu's START and its panel, level 1's spot.
-  eval "$(python3 - "$ASSETS" "$W" "$H" <<'PY'
-import struct, sys
-assets, W, H = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-def size(name):
-    with open(f"{assets}/{name}", "rb") as f:
-        return struct.unpack(">II", f.read(24)[16:24])
-f32 = lambda v: struct.unpack("f", struct.pack("f", v))[0]
-pw, ph = size("bgs_16x9.png")
-print(f"PICTURE_H={round(f32(W * ph / pw))}")
-mw, mh = size("mainmenu.png")
-bw, bh = size("button.png")
-lw, lh = size("logo.png")
-mpw = f32(H / 2.0 * mw / mh)
-scale = f32(mpw / f32(1.8))
-button_w, button_h = round(scale), round(scale * bh / bw)
-logo_h = round(W / 100.0 * 25 * lh / lw)
-cx, cy = W // 4, (H - logo_h) // 2 + logo_h
-panel_h = H // 2
-panel_x, panel_y = cx - round(mpw) // 2, cy - panel_h // 2
-print(f'MAIN_BEIGE="{panel_x + round(mpw) * 8 // 100} {cy}"')
-print(f'START="{cx} {panel_y + panel_h * 200 // 1162 + button_h // 2}"')
-lbw = W * 160 // 3840
-lbh = lbw * 136 // 160
-design = f32(W * 3072 / 3840)
-print(f'LEVEL1="{W * 31 // 3840 + lbw // 2} {round(H - design * 301 / 3072) + lbh // 2}"')
+  eval "$(layout_py "$ASSETS" "$W" "$H" <<'PY'
+from layout import Layout, f32
+L = Layout.from_argv()
+pw, ph = L.size("bgs_16x9.png")
+print(f"PICTURE_H={round(f32(L.W * ph / pw))}")
+print(f'MAIN_BEIGE="{L.margin} {L.cy}"')
+print(f'START="{L.cx} {L.start_y}"')
+left, top, right, bottom = L.level_button(1)
+print(f'LEVEL1="{left + L.level_w // 2} {top + L.level_h // 2}"')
 PY
 )"
   start_xvfb "$size"
