@@ -69,11 +69,12 @@ int main(int argc, char** argv) {
   // So does the fatal message box's process, started by the game itself.
   if (argc == 5 && argv[1] == tilvora::MessageBoxArgument)
     tilvora::runMessageBox(argv[2], argv[3], argv[4]);
-  // Screen-sized buffers (a picture being decoded, a background's rows) go straight back to the
+  // Screen-sized buffers (a picture being decoded, a background's pixels) go straight back to the
   // system when they are freed. Left to itself, the allocator raises this bar to the largest
   // block freed so far and then keeps every block below it on its heap, where freed pictures
-  // pile up into the peak.
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  // pile up into the peak. Smaller blocks made and freed every frame (a time bar zoomed ahead)
+  // stay below it and are used again.
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
   // Nothing of SDL starts before start-up asks for it.
   tilvora::SdlPlatform platform;
   // OpenGL's driver is loaded by a child of the game's own executable, never by the game.
