@@ -9,12 +9,10 @@ make_game_dir
 [[ -e "$GAME_DIR/Tilvora.data" ]] || fail "no Tilvora.data in $TILVORA_BUILD_DIR"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$TEST_TMP/mix.raw"
 start_game /LOG
-wait_for_log_line "^TileSize: " 60
-log=$(game_log)
-if grep -q 'FAILED' "$log"; then fail "a load failed: $(grep FAILED "$log")"; fi
-[[ $(grep -c '^Load asset (' "$log") -ge 55 ]] || fail "too few asset lines"
 
-# The splash lasts 101 frames (about 1.7 s): its picture covers the screen right after start-up.
+# The splash lasts 101 frames (about 1.7 s): its picture covers the screen from the first frame.
+# The screen is watched from the start, so that a busy machine cannot let the splash pass between
+# the log's last line and the first look.
 splash="$TILVORA_BUILD_DIR/generated/assets/bgs_16x9.png"
 matches=0
 shows_splash() {
@@ -29,7 +27,12 @@ shows_splash() {
   done
   ((matches >= 4))
 }
-wait_until 5 shows_splash || fail "the screen does not show the splash picture ($matches of 5 pixels)"
+wait_until 60 shows_splash || fail "the screen does not show the splash picture ($matches of 5 pixels)"
+
+wait_for_log_line "^TileSize: " 60
+log=$(game_log)
+if grep -q 'FAILED' "$log"; then fail "a load failed: $(grep FAILED "$log")"; fi
+[[ $(grep -c '^Load asset (' "$log") -ge 55 ]] || fail "too few asset lines"
 
 # Music plays from the first frame: after a few seconds the recorded mix is not silence. The disk
 # driver records the mix as it is played: 44100 frames of 2 channels of 2 bytes a second.

@@ -43,8 +43,12 @@ shows_map() {
 
 # The START button shows its hover face (orange, where the idle face is green): the menu has
 # finished sliding in and takes clicks.
+# The pointer is put on START again each time: a move made while the splash still stands (the
+# first frame makes its picture, which takes a while on a busy machine) may reach the game before
+# it follows the mouse.
 start_hovered() {
   local shot="$shots/menu-$size.png" r g b
+  pointer_to $START || return 1
   screenshot "$shot" || return 1
   IFS=, read -r r g b <<<"$(pixel_at "$shot" $START_FACE)"
   ((r > g + 40))
@@ -112,7 +116,6 @@ for size in 1280x1024 1024x768 1920x1080 2048x1080; do
   start_xvfb "$size"
   start_game
   wait_for_game_window 60 >/dev/null
-  pointer_to $START
   wait_until 60 start_hovered || fail "the main menu did not take the pointer at $size"
   click
   # The game's own pointer goes to the top middle, where the map has no plate.
