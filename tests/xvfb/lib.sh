@@ -86,6 +86,13 @@ start_xvfb() {
   wait_until 10 xdpyinfo || fail "Xvfb on $DISPLAY does not answer"
 }
 
+# stop_xvfb: ends the X server start_xvfb started, so that the next one can start.
+stop_xvfb() {
+  kill -TERM "$XVFB_PID" 2>/dev/null || true
+  wait_until 5 bash -c "! kill -0 $XVFB_PID 2>/dev/null"
+  XVFB_PID=""
+}
+
 # make_game_dir: a directory of its own with the game and its data files, and a fresh HOME.
 make_game_dir() {
   _test_tmp || return 1

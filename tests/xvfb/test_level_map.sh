@@ -10,12 +10,6 @@ source "$TILVORA_TEST_LIB"
 ASSETS="$TILVORA_BUILD_DIR/generated/assets"
 MAP_GRASS="126,196,86"
 
-stop_xvfb() {
-  kill -TERM "$XVFB_PID" 2>/dev/null || true
-  wait_until 5 bash -c "! kill -0 $XVFB_PID 2>/dev/null"
-  XVFB_PID=""
-}
-
 # The positions of one screen size, by the layout rules: the main menu's START button and a spot
 # on its face away from the caption, a spot of open grass on the map's top right, and the twelve
 # level buttons (left top right bottom, one level a line, in LEVELS).

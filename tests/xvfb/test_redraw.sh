@@ -21,12 +21,6 @@ ASSETS="$TILVORA_BUILD_DIR/generated/assets"
 # show 82.
 MIN_FRAMES=300
 
-stop_xvfb() {
-  kill -TERM "$XVFB_PID" 2>/dev/null || true
-  wait_until 5 bash -c "! kill -0 $XVFB_PID 2>/dev/null"
-  XVFB_PID=""
-}
-
 # A key held longer than the X server's repeat delay (a busy machine can stretch a hold) would
 # repeat, and an arrow or Tab that repeats moves the focus too far: this server repeats no key.
 no_key_repeat() {

@@ -9,12 +9,6 @@ source "$TILVORA_TEST_LIB"
 ASSETS="$TILVORA_BUILD_DIR/generated/assets"
 PANEL_BEIGE="234,221,199"
 
-stop_xvfb() {
-  kill -TERM "$XVFB_PID" 2>/dev/null || true
-  wait_until 5 bash -c "! kill -0 $XVFB_PID 2>/dev/null"
-  XVFB_PID=""
-}
-
 # band_carries_down FILE X TOP H: every pixel of column X from row TOP down to the bottom edge has
 # the colour of row TOP - 1 (the picture's own bottom row), and that colour is not black.
 band_carries_down() {
