@@ -177,7 +177,10 @@ key F11
 wait_until 20 opened Windowed 1 || fail "F11 did not open a window"
 wait_until 60 ready 2 || fail "the window did not come up"
 wait_for_game_window 20 >/dev/null
-wait_for_still_screen 30 # the slide
+# The window is as large as the screen, so the menu stands where it stood. A still screen is not
+# enough: a slow first frame leaves the new window blank for a while, and a key pressed before the
+# slide has ended is dropped, as on the splash.
+wait_for_main_menu 90
 key F11
 wait_until 20 opened Fullscreen 2 || fail "F11 did not go back to full screen"
 wait_until 60 ready 3 || fail "the full screen did not come up"
