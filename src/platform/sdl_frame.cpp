@@ -107,6 +107,9 @@ void SdlVideo::forgetFrames() {
   push_ = Push::Nothing;
   pushAreas_.clear();
   zoomed_.clear();
+  checkBefore_ = {};
+  checkPartial_ = {};
+  checkWhole_ = {};
 }
 
 // Said when a checked screen closes, so that a run can tell that the check ran at all.
@@ -117,17 +120,13 @@ void SdlVideo::reportRedrawChecks() {
                static_cast<unsigned long long>(redrawMismatches_));
 }
 
-std::optional<std::vector<std::uint32_t>> SdlVideo::readScreen() {
+// The whole screen into `pixels`, which takes the screen's size; false when it cannot be read.
+bool SdlVideo::readScreen(std::vector<std::uint32_t>& pixels) {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
-    return std::nullopt;
-  }
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                           w * 4) != 0) {
-    return std::nullopt;
-  }
-  return pixels;
+  if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  return SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                              w * 4) == 0;
 }
 
 // Puts the part of the frame that is not on the screen yet there, and notes what to push to the
@@ -154,10 +153,9 @@ void SdlVideo::renderFrame(bool forScreenshot) {
     push_ = Push::Whole;
     return;
   }
-  std::optional<std::vector<std::uint32_t>> before;
-  if (redrawMode_ == RedrawMode::Check) before = readScreen();
+  const bool check = redrawMode_ == RedrawMode::Check && readScreen(checkBefore_);
   composeChanges();
-  if (before) checkAgainstWholeFrame(*before);
+  if (check) checkAgainstWholeFrame();
 }
 
 // The software renderer draws into the window's own surface, which keeps the last frame: only the
@@ -205,21 +203,23 @@ void SdlVideo::composeChanges() {
 
 // Draws the frame again, whole and without zooming ahead, over the screen as it was before, and
 // compares that with what the partial drawing gave. The whole drawing stays on the screen.
-void SdlVideo::checkAgainstWholeFrame(const std::vector<std::uint32_t>& before) {
-  std::optional<std::vector<std::uint32_t>> partial = readScreen();
+void SdlVideo::checkAgainstWholeFrame() {
+  const bool partial = readScreen(checkPartial_);
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-  if (!partial || !surface || surface->w != w || surface->h != h) return;
-  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, before.data(), w * 4, surface->format->format,
-                    surface->pixels, surface->pitch);
+  if (!partial || !surface || surface->w != w || surface->h != h ||
+      checkBefore_.size() != checkPartial_.size()) {
+    return;
+  }
+  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, checkBefore_.data(), w * 4,
+                    surface->format->format, surface->pixels, surface->pitch);
   for (const PendingDraw& d : frame_) drawOnScreen(d, false);
-  std::optional<std::vector<std::uint32_t>> whole = readScreen();
-  if (!whole) return;
+  if (!readScreen(checkWhole_) || checkWhole_.size() != checkPartial_.size()) return;
   ++redrawChecks_;
   std::size_t differ = 0, first = 0;
-  for (std::size_t i = 0; i < whole->size(); ++i) {
-    if (((*whole)[i] & 0xFFFFFFu) == ((*partial)[i] & 0xFFFFFFu)) continue;
+  for (std::size_t i = 0; i < checkWhole_.size(); ++i) {
+    if ((checkWhole_[i] & 0xFFFFFFu) == (checkPartial_[i] & 0xFFFFFFu)) continue;
     if (differ++ == 0) first = i;
   }
   push_ = Push::Whole;

@@ -87,10 +87,10 @@ class SdlVideo : public Video {
   std::vector<ScreenDraw> frameList() const;  // the draws of the frame being drawn
   void renderFrame(bool forScreenshot);
   void composeChanges();
-  void checkAgainstWholeFrame(const std::vector<std::uint32_t>& before);
+  void checkAgainstWholeFrame();
   void drawOnScreen(const PendingDraw& d, bool zoomAhead);
   SDL_Texture* zoomedTexture(const PendingDraw& d);
-  std::optional<std::vector<std::uint32_t>> readScreen();
+  bool readScreen(std::vector<std::uint32_t>& pixels);
   void forgetFrames();
   void reportRedrawChecks();
   void reportMemory();
@@ -118,6 +118,9 @@ class SdlVideo : public Video {
   std::uint64_t framesPresented_ = 0;
   std::uint64_t redrawMismatches_ = 0;
   std::uint64_t redrawChecks_ = 0;
+  // The checked redraw's screens: before the frame, drawn in part and drawn whole. Kept from frame
+  // to frame, so that checking costs no fresh memory each frame.
+  std::vector<std::uint32_t> checkBefore_, checkPartial_, checkWhole_;
   // Zoomed sprites drawn ahead of time at their screen size, so that drawing a part of them gives
   // exactly the pixels of drawing them whole; kept while frames use them.
   struct ZoomKey {
