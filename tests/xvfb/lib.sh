@@ -17,6 +17,33 @@ STARTED_PIDS=()
 # Frames of the game last about 17 ms; input has to stay down for a few of them to be seen.
 INPUT_HOLD=${INPUT_HOLD:-0.1}
 
+# The tests poll many times a second on a machine where starting a process is dear: the helpers
+# below start as few as they can.
+
+# sleep SECONDS: waits without a process of its own (a read that times out on a pipe nobody
+# writes, opened with the test's temp folder); the sleep program until then.
+_NAP_FD=""
+sleep() {
+  if [[ -n "$_NAP_FD" && $# -eq 1 && "$1" =~ ^[0-9]*\.?[0-9]+$ ]]; then
+    read -r -t "$1" -u "$_NAP_FD" _ || true
+  else
+    command sleep "$@"
+  fi
+}
+
+# python3: the interpreter itself, found once, not a version manager's shim in front of it.
+TILVORA_PYTHON=${TILVORA_PYTHON:-$(command python3 -c 'import sys; print(sys.executable)' \
+  2>/dev/null || true)}
+if [[ -x "$TILVORA_PYTHON" ]]; then
+  export TILVORA_PYTHON
+  python3() { "$TILVORA_PYTHON" "$@"; }
+fi
+
+# Screenshots and their pixels go through xshot (built beside the game; ctest passes its path in
+# TILVORA_XSHOT); without it, through ImageMagick.
+XSHOT=${TILVORA_XSHOT:-}
+[[ -x "$XSHOT" ]] || XSHOT=""
+
 fail() {
   echo "FAIL: $*" >&2
   return 1
@@ -52,6 +79,7 @@ trap 'exit 143' TERM
 _test_tmp() {
   if [[ -z "$TEST_TMP" ]]; then
     TEST_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tilvora-xvfb.XXXXXX") || fail "no temp dir" || return 1
+    if mkfifo "$TEST_TMP/.nap" 2>/dev/null; then exec {_NAP_FD}<>"$TEST_TMP/.nap"; fi
   fi
 }
 
@@ -119,7 +147,8 @@ start_program() {
   rm -f "$TEST_TMP/game.pid" "$TEST_TMP/game.status"
   (
     set +e  # the status is what this subshell is for, even under the caller's `set -e`
-    SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$@" >"$TEST_TMP/game.out" 2>&1 &
+    # `command`: a program, even where a helper here has its name (sleep, python3).
+    SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} command "$@" >"$TEST_TMP/game.out" 2>&1 &
     echo $! >"$TEST_TMP/game.pid"
     wait $!
     echo $? >"$TEST_TMP/game.status.part"
@@ -148,14 +177,36 @@ wait_for_file() {
   wait_until "${2:-10}" test -e "$1" || fail "no file $1 after ${2:-10} s"
 }
 
-# The newest log file of the game under HOME (the game keeps its files below it).
+# _newest_log: sets REPLY to the newest log file of the game under HOME (the game keeps its files
+# below it), or to nothing; of two as new, the last by name.
+_newest_log() {
+  local set_options=() f
+  local -a logs
+  for f in globstar nullglob dotglob; do
+    [[ ":$BASHOPTS:" == *":$f:"* ]] || set_options+=("$f")
+  done
+  shopt -s globstar nullglob dotglob
+  logs=("$HOME"/**/"Log "*.log)
+  ((${#set_options[@]} == 0)) || shopt -u "${set_options[@]}"
+  REPLY=""
+  for f in "${logs[@]}"; do
+    [[ -f "$f" && ! -L "$f" ]] || continue
+    if [[ -z "$REPLY" || ! "$REPLY" -nt "$f" ]]; then REPLY=$f; fi
+  done
+}
+
+# The newest log file of the game under HOME.
 game_log() {
-  find "$HOME" -name 'Log *.log' -type f -printf '%T@ %p\n' 2>/dev/null | sort -n | tail -n 1 |
-    cut -d' ' -f2-
+  _newest_log
+  [[ -z "$REPLY" ]] || echo "$REPLY"
 }
 
 _log_has() {
-  local log=${2:-$(game_log)}
+  local log=${2:-}
+  if [[ -z "$log" ]]; then
+    _newest_log
+    log=$REPLY
+  fi
   [[ -n "$log" ]] && grep -qE -- "$1" "$log"
 }
 
@@ -204,12 +255,23 @@ key() {
 }
 
 # screenshot FILE: the whole X screen as a picture (PNG or whatever the name says).
+# A name that ends in .bmp is written by xshot, any other by ImageMagick.
 screenshot() {
-  import -window root -display "$DISPLAY" "$1" 2>/dev/null || fail "screenshot $1"
+  if [[ -n "$XSHOT" && "$1" == *.bmp ]]; then
+    "$XSHOT" grab "$1" 2>/dev/null || fail "screenshot $1"
+  else
+    import -window root -display "$DISPLAY" "$1" 2>/dev/null || fail "screenshot $1"
+  fi
 }
 
 # pixel_at FILE X Y: prints the pixel as r,g,b (0..255).
 pixel_at() {
+  local status=3
+  if [[ -n "$XSHOT" ]]; then
+    "$XSHOT" pixel "$1" "$2" "$3" 2>/dev/null && return 0
+    status=$?
+  fi
+  ((status == 3)) || fail "no pixel ($2, $3) in $1" || return 1
   convert "$1" -crop "1x1+$2+$3" +repage -depth 8 -colorspace sRGB txt:- 2>/dev/null |
     sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | grep . ||
     fail "no pixel ($2, $3) in $1"
@@ -232,25 +294,61 @@ pixel_near() {
 # $TEST_TMP/shots), uncompressed so that it is quick to write and to read back; prints its path.
 snap() {
   local dir=${shots:-$TEST_TMP/shots}
-  mkdir -p "$dir" && screenshot "$dir/$1.bmp" && echo "$dir/$1.bmp"
+  { [[ -d "$dir" ]] || mkdir -p "$dir"; } && screenshot "$dir/$1.bmp" && echo "$dir/$1.bmp"
 }
 
-# block_of FILE X Y SIZE: the look of the SIZE x SIZE block at (X, Y) as 4 x 4 averaged pixels.
+# block_of FILE X Y SIZE: the look of the SIZE x SIZE block at (X, Y) as 4 x 4 averaged pixels
+# (block_of FILE X Y W H: a W x H block.)
 block_of() {
-  convert "$1" -crop "$4x$4+$2+$3" +repage -scale '4x4!' -depth 8 rgb:- | od -An -v -tu1 |
+  local w=$4 h=${5:-$4} status=3
+  if [[ -n "$XSHOT" ]]; then
+    "$XSHOT" block "$1" "$2" "$3" "$w" "$h" 2>/dev/null && return 0
+    status=$?
+  fi
+  ((status == 3)) || fail "no $w x $h block at ($2, $3) in $1" || return 1
+  convert "$1" -crop "${w}x$h+$2+$3" +repage -scale '4x4!' -depth 8 rgb:- | od -An -v -tu1 |
     tr -s ' \n' ' '
+}
+
+# rgb_of FILE [X Y W H]: the picture's pixels (or the block's) as raw RGB bytes on stdout.
+rgb_of() {
+  local status=3
+  if [[ -n "$XSHOT" ]]; then
+    "$XSHOT" rgb "$@" 2>/dev/null && return 0
+    status=$?
+  fi
+  ((status == 3)) || fail "no pixels ${*:2} in $1" || return 1
+  if (($# == 5)); then
+    convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 rgb:-
+  else
+    convert "$1" -depth 8 rgb:-
+  fi
 }
 
 # alike BLOCK BLOCK: no value differs by more than 12 (renderers differ by a step or two).
 alike() {
-  awk -v a="$1" -v b="$2" 'BEGIN { n = split(a, x, " "); split(b, y, " ");
-    for (i = 1; i <= n; i++) { d = x[i] - y[i]; if (d < -12 || d > 12) exit 1 } exit 0 }'
+  local -a x y
+  local i d
+  read -r -a x <<<"$1"
+  read -r -a y <<<"$2"
+  for ((i = 0; i < ${#x[@]}; i++)); do
+    d=$((x[i] - ${y[i]:-0}))
+    ((d >= -12 && d <= 12)) || return 1
+  done
 }
 
 # differs_much BLOCK BLOCK: the values differ by more than 20 on average.
 differs_much() {
-  awk -v a="$1" -v b="$2" 'BEGIN { n = split(a, x, " "); split(b, y, " "); s = 0;
-    for (i = 1; i <= n; i++) { d = x[i] - y[i]; s += d < 0 ? -d : d } exit !(s / n > 20) }'
+  local -a x y
+  local i d s=0
+  read -r -a x <<<"$1"
+  read -r -a y <<<"$2"
+  ((${#x[@]} > 0)) || return 1
+  for ((i = 0; i < ${#x[@]}; i++)); do
+    d=$((x[i] - ${y[i]:-0}))
+    s=$((s + (d < 0 ? -d : d)))
+  done
+  ((s > 20 * ${#x[@]}))
 }
 
 # screen_still [GAP=0.8]: the screen stands still: two screenshots GAP seconds (a few frames)

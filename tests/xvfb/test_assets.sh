@@ -13,15 +13,18 @@ start_game /LOG
 # The splash lasts 101 frames (about 1.7 s): its picture covers the screen from the first frame.
 # The screen is watched from the start, so that a busy machine cannot let the splash pass between
 # the log's last line and the first look.
-splash="$TILVORA_BUILD_DIR/generated/assets/bgs_16x9.png"
+# The picture read once into a BMP, whose pixels are quick to read back.
+splash="$TEST_TMP/splash-picture.bmp"
+convert "$TILVORA_BUILD_DIR/generated/assets/bgs_16x9.png" -alpha off -type TrueColor "BMP3:$splash" ||
+  fail "cannot read the splash picture"
 matches=0
 shows_splash() {
   local xy x y
-  screenshot "$TEST_TMP/splash.png" || return 1
+  screenshot "$TEST_TMP/splash.bmp" || return 1
   matches=0
   for xy in "960 200" "960 540" "300 900" "1600 900" "100 100"; do
     read -r x y <<<"$xy"
-    if pixel_near "$(pixel_at "$TEST_TMP/splash.png" "$x" "$y")" "$(pixel_at "$splash" "$x" "$y")" 6; then
+    if pixel_near "$(pixel_at "$TEST_TMP/splash.bmp" "$x" "$y")" "$(pixel_at "$splash" "$x" "$y")" 6; then
       matches=$((matches + 1))
     fi
   done

@@ -35,8 +35,7 @@ EOF
 # The middle half of a tile as 4 x 4 averaged pixels: clear of the focus frame on its rim.
 face_of() {
   local x=$((OX + STEP * ($2 / 2) + TILE / 4)) y=$((OY + STEP * ($2 % 2) + TILE / 4))
-  convert "$1" -crop "$((TILE / 2))x$((TILE / 2))+$x+$y" +repage -scale '4x4!' -depth 8 rgb:- |
-    od -An -v -tu1 | tr -s ' \n' ' '
+  block_of "$1" "$x" "$y" $((TILE / 2))
 }
 
 declare -A face  # tile index (column-major, as the board keeps them) -> its face block

@@ -41,7 +41,7 @@ shows_map() {
 # first frame makes its picture, which takes a while on a busy machine) may reach the game before
 # it follows the mouse.
 start_hovered() {
-  local shot="$shots/menu-$size.png" r g b
+  local shot="$shots/menu-$size.bmp" r g b
   pointer_to $START || return 1
   screenshot "$shot" || return 1
   IFS=, read -r r g b <<<"$(pixel_at "$shot" $START_FACE)"
@@ -53,7 +53,7 @@ start_hovered() {
 # button, so the sand before the rim can be a pixel or none); a plate cut by the edge shows sand
 # up to the edge and no rim.
 check_plates() {
-  convert "$1" -depth 8 rgb:- | python3 -c '
+  rgb_of "$1" | python3 -c '
 import sys
 W, H = int(sys.argv[1]), int(sys.argv[2])
 data = sys.stdin.buffer.read()
@@ -114,9 +114,9 @@ for size in 1280x1024 1024x768 1920x1080 2048x1080; do
   click
   # The game's own pointer goes to the top middle, where the map has no plate.
   pointer_to $((W / 2)) 2
-  wait_until 20 shows_map "$shots/map-$size.png" ||
-    fail "no level map at $size: $(pixel_at "$shots/map-$size.png" $GRASS) at $GRASS"
-  problems=$(check_plates "$shots/map-$size.png") || fail "at $size:"$'\n'"$problems"
+  wait_until 20 shows_map "$shots/map-$size.bmp" ||
+    fail "no level map at $size: $(pixel_at "$shots/map-$size.bmp" $GRASS) at $GRASS"
+  problems=$(check_plates "$shots/map-$size.bmp") || fail "at $size:"$'\n'"$problems"
 
   kill -TERM "$GAME_PID"
   [[ $(wait_for_exit 30) == 0 ]] || fail "the game did not end cleanly at $size"

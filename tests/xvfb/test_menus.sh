@@ -87,7 +87,7 @@ TITLE_TEAL="0,167,157"
 # shows_panel NAME "X Y" "X Y": a fresh screenshot with the beige inside and the teal title band
 # of the panel at the two spots.
 shows_panel() {
-  local shot="$SHOTS/$1.png"
+  local shot="$SHOTS/$1.bmp"
   screenshot "$shot" || return 1
   pixel_near "$(pixel_at "$shot" $2)" "$PANEL_BEIGE" &&
     pixel_near "$(pixel_at "$shot" $3)" "$TITLE_TEAL"
@@ -95,7 +95,7 @@ shows_panel() {
 
 wait_for_panel() {
   wait_until 20 shows_panel "$@" && return 0
-  local shot="$SHOTS/$1.png"
+  local shot="$SHOTS/$1.bmp"
   fail "no $1 panel on the screen: $(pixel_at "$shot" $2) at $2 (beige?)," \
     "$(pixel_at "$shot" $3) at $3 (teal?); the log ends with: $(tail -n 5 "$(game_log)")"
 }

@@ -86,8 +86,7 @@ start_focused() { orange "$(pixel_at "$(snap focus)" $START_FACE)"; }
 # frame on its rim.
 face_of() {
   local x=$((OX + STEP * $2 + TILE / 4)) y=$((OY + STEP * $3 + TILE / 4))
-  convert "$1" -crop "$((TILE / 2))x$((TILE / 2))+$x+$y" +repage -scale '4x4!' -depth 8 rgb:- |
-    od -An -v -tu1 | tr -s ' \n' ' '
+  block_of "$1" "$x" "$y" $((TILE / 2))
 }
 
 # Level 1 is dealt and in play once the focus frame, orange, sits on the rim of the top-left tile

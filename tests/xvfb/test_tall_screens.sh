@@ -12,7 +12,7 @@ PANEL_BEIGE="234,221,199"
 # band_carries_down FILE X TOP H: every pixel of column X from row TOP down to the bottom edge has
 # the colour of row TOP - 1 (the picture's own bottom row), and that colour is not black.
 band_carries_down() {
-  convert "$1" -crop "1x$(($4 - $3 + 1))+$2+$(($3 - 1))" +repage -depth 8 rgb:- | python3 -c '
+  rgb_of "$1" "$2" $(($3 - 1)) 1 $(($4 - $3 + 1)) | python3 -c '
 import sys
 data = sys.stdin.buffer.read()
 pixels = [data[i:i + 3] for i in range(0, len(data), 3)]
@@ -35,12 +35,12 @@ check_band() {
 
 # The splash is drawn for 101 frames from the first one: the screen is no longer black.
 shows_splash() {
-  screenshot "$shots/splash-$size.png" &&
-    ! pixel_near "$(pixel_at "$shots/splash-$size.png" $((W / 2)) $((H / 4)))" "0,0,0" 10
+  screenshot "$shots/splash-$size.bmp" &&
+    ! pixel_near "$(pixel_at "$shots/splash-$size.bmp" $((W / 2)) $((H / 4)))" "0,0,0" 10
 }
 
 shows_main_menu() {
-  screenshot "$shots/menu.png" && pixel_near "$(pixel_at "$shots/menu.png" $MAIN_BEIGE)" "$PANEL_BEIGE"
+  screenshot "$shots/menu.bmp" && pixel_near "$(pixel_at "$shots/menu.bmp" $MAIN_BEIGE)" "$PANEL_BEIGE"
 }
 
 make_game_dir
@@ -68,7 +68,7 @@ PY
   start_game /LOG
   wait_for_log_line "^TileSize: " 60
   wait_until 10 shows_splash || fail "no splash at $size"
-  check_band "$shots/splash-$size.png" "the splash"
+  check_band "$shots/splash-$size.bmp" "the splash"
 
   wait_until 20 shows_main_menu || fail "no main menu at $size"
   wait_for_still_screen 30 # the slide ends before the menu takes clicks
@@ -82,8 +82,8 @@ PY
   sleep 0.5
   pointer_to $((W / 2)) $((H / 8))
   sleep 0.5
-  screenshot "$shots/play-$size.png"
-  check_band "$shots/play-$size.png" "the play screen" "$trail_x" $((trail_x + 3)) $((trail_x + 9))
+  screenshot "$shots/play-$size.bmp"
+  check_band "$shots/play-$size.bmp" "the play screen" "$trail_x" $((trail_x + 3)) $((trail_x + 9))
   kill -TERM "$GAME_PID"
   [[ $(wait_for_exit 30) == 0 ]] || fail "the game did not end cleanly at $size"
   stop_xvfb

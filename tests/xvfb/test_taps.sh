@@ -52,7 +52,7 @@ PANEL_BEIGE="234,221,199"
 TITLE_TEAL="0,167,157"
 
 shows_panel() {
-  local shot="$SHOTS/$1.png"
+  local shot="$SHOTS/$1.bmp"
   screenshot "$shot" || return 1
   pixel_near "$(pixel_at "$shot" $2)" "$PANEL_BEIGE" &&
     pixel_near "$(pixel_at "$shot" $3)" "$TITLE_TEAL"
