@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh test
-scripts/check-layers.sh
+# The layer check is skipped when nothing it reads has changed since it last passed here.
+scripts/check-layers.sh --stamp build-test/layers.stamp
 scripts/check-format.sh
 # The benchmarks are no tests and stay out of this build (bench/ and a build of its own run them).
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

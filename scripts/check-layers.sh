@@ -12,9 +12,20 @@
 #
 #   scripts/check-layers.sh              every .h and .cpp under src/
 #   scripts/check-layers.sh FILE...      only these (paths from the top of the tree)
+#   scripts/check-layers.sh --stamp STAMP [FILE...]
+#                                        the same, but nothing is checked again when none of what
+#                                        the check reads has changed since it last passed and
+#                                        wrote STAMP: the files, this script, the compiler and the
+#                                        libraries' versions
 #
 # CXX picks the preprocessor (clang++ when unset, else c++).
 set -euo pipefail
+self=$(realpath "$0")
+stamp=
+if [ "${1:-}" = --stamp ]; then
+  stamp=$(realpath -m "$2")
+  shift 2
+fi
 cd "$(dirname "$0")/.."
 root=$PWD
 
@@ -41,6 +52,23 @@ if [ "$#" -gt 0 ]; then
   files=("$@")
 else
   mapfile -t files < <(find src -name '*.h' -o -name '*.cpp' | sort)
+fi
+
+key=
+if [ -n "$stamp" ]; then
+  key=$({
+    cat "$self" src/core/install_paths.h.in
+    "$cxx" --version
+    for lib in sdl2 SDL2_image SDL2_mixer SDL2_ttf libarchive vorbisfile cairo gl x11; do
+      echo "$lib $(pkg-config --modversion "$lib" 2> /dev/null || true)"
+    done
+    printf '%s\n' "${files[@]}"
+    cat "${files[@]}"
+  } | sha256sum | cut -d' ' -f1)
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
+    echo "layers: every include points down (nothing changed since the last check)"
+    exit 0
+  fi
 fi
 
 # One file's first-level includes, one resolved path a line, in $work/deps/<n>; the
@@ -156,5 +184,13 @@ for role in files host video pictures sounds input; do
   fi
 done
 
-[ "$status" -eq 0 ] && echo "layers: every include points down"
+if [ "$status" -eq 0 ]; then
+  echo "layers: every include points down"
+  if [ -n "$stamp" ]; then
+    mkdir -p "$(dirname "$stamp")"
+    echo "$key" > "$stamp"
+  fi
+elif [ -n "$stamp" ]; then
+  rm -f "$stamp"
+fi
 exit "$status"

@@ -52,4 +52,24 @@ for plant in "${plants[@]}"; do
   fi
   cp "$source_dir/$file" "$tree/$file"
 done
+
+# A stamp of a passing check lets the next one skip only while nothing has changed: a planted
+# include is found again, and the failure takes the stamp away.
+stamp="$tree/stamp"
+file=src/base/log.cpp
+"$tree/scripts/check-layers.sh" --stamp "$stamp" "${targets[@]}" > /dev/null
+grep -q . "$stamp" || { echo "FAIL: a passing check left no stamp" >&2; failures=$((failures + 1)); }
+"$tree/scripts/check-layers.sh" --stamp "$stamp" "${targets[@]}" | grep -q "nothing changed" ||
+  { echo "FAIL: an unchanged tree was checked again" >&2; failures=$((failures + 1)); }
+{ echo '#include <ui/game.h>'; cat "$source_dir/$file"; } > "$tree/$file"
+if "$tree/scripts/check-layers.sh" --stamp "$stamp" "${targets[@]}" > /dev/null 2>&1; then
+  echo "FAIL: a stamp hid a planted include" >&2
+  failures=$((failures + 1))
+elif [ -e "$stamp" ]; then
+  echo "FAIL: a failing check left its stamp" >&2
+  failures=$((failures + 1))
+else
+  echo "ok: a stamp does not hide a planted include"
+fi
+cp "$source_dir/$file" "$tree/$file"
 [ "$failures" -eq 0 ]
