@@ -83,14 +83,23 @@ _test_tmp() {
   fi
 }
 
-# Polls a command every 0.05 s until it succeeds or TIMEOUT seconds have passed.
+# Polls a command until it succeeds or TIMEOUT seconds have passed: every 0.05 s in the first
+# second, then every 0.1 s, and every 0.2 s after five seconds (a long wait is a slow machine, and
+# each look costs it processes).
 wait_until() {
   local timeout=$1
   shift
-  local deadline=$((SECONDS + ${timeout%.*} + 1))
+  local start=$SECONDS
+  local deadline=$((start + ${timeout%.*} + 1))
   while ((SECONDS < deadline)); do
     "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
+    if ((SECONDS - start < 1)); then
+      sleep 0.05
+    elif ((SECONDS - start < 5)); then
+      sleep 0.1
+    else
+      sleep 0.2
+    fi
   done
   "$@" >/dev/null 2>&1
 }
@@ -177,16 +186,17 @@ wait_for_file() {
   wait_until "${2:-10}" test -e "$1" || fail "no file $1 after ${2:-10} s"
 }
 
-# _newest_log: sets REPLY to the newest log file of the game under HOME (the game keeps its files
-# below it), or to nothing; of two as new, the last by name.
+# _newest_log [DIR]: sets REPLY to the newest log file of the game under DIR (HOME when not
+# given: the game keeps its files below it), or to nothing; of two as new, the last by name.
 _newest_log() {
+  local top=${1:-$HOME}
   local set_options=() f
   local -a logs
   for f in globstar nullglob dotglob; do
     [[ ":$BASHOPTS:" == *":$f:"* ]] || set_options+=("$f")
   done
   shopt -s globstar nullglob dotglob
-  logs=("$HOME"/**/"Log "*.log)
+  logs=("$top"/**/"Log "*.log)
   ((${#set_options[@]} == 0)) || shopt -u "${set_options[@]}"
   REPLY=""
   for f in "${logs[@]}"; do

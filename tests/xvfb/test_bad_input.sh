@@ -190,8 +190,10 @@ play() {
   watch_game 90
 }
 
+# The end and the memory are looked at every 0.05 s, without starting a process; a message box,
+# which takes a few, as often in the first second and every 0.2 s after.
 watch_game() {
-  local deadline=$((SECONDS + $1)) id kb
+  local start=$SECONDS deadline=$((SECONDS + $1)) id kb key value looks=0
   BOX=none
   PEAK=0
   while [[ ! -s "$TEST_TMP/game.status" ]]; do
@@ -200,12 +202,20 @@ watch_game() {
       STATUS=timeout
       return 0
     fi
-    kb=$(awk '/^VmHWM/ {print $2}' "/proc/$GAME_PID/status" 2>/dev/null || true)
+    kb=""
+    { while read -r key value _; do
+      if [[ "$key" == VmHWM: ]]; then
+        kb=$value
+        break
+      fi
+    done <"/proc/$GAME_PID/status"; } 2>/dev/null || true
     if [[ -n "$kb" ]] && ((kb > PEAK)); then PEAK=$kb; fi
-    if [[ "$BOX" == none ]] && id=$(find_message_box 2>/dev/null); then
+    if [[ "$BOX" == none ]] && ((SECONDS - start < 1 || looks % 4 == 0)) &&
+      id=$(find_message_box 2>/dev/null); then
       BOX=$(window_title "$id")
       dismiss_message_box "$id" 2>/dev/null || true
     fi
+    looks=$((looks + 1))
     sleep 0.05
   done
   STATUS=$(cat "$TEST_TMP/game.status")
@@ -232,8 +242,12 @@ done_case() {
   fi
 }
 
-log_of_case() { find "$CASE_HOME" -name 'Log *.log' -type f 2>/dev/null | head -n 1; }
-log_has() { local log; log=$(log_of_case) && [[ -n "$log" ]] && grep -qxF -- "$1" "$log"; }
+# The case's log: the newest under its home.
+log_of_case() {
+  _newest_log "$CASE_HOME"
+  [[ -n "$REPLY" ]] && echo "$REPLY"
+}
+log_has() { _newest_log "$CASE_HOME" && [[ -n "$REPLY" ]] && grep -qxF -- "$1" "$REPLY"; }
 same_file() { cmp -s "$1" "$2"; }
 no_file() { [[ ! -e "$1" && ! -L "$1" ]]; }
 status_is() { [[ "$STATUS" == "$1" ]]; }
@@ -493,7 +507,7 @@ start_case_game() {
   popd >/dev/null
 }
 started() { log_has_prefix 'TileSize: '; }
-log_has_prefix() { local log; log=$(log_of_case) && [[ -n "$log" ]] && grep -q "^$1" "$log"; }
+log_has_prefix() { _newest_log "$CASE_HOME" && [[ -n "$REPLY" ]] && grep -q "^$1" "$REPLY"; }
 
 if in_part saving; then
   new_case

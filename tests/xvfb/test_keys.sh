@@ -170,8 +170,8 @@ wait_for_main_menu 90 # splash and slide: 125 frames
 
 # F11 opens the game in a window and again in full screen, as the settings screen would; each
 # time the pictures load again ("TileSize: " follows) and the slide runs (25 frames).
-opened() { [[ $(grep -c "^Opening screen ($1):" "$(game_log)") -ge $2 ]]; }
-ready() { [[ $(grep -c "^TileSize: " "$(game_log)") -ge $1 ]]; }
+opened() { _newest_log && [[ $(grep -c "^Opening screen ($1):" "$REPLY") -ge $2 ]]; }
+ready() { _newest_log && [[ $(grep -c "^TileSize: " "$REPLY") -ge $1 ]]; }
 key F11
 wait_until 20 opened Windowed 1 || fail "F11 did not open a window"
 wait_until 60 ready 2 || fail "the window did not come up"
