@@ -31,12 +31,13 @@ sleep() {
   fi
 }
 
-# python3: the interpreter itself, found once, not a version manager's shim in front of it.
+# python3: the interpreter itself, found once, not a version manager's shim in front of it, and
+# without the site packages (-S): the tests' Python needs only its standard library.
 TILVORA_PYTHON=${TILVORA_PYTHON:-$(command python3 -c 'import sys; print(sys.executable)' \
   2>/dev/null || true)}
 if [[ -x "$TILVORA_PYTHON" ]]; then
   export TILVORA_PYTHON
-  python3() { "$TILVORA_PYTHON" "$@"; }
+  python3() { "$TILVORA_PYTHON" -S "$@"; }
 fi
 
 # Screenshots and their pixels go through xshot (built beside the game; ctest passes its path in
