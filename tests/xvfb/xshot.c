@@ -55,7 +55,8 @@ static unsigned channel(unsigned long pixel, int shift, int bits) {
 }
 
 /* Rows of the screen are read a band at a time into the same memory, and written as they come:
- * on a machine where every fresh page of memory is dear, a screenshot touches as few as it can. */
+ * on a machine where every fresh page of memory is dear, a screenshot touches as few as it can.
+ * The server serves nobody else meanwhile, so that the bands all show the same frame. */
 enum { BandRows = 32 };
 
 static int grab(const char *path) {
@@ -92,6 +93,7 @@ static int grab(const char *path) {
   put16(header + 28, 24);
   put32(header + 34, (uint32_t)(stride * h));
   if (ok) ok = fwrite(header, 1, sizeof header, out) == sizeof header;
+  XGrabServer(display);
   /* From the bottom band up, each band's rows from its bottom up. */
   for (long bottom = h; ok && bottom > 0; bottom -= BandRows) {
     const long top = bottom > BandRows ? bottom - BandRows : 0;
@@ -124,6 +126,7 @@ static int grab(const char *path) {
     }
     XDestroyImage(image);
   }
+  XUngrabServer(display);
   XCloseDisplay(display);
   if (out && fclose(out) != 0) ok = 0;
   if (ok && rename(part, path) != 0) ok = 0;
