@@ -96,14 +96,18 @@ board_in_play() {
   orange "$(pixel_at "$(snap dealt)" $((OX + TILE / 2)) $((OY + TILE * 12 / 256)))"
 }
 
-# both C R C R TEST: TEST (face_down or face_up) holds for both tiles in one screenshot.
+# both C R C R TEST: TEST (face_down or face_up) holds for both tiles in one screenshot; the two
+# tiles' blocks in it are left in BOTH_BLOCKS ("A|B").
 face_down() { alike "$back" "$1"; }
 face_up() { ! alike "$back" "$1"; }
 both() {
-  local shot
+  local shot a b
   sleep 0.3
   shot=$(snap pair)
-  "$5" "$(face_of "$shot" "$1" "$2")" && "$5" "$(face_of "$shot" "$3" "$4")"
+  a=$(face_of "$shot" "$1" "$2")
+  b=$(face_of "$shot" "$3" "$4")
+  BOTH_BLOCKS="$a|$b"
+  "$5" "$a" && "$5" "$b"
 }
 
 # pair_settled C R C R: the pair on show is over: both tiles face down again (a mismatch; sets
@@ -134,12 +138,12 @@ pair_settled() {
 # turned back after 82 frames, a match fades away and leaves the board, and no tile turns before
 # either has happened. Succeeds once a mismatch was turned back; returns 1 after a match.
 turn_pair() {
-  local c1=$1 r1=$2 way=$3 c2=$4 r2=$5 shot
+  local c1=$1 r1=$2 way=$3 c2=$4 r2=$5
   keys Return "$way" Return
   wait_until 30 both "$c1" "$r1" "$c2" "$r2" face_up ||
     fail "tiles ($c1, $r1) and ($c2, $r2) were not turned at $size" || return 2
-  shot=$(snap turned)
-  seen_faces="$(face_of "$shot" "$c1" "$r1")|$(face_of "$shot" "$c2" "$r2")"
+  # The faces as that screenshot showed them: a matched pair may have faded away by the next one.
+  seen_faces=$BOTH_BLOCKS
   last_blocks=""
   PAIR_END=""
   wait_until 60 pair_settled "$c1" "$r1" "$c2" "$r2" ||
