@@ -96,18 +96,23 @@ board_in_play() {
   orange "$(pixel_at "$(snap dealt)" $((OX + TILE / 2)) $((OY + TILE * 12 / 256)))"
 }
 
+# look_at_pair C R C R: a fresh screenshot's blocks of the two tiles, in PAIR_A and PAIR_B.
+look_at_pair() {
+  local shot
+  sleep 0.3
+  shot=$(snap pair)
+  PAIR_A=$(face_of "$shot" "$1" "$2")
+  PAIR_B=$(face_of "$shot" "$3" "$4")
+}
+
 # both C R C R TEST: TEST (face_down or face_up) holds for both tiles in one screenshot; the two
 # tiles' blocks in it are left in BOTH_BLOCKS ("A|B").
 face_down() { alike "$back" "$1"; }
 face_up() { ! alike "$back" "$1"; }
 both() {
-  local shot a b
-  sleep 0.3
-  shot=$(snap pair)
-  a=$(face_of "$shot" "$1" "$2")
-  b=$(face_of "$shot" "$3" "$4")
-  BOTH_BLOCKS="$a|$b"
-  "$5" "$a" && "$5" "$b"
+  look_at_pair "$1" "$2" "$3" "$4"
+  BOTH_BLOCKS="$PAIR_A|$PAIR_B"
+  "$5" "$PAIR_A" && "$5" "$PAIR_B"
 }
 
 # pair_settled C R C R: the pair on show is over: both tiles face down again (a mismatch; sets
@@ -115,11 +120,8 @@ both() {
 # the face it was turned with ($seen_faces), and neither has changed since the last look
 # ($last_blocks; a fading tile changes every frame).
 pair_settled() {
-  local shot a b
-  sleep 0.3
-  shot=$(snap pair)
-  a=$(face_of "$shot" "$1" "$2")
-  b=$(face_of "$shot" "$3" "$4")
+  look_at_pair "$1" "$2" "$3" "$4"
+  local a=$PAIR_A b=$PAIR_B
   if face_down "$a" && face_down "$b"; then
     PAIR_END=back
     return 0
