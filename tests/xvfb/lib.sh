@@ -45,6 +45,13 @@ fi
 XSHOT=${TILVORA_XSHOT:-}
 [[ -x "$XSHOT" ]] || XSHOT=""
 
+# _xshot COMMAND ARGS...: xshot's answer; status 3 when there is no xshot or it cannot read the
+# file (the caller then asks ImageMagick), 1 when the point or block is not in the picture.
+_xshot() {
+  [[ -n "$XSHOT" ]] || return 3
+  "$XSHOT" "$@" 2>/dev/null
+}
+
 fail() {
   echo "FAIL: $*" >&2
   return 1
@@ -269,7 +276,7 @@ key() {
 # A name that ends in .bmp is written by xshot, any other by ImageMagick.
 screenshot() {
   if [[ -n "$XSHOT" && "$1" == *.bmp ]]; then
-    "$XSHOT" grab "$1" 2>/dev/null || fail "screenshot $1"
+    _xshot grab "$1" || fail "screenshot $1"
   else
     import -window root -display "$DISPLAY" "$1" 2>/dev/null || fail "screenshot $1"
   fi
@@ -277,12 +284,8 @@ screenshot() {
 
 # pixel_at FILE X Y: prints the pixel as r,g,b (0..255).
 pixel_at() {
-  local status=3
-  if [[ -n "$XSHOT" ]]; then
-    "$XSHOT" pixel "$1" "$2" "$3" 2>/dev/null && return 0
-    status=$?
-  fi
-  ((status == 3)) || fail "no pixel ($2, $3) in $1" || return 1
+  _xshot pixel "$1" "$2" "$3" && return 0
+  (($? == 3)) || fail "no pixel ($2, $3) in $1" || return 1
   convert "$1" -crop "1x1+$2+$3" +repage -depth 8 -colorspace sRGB txt:- 2>/dev/null |
     sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | grep . ||
     fail "no pixel ($2, $3) in $1"
@@ -311,24 +314,17 @@ snap() {
 # block_of FILE X Y SIZE: the look of the SIZE x SIZE block at (X, Y) as 4 x 4 averaged pixels
 # (block_of FILE X Y W H: a W x H block.)
 block_of() {
-  local w=$4 h=${5:-$4} status=3
-  if [[ -n "$XSHOT" ]]; then
-    "$XSHOT" block "$1" "$2" "$3" "$w" "$h" 2>/dev/null && return 0
-    status=$?
-  fi
-  ((status == 3)) || fail "no $w x $h block at ($2, $3) in $1" || return 1
+  local w=$4 h=${5:-$4}
+  _xshot block "$1" "$2" "$3" "$w" "$h" && return 0
+  (($? == 3)) || fail "no $w x $h block at ($2, $3) in $1" || return 1
   convert "$1" -crop "${w}x$h+$2+$3" +repage -scale '4x4!' -depth 8 rgb:- | od -An -v -tu1 |
     tr -s ' \n' ' '
 }
 
 # rgb_of FILE [X Y W H]: the picture's pixels (or the block's) as raw RGB bytes on stdout.
 rgb_of() {
-  local status=3
-  if [[ -n "$XSHOT" ]]; then
-    "$XSHOT" rgb "$@" 2>/dev/null && return 0
-    status=$?
-  fi
-  ((status == 3)) || fail "no pixels ${*:2} in $1" || return 1
+  _xshot rgb "$@" && return 0
+  (($? == 3)) || fail "no pixels ${*:2} in $1" || return 1
   if (($# == 5)); then
     convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 rgb:-
   else

@@ -77,7 +77,12 @@ static int grab(const char *path) {
   size_t length = strlen(path);
   char *part = malloc(length + 6);
   unsigned char *row = calloc(1, (size_t)stride);
-  if (!part || !row) return 1;
+  if (!part || !row) {
+    free(part);
+    free(row);
+    XCloseDisplay(display);
+    return 1;
+  }
   memcpy(part, path, length);
   memcpy(part + length, ".part", 6);
   /* Written beside and renamed: a reader never sees half a screenshot. */
