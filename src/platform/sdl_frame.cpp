@@ -4,6 +4,7 @@
 // areas where it differs.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/sdl_events.h"
 #include "platform/sdl_video.h"
@@ -218,7 +219,11 @@ void SdlVideo::checkAgainstWholeFrame() {
   if (!readScreen(checkWhole_) || checkWhole_.size() != checkPartial_.size()) return;
   ++redrawChecks_;
   std::size_t differ = 0, first = 0;
-  for (std::size_t i = 0; i < checkWhole_.size(); ++i) {
+  // Alike to the byte is alike in colour, and one comparison of the whole buffers is far
+  // quicker than a look at every pixel: only a frame that differs somewhere is looked at closely.
+  const bool same = std::memcmp(checkWhole_.data(), checkPartial_.data(),
+                                checkWhole_.size() * sizeof(checkWhole_[0])) == 0;
+  for (std::size_t i = 0; !same && i < checkWhole_.size(); ++i) {
     if ((checkWhole_[i] & 0xFFFFFFu) == (checkPartial_[i] & 0xFFFFFFu)) continue;
     if (differ++ == 0) first = i;
   }
