@@ -16,5 +16,5 @@ cmake --build build-test
 cd build-test
 # Most tests wait for a game or an X server more than they compute: twice as many at a time as
 # there are cores. Extra arguments go to ctest: -L unit runs one group (unit, game, sdl, xvfb,
-# fuzz, install), -R NAME the tests whose names match.
+# fuzz, install), -R NAME the tests whose names match (a GoogleTest suite is one test).
 ctest --output-on-failure -j"$(($(nproc) * 2))" "$@"
