@@ -46,9 +46,11 @@ cur=0  # the tile with the focus: the top-left one on a new board
 # Where a key takes the focus on the board ("p" is the pause button), as far as this test
 # follows the game: an arrow along the row or column over removed tiles (a line with nothing left
 # ahead is not followed: the game then looks in the next rows), Tab to the next tile in reading
-# order with the pause button between the last tile and the first. Prints nothing for a key the
-# test does not follow.
+# order with the pause button between the last tile and the first. Sets STEP_TO, to nothing for a
+# key the test does not follow (a variable, not printed: the search below asks thousands of times,
+# and $(...) would start a process for each).
 step() {
+  STEP_TO=""
   local key=$1 at=$2
   if [[ $key == Tab ]]; then
     local e n k t
@@ -56,12 +58,12 @@ step() {
     for ((k = 1; k <= 9; k++)); do
       n=$(((e + k) % 9))
       if ((n == 0)); then
-        echo p
+        STEP_TO=p
         return
       fi
       t=$((((n - 1) % 4) * 2 + (n - 1) / 4))
       if [[ -z "${gone[$t]:-}" ]]; then
-        echo "$t"
+        STEP_TO=$t
         return
       fi
     done
@@ -74,7 +76,7 @@ step() {
   esac
   for ((c += dc, r += dr; c >= 0 && c < 4 && r >= 0 && r < 2; c += dc, r += dr)); do
     if [[ -z "${gone[$((c * 2 + r))]:-}" ]]; then
-      echo $((c * 2 + r))
+      STEP_TO=$((c * 2 + r))
       return
     fi
   done
@@ -89,7 +91,8 @@ focus_tile() {
     at=${queue[0]}
     queue=("${queue[@]:1}")
     for dir in Up Down Left Right Tab; do
-      next=$(step "$dir" "$at")
+      step "$dir" "$at"
+      next=$STEP_TO
       [[ -z "$next" || -n "${from[$next]:-}" ]] && continue
       from[$next]=$at
       via[$next]=$dir
