@@ -14,7 +14,7 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTILVORA_BENCH=OFF > /dev/null
 cmake --build build-test
 cd build-test
-# Most tests wait for a game or an X server more than they compute: twice as many at a time as
-# there are cores. Extra arguments go to ctest: -L unit runs one group (unit, game, sdl, xvfb,
+# Most tests wait for a game or an X server more than they compute: three times as many at a time
+# as there are cores, so that one test's wait is another's turn on a core. Extra arguments go to ctest: -L unit runs one group (unit, game, sdl, xvfb,
 # fuzz, install), -R NAME the tests whose names match (a GoogleTest suite is one test).
-ctest --output-on-failure -j"$(($(nproc) * 2))" "$@"
+ctest --output-on-failure -j"$(($(nproc) * 3))" "$@"
