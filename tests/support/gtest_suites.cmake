@@ -6,7 +6,7 @@
 # suite's cases in one process share that. Every case still runs and can fail its suite, and the
 # suite's output names the case. One case alone: BINARY --gtest_filter=SUITE.CASE.
 #
-#   cmake -D BINARY=... -D OUTPUT=... -D LABEL=... -D TIMEOUT=... -P gtest_suites.cmake
+#   cmake -D BINARY=... -D OUTPUT=... -D LABEL=... -D TIMEOUT=... -D COST=... -P gtest_suites.cmake
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND "${BINARY}" --gtest_list_tests
@@ -26,7 +26,7 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     string(APPEND script
       "add_test([==[${suite}]==] [==[${BINARY}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${suite}]==] PROPERTIES LABELS ${LABEL} TIMEOUT ${TIMEOUT}"
+      "set_tests_properties([==[${suite}]==] PROPERTIES LABELS ${LABEL} TIMEOUT ${TIMEOUT} COST ${COST}"
       " ENVIRONMENT [==[SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy]==])\n")
     math(EXPR count "${count} + 1")
   endif()
