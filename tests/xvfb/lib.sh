@@ -213,9 +213,9 @@ _newest_log() {
   done
 }
 
-# The newest log file of the game under HOME.
+# game_log [DIR]: prints the newest log file of the game under DIR (HOME when not given).
 game_log() {
-  _newest_log
+  _newest_log "$@"
   [[ -z "$REPLY" ]] || echo "$REPLY"
 }
 
@@ -332,30 +332,32 @@ rgb_of() {
   fi
 }
 
-# alike BLOCK BLOCK: no value differs by more than 12 (renderers differ by a step or two).
-alike() {
+# _block_diff BLOCK BLOCK: how far two blocks' values lie apart, in BLOCK_MAX (the largest
+# difference), BLOCK_SUM (all differences added) and BLOCK_N (the values compared).
+_block_diff() {
   local -a x y
   local i d
   read -r -a x <<<"$1"
   read -r -a y <<<"$2"
-  for ((i = 0; i < ${#x[@]}; i++)); do
+  BLOCK_MAX=0 BLOCK_SUM=0 BLOCK_N=${#x[@]}
+  for ((i = 0; i < BLOCK_N; i++)); do
     d=$((x[i] - ${y[i]:-0}))
-    ((d >= -12 && d <= 12)) || return 1
+    ((d >= 0)) || d=$((-d))
+    ((d <= BLOCK_MAX)) || BLOCK_MAX=$d
+    BLOCK_SUM=$((BLOCK_SUM + d))
   done
+}
+
+# alike BLOCK BLOCK: no value differs by more than 12 (renderers differ by a step or two).
+alike() {
+  _block_diff "$1" "$2"
+  ((BLOCK_MAX <= 12))
 }
 
 # differs_much BLOCK BLOCK: the values differ by more than 20 on average.
 differs_much() {
-  local -a x y
-  local i d s=0
-  read -r -a x <<<"$1"
-  read -r -a y <<<"$2"
-  ((${#x[@]} > 0)) || return 1
-  for ((i = 0; i < ${#x[@]}; i++)); do
-    d=$((x[i] - ${y[i]:-0}))
-    s=$((s + (d < 0 ? -d : d)))
-  done
-  ((s > 20 * ${#x[@]}))
+  _block_diff "$1" "$2"
+  ((BLOCK_N > 0 && BLOCK_SUM > 20 * BLOCK_N))
 }
 
 # screen_still [GAP=0.8]: the screen stands still: two screenshots GAP seconds (a few frames)

@@ -243,10 +243,7 @@ done_case() {
 }
 
 # The case's log: the newest under its home.
-log_of_case() {
-  _newest_log "$CASE_HOME"
-  [[ -n "$REPLY" ]] && echo "$REPLY"
-}
+log_of_case() { game_log "$CASE_HOME"; }
 log_has() { _newest_log "$CASE_HOME" && [[ -n "$REPLY" ]] && grep -qxF -- "$1" "$REPLY"; }
 same_file() { cmp -s "$1" "$2"; }
 no_file() { [[ ! -e "$1" && ! -L "$1" ]]; }
