@@ -3,11 +3,23 @@
 
 #include <string>
 
+#include "base/numbered_name.h"
+
 namespace tilvora {
 
 bool Log::open(Files& files, const std::string& path) {
   file_.reset();
-  file_ = files.createLineFile(path);
+  path_.clear();
+  for (int n = 1; n <= NumberedNameLimit && !file_; ++n) {
+    const std::string name = numberedFileName(path, n);
+    NewLineFile made = files.createLineFile(name);
+    if (made.file) {
+      file_ = std::move(made.file);
+      path_ = name;
+    } else if (!made.nameTaken) {
+      break;
+    }
+  }
   on_ = file_ != nullptr;
   return on_;
 }

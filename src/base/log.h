@@ -13,8 +13,11 @@ inline constexpr std::string_view logPad = "\t\t";
 
 class Log {
  public:
-  // Creates (or empties) the file through the platform; logging is on only when that succeeded.
+  // Creates the file new through the platform, never emptying one that is there: when the name is
+  // taken (another run started in the same second), the first free of "NAME (2).log", "NAME
+  // (3).log" ... Logging is on only when that succeeded; path() is the file's name.
   bool open(Files& files, const std::string& path);
+  const std::string& path() const { return path_; }
   void close();
   bool on() const { return on_; }
 
@@ -25,6 +28,7 @@ class Log {
 
  private:
   std::unique_ptr<LineFile> file_;
+  std::string path_;
   bool on_ = false;
 };
 

@@ -2,6 +2,7 @@
 // its packs live, the player's folder, and where files are saved.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct Paths {
   // leaves it as it is.
   bool keepSettingsFile = false;
   bool keepProgressFile = false;
+  // The folder and files already named on stderr as not saved: each is said once.
+  std::set<std::string> toldNotSaved;
 
   // The folder the data pack and the language pack are opened in.
   [[nodiscard]] const std::string& packDir() const { return dataDir.empty() ? gameDir : dataDir; }

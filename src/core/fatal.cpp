@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "base/numbered_name.h"
 #include "base/product.h"
 
 namespace tilvora {
@@ -110,8 +111,12 @@ void takeScreenshot(Game& game) {
     return;
   }
   const std::string path = screenshotFileName(game.paths.saveTo, game.platform.localDateTime());
-  // Written to a new file and renamed over the target, so a full disk leaves no cut picture.
-  const bool ok = game.platform.writeFileAtomically(path, screenshotBmp(*pixels));
+  // Written to a new file that then takes the first free of "NAME.bmp", "NAME (2).bmp" ..., so a
+  // full disk leaves no cut picture and a second picture in the same second replaces none.
+  const NewFile file = game.platform.writeNewFile(
+      [&path](int n) { return numberedFileName(path, n); }, NumberedNameLimit,
+      screenshotBmp(*pixels));
+  const bool ok = file && game.platform.pathInfo(file.path).kind == PathKind::File;
   game.log.line("Saving screenshot:", ok ? "OK" : "FAILED");
 }
 

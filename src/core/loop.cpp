@@ -4,9 +4,8 @@
 
 #include "assets/manifest.h"
 #include "core/fatal.h"
-#include "game/stored_levels.h"
-#include "store/progress.h"
 #include "ui/focus.h"
+#include "ui/saving.h"
 #include "ui/screen_table.h"
 
 namespace tilvora {
@@ -225,21 +224,8 @@ void runGame(Game& game) {
 }
 
 void saveForQuit(Game& game) {
-  const Paths& paths = game.paths;
-  // A file that was there but could not be read is the player's, not ours to replace.
-  auto keep = [&game, &paths](const char* name) {
-    game.log.line("Not saved (file unreadable):", paths.saveTo + name);
-  };
-  if (paths.saving) {
-    if (paths.keepSettingsFile)
-      keep(SettingsFileName);
-    else
-      saveSettings(game.platform, game.settings, paths.saveTo);
-    if (paths.keepProgressFile)
-      keep(ProgressFileName);
-    else
-      saveProgress(game.platform, paths.saveTo, storedLevelsOf(game.progress));
-  }
+  saveSettingsOf(game);
+  saveProgressOf(game);
 }
 
 void endNormally(Game& game) {

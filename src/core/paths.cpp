@@ -55,17 +55,34 @@ bool makeUserDir(Platform& platform, const std::string& home) {
 }
 
 void removeLeftoverTemporaries(Platform& platform, const std::string& dir,
-                               const std::vector<std::string>& targets) {
+                               const std::function<bool(std::string_view target)>& ours) {
   const std::optional<std::vector<std::string>> names = platform.listDirectory(dir);
   if (!names) return;
   for (const std::string& name : *names) {
-    for (const std::string& target : targets) {
-      if (isTemporaryNameOf(name, target)) {
-        platform.removeFile(dir + name);
-        break;
-      }
-    }
+    const std::string_view target = temporaryTargetOf(name);
+    if (target.empty() || !ours(target)) continue;
+    // Another copy of the game may be writing it right now.
+    const PathInfo info = platform.pathInfo(dir + name);
+    if (info.kind == PathKind::File && info.secondsSinceChange >= LeftoverAgeSeconds)
+      platform.removeFile(dir + name);
   }
+}
+
+std::string whyCannotSaveIn(Platform& platform, const std::string& dir) {
+  const WriteResult here = platform.canWriteIn(dir);
+  if (here) return {};
+  if (pathExists(platform, dir)) return here.failure;
+  // The first folder on the way that is not there is the one that could not be made: ask again
+  // to learn why (a file or a broken link in its place, a read-only home).
+  for (std::size_t slash = dir.find('/', 1); slash != std::string::npos;
+       slash = dir.find('/', slash + 1)) {
+    const std::string folder = dir.substr(0, slash + 1);
+    if (pathExists(platform, folder)) continue;
+    const WriteResult made = platform.createDirectory(folder);
+    if (!made) return folder + ": " + made.failure;
+  }
+  const WriteResult again = platform.canWriteIn(dir);
+  return again ? std::string() : again.failure;
 }
 
 void ensureDirectory(Platform& platform, std::string path) {

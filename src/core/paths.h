@@ -2,7 +2,9 @@
 // and the texts of the log header that come from the machine.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -19,10 +21,16 @@ std::string homeDirectory(Platform& platform);
 // Makes the game's own folders (".brackwyn game studio/Tilvora/") inside home where they are
 // missing; false, making nothing, when home is empty or is no existing folder.
 bool makeUserDir(Platform& platform, const std::string& home);
-// Removes the temporary files that interrupted atomic writes of these files (plain names) left in
-// dir, which ends with "/"; no other name is touched.
+// A temporary file unchanged for this long belongs to no running copy of the game: every write
+// finishes or fails within seconds.
+inline constexpr i64 LeftoverAgeSeconds = 60;
+// Removes the temporary files that interrupted writes left in dir (which ends with "/"): those of
+// the names `ours` accepts, untouched for LeftoverAgeSeconds. No other name is touched.
 void removeLeftoverTemporaries(Platform& platform, const std::string& dir,
-                               const std::vector<std::string>& targets);
+                               const std::function<bool(std::string_view target)>& ours);
+// Why nothing can be saved in dir (which ends with "/"): "" when new files can be made there;
+// else the system's words, naming the folder on the way that could not be made.
+std::string whyCannotSaveIn(Platform& platform, const std::string& dir);
 
 // A file or directory of that name exists.
 bool pathExists(Platform& platform, const std::string& path);

@@ -9,6 +9,7 @@
 #include "display/screen.h"
 #include "i18n/language_startup.h"
 #include "store/progress.h"
+#include "ui/saving.h"
 
 namespace tilvora {
 
@@ -29,11 +30,22 @@ void readSettings(Game& game, const std::string& home) {
   if (game.settings.language.empty()) game.settings.language = "en_GB";
 }
 
-// A save cut short by a kill leaves its temporary file behind; the next start clears them.
+// A save or a screenshot cut short by a kill leaves its temporary file behind; a later start
+// clears them.
 void clearLeftovers(Game& game) {
-  if (game.paths.saving)
-    removeLeftoverTemporaries(game.platform, game.paths.saveTo,
-                              {SettingsFileName, ProgressFileName});
+  if (!game.paths.saving) return;
+  const std::string shotPrefix = std::string(ProductName) + " ";
+  removeLeftoverTemporaries(game.platform, game.paths.saveTo, [&](std::string_view target) {
+    const bool screenshot = target.starts_with(shotPrefix) && target.ends_with(".bmp");
+    return screenshot || target == SettingsFileName || target == ProgressFileName;
+  });
+}
+
+// A folder the game cannot write in loses everything of the run: the player hears of it at once.
+void checkSaveFolder(Game& game) {
+  if (!game.paths.saving) return;
+  const std::string why = whyCannotSaveIn(game.platform, game.paths.saveTo);
+  if (!why.empty()) tellNotSaved(game, game.paths.saveTo, why);
 }
 
 void writeHeaderUpToLanguage(Game& game) {
@@ -116,6 +128,7 @@ void startUp(Game& game) {
   const std::string home = homeDirectory(game.platform);
   game.paths.userDir = userDirFor(home);
   readSettings(game, home);
+  checkSaveFolder(game);
   clearLeftovers(game);
   // A hand-edited mode or window size outside the lists falls back to full screen and 1280x720
   // instead of ending the game with a screen error.

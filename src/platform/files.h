@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -22,6 +23,21 @@ struct PathInfo {
   PathKind kind = PathKind::Missing;
   unsigned mode = 0;  // permission bits (0777 and below)
   i64 size = 0;       // bytes of a file
+  i64 secondsSinceChange = 0;  // since its contents last changed; 0 for a time ahead of the clock
+};
+
+// How a write, a new name or a new directory went: done, or why not in the system's own words.
+struct WriteResult {
+  std::string failure;     // empty when it worked
+  bool nameTaken = false;  // the name to be made is already there
+  explicit operator bool() const { return failure.empty(); }
+};
+
+// A file written under a name of its own (see Files::writeNewFile).
+struct NewFile {
+  std::string path;     // the name it got, when it worked
+  std::string failure;  // empty when it worked
+  explicit operator bool() const { return failure.empty(); }
 };
 
 // Why a whole-file read gave no bytes.
@@ -53,6 +69,13 @@ inline constexpr std::size_t TemporarySuffixLength = 6;
   return true;
 }
 
+// The name whose temporary file name is, or nothing when name is no temporary file's name.
+[[nodiscard]] inline std::string_view temporaryTargetOf(std::string_view name) {
+  if (name.size() < 3 + TemporarySuffixLength) return {};
+  const std::string_view target = name.substr(1, name.size() - 2 - TemporarySuffixLength);
+  return isTemporaryNameOf(name, target) ? target : std::string_view{};
+}
+
 // Reading at any offset of a file that stays open, so a large file is never loaded whole.
 class RandomAccessFile {
  public:
@@ -69,6 +92,19 @@ class LineFile {
   // Appends text and one line feed and flushes; false, writing nothing, once the file has gone
   // bad (a failed write or flush before).
   [[nodiscard]] virtual bool writeLine(std::string_view text) = 0;
+};
+
+// A line file made new, or why not.
+struct NewLineFile {
+  std::unique_ptr<LineFile> file;
+  bool nameTaken = false;  // something of that name is already there, and is left as it is
+  std::string failure;     // empty when file is there
+};
+
+// Held while it exists: the exclusive lock of one lock file.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
 };
 
 // --- archives (the ZIP language pack) ---
@@ -104,13 +140,26 @@ class Files {
   // process's umask; a regular file it replaces passes its permission bits on, and one the player
   // may not write is not replaced. On any failure the temporary file is gone, the old file is as
   // it was and the result is false.
-  [[nodiscard]] virtual bool writeFileAtomically(const std::string& path,
-                                                 std::string_view bytes) = 0;
+  [[nodiscard]] virtual WriteResult writeFileAtomically(const std::string& path,
+                                                        std::string_view bytes) = 0;
+  // Writes bytes to a new temporary file named after pathFor(1) (see isTemporaryNameOf), flushes
+  // it and gives it the first of pathFor(1), pathFor(2) ... pathFor(names) that nothing has yet,
+  // claiming the name atomically: nothing is ever replaced, and two writers never get one name.
+  // All the paths lie in one directory. On any failure nothing new is left behind.
+  [[nodiscard]] virtual NewFile writeNewFile(const std::function<std::string(int)>& pathFor,
+                                             int names, std::string_view bytes) = 0;
   // Removes a file's name (a symbolic link itself, never what it points to); false for a
   // directory, a missing name or one that cannot be removed.
   virtual bool removeFile(const std::string& path) = 0;
-  // One directory (mode 0700) whose parent exists; false when it exists or cannot be made.
-  virtual bool createDirectory(const std::string& path) = 0;
+  // One directory (mode 0700) whose parent exists; a failure when it exists (nameTaken) or cannot
+  // be made.
+  virtual WriteResult createDirectory(const std::string& path) = 0;
+  // Whether new files can be made in the directory dir, or why not.
+  [[nodiscard]] virtual WriteResult canWriteIn(const std::string& dir) = 0;
+  // The exclusive lock of the lock file at path, made (0666 less the umask) when missing and never
+  // through a symbolic link, waiting up to waitMs while another process holds it; nothing when it
+  // cannot be had in that time. Letting go removes the lock file.
+  [[nodiscard]] virtual std::unique_ptr<FileLock> lockFile(const std::string& path, int waitMs) = 0;
   // What is at path, symbolic links followed.
   [[nodiscard]] virtual PathInfo pathInfo(const std::string& path) = 0;
   // The names in a directory, without "." and ".." and in no particular order; nothing when
@@ -120,10 +169,9 @@ class Files {
   // A regular file opened for reading at offsets; nothing when it is missing or not a file.
   [[nodiscard]] virtual std::unique_ptr<RandomAccessFile> openRandomAccess(
       const std::string& path) = 0;
-  // Creates the file anew (an existing one is emptied and keeps its permission bits; a new one
-  // gets 0666 less the umask) for writing lines. Never follows a symbolic link: nothing when the
-  // name is one, is anything but a regular file, or on any other failure.
-  [[nodiscard]] virtual std::unique_ptr<LineFile> createLineFile(const std::string& path) = 0;
+  // Creates a new file (0666 less the umask) for writing lines. Whatever already has the name, a
+  // file, a symbolic link or anything else, is left untouched and the result says nameTaken.
+  [[nodiscard]] virtual NewLineFile createLineFile(const std::string& path) = 0;
 
   // A ZIP archive from a file of this platform's file system, read through the file as entries
   // are asked for (never loaded whole), or from bytes (copied).

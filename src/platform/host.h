@@ -58,6 +58,11 @@ class Host {
   // Different in every run (and every call) unless a test fixes it.
   [[nodiscard]] virtual RandomSeed randomSeed() = 0;
 
+  // --- standard error ---
+  // Writes text and a line feed to standard error: what the player must hear of even without a
+  // log, such as a folder the game cannot save in.
+  virtual void printError(const std::string& text) = 0;
+
   // --- the session ---
   // True once a quit request (SIGINT, SIGTERM, SIGHUP, logout) has arrived; read every frame.
   virtual bool quitRequested() = 0;

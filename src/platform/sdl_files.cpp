@@ -5,16 +5,22 @@
 #include "platform/sdl_files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <random>
+#include <system_error>
+#include <thread>
 
 #include "platform/zip_reader.h"
 
@@ -182,6 +188,45 @@ FileDescriptor createTemporary(const std::string& dir, const std::string& name,
   return FileDescriptor(-1);
 }
 
+// The system's words for an error number.
+std::string errorText(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+// Gives a finished temporary file the name path unless something has that name already:
+// 0, EEXIST, or the error. The caller then removes the temporary's name, which may be gone.
+int claimName(const std::string& tempPath, const std::string& path) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  // A file system without renameat2's no-replace: a hard link fails just as well on a taken name.
+  return ::link(tempPath.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
+// Sets the permission bits (when given), writes, flushes and closes a new temporary file; the
+// system's words for what failed, or nothing.
+std::string finishTemporary(FileDescriptor& fd, std::string_view bytes,
+                            std::optional<mode_t> mode) {
+  if (mode && ::fchmod(fd.get(), *mode) != 0) return errorText(errno);
+  if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) return errorText(errno);
+  if (!fd.close()) return errorText(errno);
+  return {};
+}
+
+// The lock is the open descriptor's. Letting go removes the file's name first, while the lock is
+// still held, so that no lock file stays behind in the player's folder.
+class PosixFileLock : public FileLock {
+ public:
+  PosixFileLock(FileDescriptor fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+  PosixFileLock(const PosixFileLock&) = delete;
+  PosixFileLock& operator=(const PosixFileLock&) = delete;
+  ~PosixFileLock() override { ::unlink(path_.c_str()); }
+
+ private:
+  FileDescriptor fd_;
+  std::string path_;
+};
+
 }  // namespace
 
 FileBytes SdlFiles::readFile(const std::string& path, std::size_t maxBytes) {
@@ -224,10 +269,10 @@ FileBytes SdlFiles::readFileStart(const std::string& path, std::size_t maxBytes)
   return result;
 }
 
-bool SdlFiles::writeFileAtomically(const std::string& path, std::string_view bytes) {
+WriteResult SdlFiles::writeFileAtomically(const std::string& path, std::string_view bytes) {
   const std::size_t slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) return false;
+  if (name.empty()) return {errorText(EISDIR)};
   const std::string dir = directoryOf(path);
 
   // A regular file in the way keeps its permission bits, and one the player may not write (made
@@ -236,9 +281,9 @@ bool SdlFiles::writeFileAtomically(const std::string& path, std::string_view byt
   std::optional<mode_t> keptMode;
   struct stat old {};
   if (::lstat(path.c_str(), &old) == 0) {
-    if (S_ISDIR(old.st_mode)) return false;
+    if (S_ISDIR(old.st_mode)) return {errorText(EISDIR)};
     if (S_ISREG(old.st_mode)) {
-      if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
+      if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return {errorText(errno)};
       keptMode = old.st_mode & 0777;
     }
   }
@@ -246,22 +291,88 @@ bool SdlFiles::writeFileAtomically(const std::string& path, std::string_view byt
   // A hidden, uniquely named sibling: the rename stays inside one file system.
   std::string tempPath;
   FileDescriptor fd = createTemporary(dir, name, tempPath);
-  if (fd.get() < 0) return false;
-
-  const bool written = (!keptMode || ::fchmod(fd.get(), *keptMode) == 0) &&
-                       writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close() &&
-                       ::rename(tempPath.c_str(), path.c_str()) == 0;
-  if (!written) {
+  if (fd.get() < 0) return {errorText(errno)};
+  if (std::string failure = finishTemporary(fd, bytes, keptMode); !failure.empty()) {
     ::unlink(tempPath.c_str());
-    return false;
+    return {failure};
+  }
+  if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(tempPath.c_str());
+    return {errorText(err)};
   }
   syncDirectory(dir);
-  return true;
+  return {};
+}
+
+NewFile SdlFiles::writeNewFile(const std::function<std::string(int)>& pathFor, int names,
+                               std::string_view bytes) {
+  const std::string first = pathFor(1);
+  const std::size_t slash = first.rfind('/');
+  const std::string name = slash == std::string::npos ? first : first.substr(slash + 1);
+  if (name.empty() || names < 1) return {{}, errorText(EINVAL)};
+  const std::string dir = directoryOf(first);
+  std::string tempPath;
+  FileDescriptor fd = createTemporary(dir, name, tempPath);
+  if (fd.get() < 0) return {{}, errorText(errno)};
+  if (std::string failure = finishTemporary(fd, bytes, std::nullopt); !failure.empty()) {
+    ::unlink(tempPath.c_str());
+    return {{}, failure};
+  }
+  // The finished file takes the first free name; a name that something has is never replaced.
+  for (int n = 1; n <= names; ++n) {
+    const std::string path = n == 1 ? first : pathFor(n);
+    const int err = claimName(tempPath, path);
+    if (err == EEXIST) continue;
+    ::unlink(tempPath.c_str());
+    if (err != 0) return {{}, errorText(err)};
+    syncDirectory(dir);
+    return {path, {}};
+  }
+  ::unlink(tempPath.c_str());
+  return {{}, errorText(EEXIST)};
 }
 
 bool SdlFiles::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
-bool SdlFiles::createDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }
+WriteResult SdlFiles::createDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) == 0) return {};
+  const int err = errno;
+  return {errorText(err), err == EEXIST};
+}
+
+WriteResult SdlFiles::canWriteIn(const std::string& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return {errorText(errno)};
+  if (!S_ISDIR(st.st_mode)) return {errorText(ENOTDIR)};
+  if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return {errorText(errno)};
+  return {};
+}
+
+std::unique_ptr<FileLock> SdlFiles::lockFile(const std::string& path, int waitMs) {
+  // Another copy of the game holds it only while it reads and replaces a small file: waiting in
+  // short steps never hangs the game on a copy that stopped while holding it.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    // Non-blocking open, so that a named pipe in the way cannot stop the game.
+    FileDescriptor fd(
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666));
+    struct stat held {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) return nullptr;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+      // The holder before removes the file as it lets go: a lock on a file that has lost its name
+      // locks nothing, so start again on the name's new file.
+      struct stat named {};
+      if (::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+          named.st_dev == held.st_dev)
+        return std::make_unique<PosixFileLock>(std::move(fd), path);
+    } else if (errno != EWOULDBLOCK && errno != EINTR) {
+      return nullptr;
+    }
+    if (std::chrono::steady_clock::now() >= giveUp) return nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 PathInfo SdlFiles::pathInfo(const std::string& path) {
   struct stat st {};
@@ -276,6 +387,7 @@ PathInfo SdlFiles::pathInfo(const std::string& path) {
   }
   info.mode = static_cast<unsigned>(st.st_mode) & 0777u;
   info.size = static_cast<i64>(st.st_size);
+  info.secondsSinceChange = std::max<i64>(0, static_cast<i64>(std::time(nullptr) - st.st_mtime));
   return info;
 }
 
@@ -296,19 +408,19 @@ std::unique_ptr<RandomAccessFile> SdlFiles::openRandomAccess(const std::string& 
   return std::make_unique<PosixRandomAccessFile>(fd.release(), static_cast<i64>(st.st_size));
 }
 
-std::unique_ptr<LineFile> SdlFiles::createLineFile(const std::string& path) {
-  // Not truncated at the open: only a regular file that is no symbolic link is emptied.
-  // Non-blocking, so that a named pipe in the way cannot stop the game.
+NewLineFile SdlFiles::createLineFile(const std::string& path) {
+  // Made new or not at all: whatever has the name already (another run's log, a symbolic link, a
+  // named pipe) is left as it is.
   FileDescriptor fd(
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666));
-  if (fd.get() < 0) return nullptr;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd.get(), 0) != 0)
-    return nullptr;
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (fd.get() < 0) {
+    const int err = errno;
+    return {nullptr, err == EEXIST, errorText(err)};
+  }
   std::FILE* file = ::fdopen(fd.get(), "wb");
-  if (!file) return nullptr;
+  if (!file) return {nullptr, false, errorText(errno)};
   fd.release();
-  return std::make_unique<StdioLineFile>(file);
+  return {std::make_unique<StdioLineFile>(file), false, {}};
 }
 
 std::unique_ptr<ArchiveReader> SdlFiles::openArchiveFile(const std::string& path) {

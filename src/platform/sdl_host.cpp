@@ -4,6 +4,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 
 #include "platform/sdl_events.h"
 
@@ -14,7 +16,15 @@ SdlHost::SdlHost(SdlEvents& events) : events_(events) {
   sigemptyset(&hangup);
   sigaddset(&hangup, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &hangup, nullptr);
+  // A write past the file-size limit (ulimit -f) then fails as a full disk does, and every writer
+  // already keeps the old file and leaves nothing half-written, instead of the process dying.
+  std::signal(SIGXFSZ, SIG_IGN);
   events_.listen([this](const SDL_Event& e) { take(e); });
+}
+
+void SdlHost::printError(const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
 }
 
 void SdlHost::take(const SDL_Event& e) {

@@ -37,6 +37,7 @@ class SdlHost : public Host {
  public:
   // Blocks SIGHUP for the whole process (threads started later inherit that), so that a hang-up
   // waits to be read by quitRequested() instead of ending the game on the spot.
+  // Ignores SIGXFSZ too: a write past the file-size limit fails instead of ending the game.
   explicit SdlHost(SdlEvents& events);
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -49,6 +50,7 @@ class SdlHost : public Host {
   std::string executablePath() override;
   DateTime localDateTime() override;
   RandomSeed randomSeed() override;
+  void printError(const std::string& text) override;
   bool quitRequested() override;
   // Shown by a child process of the game's own, which ends (with SDL's helper) on every quit
   // signal and when the game ends; a quit signal to the game closes it as OK would.

@@ -59,11 +59,21 @@ class SdlPlatform : public Platform {
   FileBytes readFileStart(const std::string& path, std::size_t maxBytes) override {
     return files_.readFileStart(path, maxBytes);
   }
-  bool writeFileAtomically(const std::string& path, std::string_view bytes) override {
+  WriteResult writeFileAtomically(const std::string& path, std::string_view bytes) override {
     return files_.writeFileAtomically(path, bytes);
   }
+  NewFile writeNewFile(const std::function<std::string(int)>& pathFor, int names,
+                       std::string_view bytes) override {
+    return files_.writeNewFile(pathFor, names, bytes);
+  }
   bool removeFile(const std::string& path) override { return files_.removeFile(path); }
-  bool createDirectory(const std::string& path) override { return files_.createDirectory(path); }
+  WriteResult createDirectory(const std::string& path) override {
+    return files_.createDirectory(path);
+  }
+  WriteResult canWriteIn(const std::string& dir) override { return files_.canWriteIn(dir); }
+  std::unique_ptr<FileLock> lockFile(const std::string& path, int waitMs) override {
+    return files_.lockFile(path, waitMs);
+  }
   PathInfo pathInfo(const std::string& path) override { return files_.pathInfo(path); }
   std::optional<std::vector<std::string>> listDirectory(const std::string& path) override {
     return files_.listDirectory(path);
@@ -71,7 +81,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<RandomAccessFile> openRandomAccess(const std::string& path) override {
     return files_.openRandomAccess(path);
   }
-  std::unique_ptr<LineFile> createLineFile(const std::string& path) override {
+  NewLineFile createLineFile(const std::string& path) override {
     return files_.createLineFile(path);
   }
   std::unique_ptr<ArchiveReader> openArchiveFile(const std::string& path) override {
@@ -92,6 +102,7 @@ class SdlPlatform : public Platform {
   std::string executablePath() override { return host_.executablePath(); }
   DateTime localDateTime() override { return host_.localDateTime(); }
   RandomSeed randomSeed() override { return host_.randomSeed(); }
+  void printError(const std::string& text) override { host_.printError(text); }
   bool quitRequested() override { return host_.quitRequested(); }
   void showMessageBox(const std::string& title, const std::string& text) override {
     host_.showMessageBox(title, text);

@@ -51,16 +51,21 @@ StoredLevels firstRunProgress() {
 
 StoredLevels parseProgress(std::string_view bytes) {
   StoredLevels levels;
-  bool damaged = false;
-  for (StoredLevel& level : levels) {
-    const std::optional<StoredLevel> read = levelOfLine(takeLine(bytes));
-    damaged = damaged || !read;
-    level = read.value_or(StoredLevel::Locked);
-  }
-  // A damaged file must not shut the player out of the game; a file that says level 1 is locked
-  // in so many words is taken at its word.
-  if (damaged && levels[0] == StoredLevel::Locked) levels[0] = StoredLevel::Open;
+  for (StoredLevel& level : levels)
+    level = levelOfLine(takeLine(bytes)).value_or(StoredLevel::Locked);
+  // No file, damaged or not, may shut the player out of the game: the first level is always there
+  // to be played.
+  if (levels[0] == StoredLevel::Locked) levels[0] = StoredLevel::Open;
   return levels;
+}
+
+StoredLevels furtherProgress(const StoredLevels& a, const StoredLevels& b) {
+  auto rank = [](StoredLevel s) {
+    return s == StoredLevel::Finished ? 2 : s == StoredLevel::Open ? 1 : 0;
+  };
+  StoredLevels out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = rank(a[i]) >= rank(b[i]) ? a[i] : b[i];
+  return out;
 }
 
 FileLoad loadProgress(Files& files, const std::string& dir, StoredLevels& levels) {
@@ -82,8 +87,11 @@ std::string formatProgress(const StoredLevels& levels) {
   return out;
 }
 
-bool saveProgress(Files& files, const std::string& dir, const StoredLevels& levels) {
-  return files.writeFileAtomically(dir + ProgressFileName, formatProgress(levels));
+PlayerFileSave saveProgress(Files& files, const std::string& dir, StoredLevels& levels) {
+  return savePlayerFile(
+      files, dir, ProgressFileName, ProgressFileLimit,
+      [&levels](const std::string& onDisk) { levels = furtherProgress(levels, parseProgress(onDisk)); },
+      [&levels] { return formatProgress(levels); });
 }
 
 }  // namespace tilvora

@@ -27,9 +27,12 @@ inline constexpr std::size_t ProgressFileLimit = 64 * 1024;
 StoredLevels firstRunProgress();
 
 // Reads twelve lines ("0" locked, "1" open, "2" finished; LF, CRLF or lone CR line ends; missing
-// lines are empty). Any other line reads as locked, and a file damaged that way never leaves
-// level 1 locked. A well-formed file loads exactly as written.
+// lines are empty). Any other line reads as locked. Level 1 is always at least open, whatever the
+// file says; apart from that a well-formed file loads exactly as written.
 StoredLevels parseProgress(std::string_view bytes);
+
+// Level by level the further of the two: finished over open over locked.
+StoredLevels furtherProgress(const StoredLevels& a, const StoredLevels& b);
 
 // Fills levels from dir + "Tilvora.scores"; the first-run state and false when there is no file or
 // it cannot be read, saying which.
@@ -38,7 +41,9 @@ FileLoad loadProgress(Files& files, const std::string& dir, StoredLevels& levels
 // Twelve lines of one digit and a line feed.
 std::string formatProgress(const StoredLevels& levels);
 
-// Writes the file atomically; false (old file untouched) when it cannot be written.
-bool saveProgress(Files& files, const std::string& dir, const StoredLevels& levels);
+// Saves levels folded with what the file holds now (another copy of the game may have saved
+// since this one read it), so that progress only ever grows; levels becomes what was written. The
+// write is atomic; a failed one leaves the old file untouched.
+PlayerFileSave saveProgress(Files& files, const std::string& dir, StoredLevels& levels);
 
 }  // namespace tilvora

@@ -52,8 +52,15 @@ std::string settingsFileBytes(const Settings& settings) {
   return writer.bytes();
 }
 
-bool saveSettings(Files& files, const Settings& settings, const std::string& dir) {
-  return files.writeFileAtomically(dir + SettingsFileName, settingsFileBytes(settings));
+PlayerFileSave saveSettings(Files& files, Settings& settings, const std::string& dir) {
+  auto keepCompleted = [&settings](const std::string& onDisk) {
+    Settings there;
+    IniFile ini = parseIni(onDisk);
+    readSettings(there, ini);
+    if (there.completed.on()) settings.completed = SwitchedOn;
+  };
+  return savePlayerFile(files, dir, SettingsFileName, SettingsFileLimit, keepCompleted,
+                        [&settings] { return settingsFileBytes(settings); });
 }
 
 void normaliseSettings(Settings& settings) {

@@ -40,8 +40,10 @@ class IniFile;
 // Reads dir + "Tilvora.prefs" into settings; false (and nothing changed) when there is no file
 // or it cannot be read, saying which.
 FileLoad loadSettings(Files& files, Settings& settings, const std::string& dir);
-// Writes the settings file atomically (new file, then rename); false when it cannot be written.
-bool saveSettings(Files& files, const Settings& settings, const std::string& dir);
+// Writes the settings file atomically (new file, then rename). Completed, once on in the file
+// (another copy of the game may have saved since), stays on, here and in settings; every other
+// setting is this copy's.
+PlayerFileSave saveSettings(Files& files, Settings& settings, const std::string& dir);
 
 // Applies the group "Settings" of a parsed file to settings, keys missing taking their defaults
 // (GameScreen keeps its current value).

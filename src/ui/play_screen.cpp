@@ -4,6 +4,7 @@
 
 #include "assets/manifest.h"
 #include "game/play.h"
+#include "ui/saving.h"
 #include "ui/screen_table.h"
 #include "ui/screens.h"
 
@@ -81,6 +82,8 @@ void playingStep(Game& game) {
       break;
     case PlayOutcome::Won:
       game.progress.finishLevel(game.play.currentLevel);
+      // Saved at once, so that a crash, a kill or a power cut after the win keeps it.
+      saveProgressOf(game);
       enterScreen(game, ScreenState::LevelFinished);
       switchToResultMusic(game);
       break;

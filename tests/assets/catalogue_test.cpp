@@ -158,6 +158,9 @@ class AssetLoad : public ::testing::Test {
   template <typename Load>
   std::string failingLoad(Load load) {
     platform_.messageBoxes.clear();
+    // A log never replaces a file: the last load's log goes first.
+    log_.close();
+    platform_.removeFile(dir_ + "/test.log");
     log_.open(platform_, dir_ + "/test.log");
     const Failure failure = load();
     EXPECT_TRUE(failure.has_value()) << "the load succeeded";

@@ -107,9 +107,31 @@ std::string FakePlatform::normalise(std::string_view path) const {
 }
 
 bool FakePlatform::canCreateIn(const std::string& path) const {
-  auto dir = directories.find(parentOf(path));
-  return dir != directories.end() && (dir->second & OwnerWrite) != 0;
+  return whyNotCreateIn(path).empty();
 }
+
+std::string FakePlatform::whyNotCreateIn(const std::string& path) const {
+  const std::string parent = parentOf(path);
+  auto dir = directories.find(parent);
+  if (dir == directories.end())
+    return files.count(parent) ? "Not a directory" : "No such file or directory";
+  return (dir->second & OwnerWrite) != 0 ? "" : "Permission denied";
+}
+
+// Holds its path in the fake's set of locks held, as the real lock's descriptor holds the lock.
+class FakePlatform::HeldLock : public FileLock {
+ public:
+  HeldLock(std::set<std::string>& held, std::string path) : held_(held), path_(std::move(path)) {
+    held_.insert(path_);
+  }
+  ~HeldLock() override { held_.erase(path_); }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+
+ private:
+  std::set<std::string>& held_;
+  std::string path_;
+};
 
 void FakePlatform::putDirectory(const std::string& path, unsigned mode) {
   const std::string full = normalise(path);
@@ -183,19 +205,36 @@ FileBytes FakePlatform::readFileStart(const std::string& path, std::size_t maxBy
   return {ReadFailure::None, file->bytes.substr(0, cut ? maxBytes : file->bytes.size()), cut};
 }
 
-bool FakePlatform::writeFileAtomically(const std::string& path, std::string_view bytes) {
+WriteResult FakePlatform::writeFileAtomically(const std::string& path, std::string_view bytes) {
   const std::string full = normalise(path);
-  if (lastPart(path).empty() || !canCreateIn(full)) return false;
-  if (fileSizeLimit && bytes.size() > *fileSizeLimit) return false;
-  if (directories.count(full) || failRename) return false;
+  if (lastPart(path).empty() || directories.count(full)) return {"Is a directory"};
+  if (std::string why = whyNotCreateIn(full); !why.empty()) return {why};
+  if (fileSizeLimit && bytes.size() > *fileSizeLimit) return {"File too large"};
+  if (failRename) return {"Input/output error"};
   // A file in the way passes its permission bits on; one without the owner's write bit stays.
   unsigned mode = 0666 & ~umask;
   if (auto old = files.find(full); old != files.end()) {
-    if ((old->second.mode & OwnerWrite) == 0) return false;
+    if ((old->second.mode & OwnerWrite) == 0) return {"Permission denied"};
     mode = old->second.mode;
   }
   files[full] = FakeFile{std::string(bytes), mode};
-  return true;
+  return {};
+}
+
+NewFile FakePlatform::writeNewFile(const std::function<std::string(int)>& pathFor, int names,
+                                   std::string_view bytes) {
+  const std::string first = normalise(pathFor(1));
+  if (lastPart(pathFor(1)).empty() || names < 1) return {{}, "Invalid argument"};
+  if (std::string why = whyNotCreateIn(first); !why.empty()) return {{}, why};
+  if (fileSizeLimit && bytes.size() > *fileSizeLimit) return {{}, "File too large"};
+  if (failRename) return {{}, "Input/output error"};
+  for (int n = 1; n <= names; ++n) {
+    const std::string path = n == 1 ? pathFor(1) : pathFor(n);
+    if (exists(path)) continue;
+    files[normalise(path)] = FakeFile{std::string(bytes), 0666 & ~umask};
+    return {path, {}};
+  }
+  return {{}, "File exists"};
 }
 
 bool FakePlatform::removeFile(const std::string& path) {
@@ -206,11 +245,29 @@ bool FakePlatform::removeFile(const std::string& path) {
   return true;
 }
 
-bool FakePlatform::createDirectory(const std::string& path) {
+WriteResult FakePlatform::createDirectory(const std::string& path) {
   const std::string full = normalise(path);
-  if (exists(full) || !canCreateIn(full)) return false;
+  if (exists(full)) return {"File exists", true};
+  if (std::string why = whyNotCreateIn(full); !why.empty()) return {why};
   directories[full] = 0700;
-  return true;
+  return {};
+}
+
+WriteResult FakePlatform::canWriteIn(const std::string& dir) {
+  const std::string full = normalise(dir);
+  auto d = directories.find(full);
+  if (d == directories.end())
+    return {files.count(full) ? "Not a directory" : "No such file or directory"};
+  return {(d->second & OwnerWrite) != 0 ? "" : "Permission denied"};
+}
+
+std::unique_ptr<FileLock> FakePlatform::lockFile(const std::string& path, int) {
+  const std::string full = normalise(path);
+  locksTaken.push_back(path);
+  // The real lock file is gone again once its lock is let go; the fake makes none.
+  if (busyLocks.count(full) || locksHeld.count(full) || exists(full) || !canCreateIn(full))
+    return nullptr;
+  return std::make_unique<HeldLock>(locksHeld, full);
 }
 
 PathInfo FakePlatform::pathInfo(const std::string& path) {
@@ -218,7 +275,8 @@ PathInfo FakePlatform::pathInfo(const std::string& path) {
   if (auto d = directories.find(full); d != directories.end())
     return {PathKind::Directory, d->second, 0};
   if (auto f = files.find(full); f != files.end() && !lastPart(path).empty())
-    return {PathKind::File, f->second.mode, static_cast<i64>(f->second.bytes.size())};
+    return {PathKind::File, f->second.mode, static_cast<i64>(f->second.bytes.size()),
+            f->second.secondsSinceChange};
   return {};
 }
 
@@ -234,18 +292,13 @@ std::unique_ptr<RandomAccessFile> FakePlatform::openRandomAccess(const std::stri
   return std::make_unique<MemoryFile>(std::move(file.bytes));
 }
 
-std::unique_ptr<LineFile> FakePlatform::createLineFile(const std::string& path) {
+NewLineFile FakePlatform::createLineFile(const std::string& path) {
   const std::string full = normalise(path);
-  if (lastPart(path).empty() || directories.count(full)) return nullptr;
-  auto it = files.find(full);
-  if (it == files.end()) {
-    if (!canCreateIn(full)) return nullptr;
-    it = files.emplace(full, FakeFile{{}, 0666 & ~umask}).first;
-  } else if ((it->second.mode & OwnerWrite) == 0) {
-    return nullptr;
-  }
-  it->second.bytes.clear();
-  return std::make_unique<LogLines>(*this, full);
+  if (lastPart(path).empty()) return {nullptr, false, "Is a directory"};
+  if (exists(full)) return {nullptr, true, "File exists"};
+  if (std::string why = whyNotCreateIn(full); !why.empty()) return {nullptr, false, why};
+  files.emplace(full, FakeFile{{}, 0666 & ~umask});
+  return {std::make_unique<LogLines>(*this, full), false, {}};
 }
 
 std::unique_ptr<ArchiveReader> FakePlatform::openArchiveFile(const std::string& path) {

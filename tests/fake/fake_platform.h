@@ -63,6 +63,7 @@ struct FakeChannel {
 struct FakeFile {
   std::string bytes;
   unsigned mode = 0644;
+  i64 secondsSinceChange = 0;
 };
 
 class FakePlatform : public Platform {
@@ -100,6 +101,8 @@ class FakePlatform : public Platform {
   // Like a file size limit of the process: a write that would make a file larger fails (the log
   // keeps what fitted and goes bad).
   std::optional<std::size_t> fileSizeLimit;
+  // Lock files whose lock another process holds: lockFile gives nothing for them.
+  std::set<std::string> busyLocks;
 
   // --- the environment, the wall-clock date and the dealing seed ---
   std::map<std::string, std::string> environmentValues;
@@ -119,6 +122,9 @@ class FakePlatform : public Platform {
   std::map<int, bool> soundsLoaded;
   std::set<int> musicSlots;  // the slots loaded as music tracks: one of them plays at a time
   std::vector<std::pair<std::string, std::string>> messageBoxes;
+  std::vector<std::string> stderrLines;  // printError's lines
+  std::vector<std::string> locksTaken;   // lockFile's paths, as asked
+  std::set<std::string> locksHeld;       // the (normalised) lock paths held now
   // What the game asked to be done when the display goes away (onDisplayLost).
   std::function<void()> displayLostHandler;
   bool displayLost = false;  // the real platform would have ended the process with 1 by now
@@ -184,6 +190,7 @@ class FakePlatform : public Platform {
   bool screenActive() override { return active; }
   std::optional<WindowEvent> pollWindowEvent() override;
   bool quitRequested() override { return quitEvent; }
+  void printError(const std::string& text) override { stderrLines.push_back(text); }
   void present() override;
   std::optional<Pixels> grabScreen() override;
   void showMessageBox(const std::string& title, const std::string& text) override {
@@ -234,13 +241,17 @@ class FakePlatform : public Platform {
 
   FileBytes readFile(const std::string& path, std::size_t maxBytes) override;
   FileBytes readFileStart(const std::string& path, std::size_t maxBytes) override;
-  bool writeFileAtomically(const std::string& path, std::string_view bytes) override;
+  WriteResult writeFileAtomically(const std::string& path, std::string_view bytes) override;
+  NewFile writeNewFile(const std::function<std::string(int)>& pathFor, int names,
+                       std::string_view bytes) override;
   bool removeFile(const std::string& path) override;
-  bool createDirectory(const std::string& path) override;
+  WriteResult createDirectory(const std::string& path) override;
+  WriteResult canWriteIn(const std::string& dir) override;
+  std::unique_ptr<FileLock> lockFile(const std::string& path, int waitMs) override;
   PathInfo pathInfo(const std::string& path) override;
   std::optional<std::vector<std::string>> listDirectory(const std::string& path) override;
   std::unique_ptr<RandomAccessFile> openRandomAccess(const std::string& path) override;
-  std::unique_ptr<LineFile> createLineFile(const std::string& path) override;
+  NewLineFile createLineFile(const std::string& path) override;
 
   std::unique_ptr<ArchiveReader> openArchiveFile(const std::string& path) override;
   std::unique_ptr<ArchiveReader> openArchiveBytes(std::span<const std::uint8_t> bytes) override;
@@ -254,9 +265,12 @@ class FakePlatform : public Platform {
 
  private:
   class LogLines;
+  class HeldLock;
   FakeChannel* channelFor(int slot, int channel);
   // A new entry may go into the directory of this (normalised) path.
   bool canCreateIn(const std::string& path) const;
+  // Why no new entry can go there, in the system's words; empty when one can.
+  std::string whyNotCreateIn(const std::string& path) const;
   // Why a file cannot be read, or None with the file.
   ReadFailure findReadable(const std::string& path, const FakeFile*& file);
   int nextChannel_ = 1;

@@ -396,7 +396,7 @@ TYPED_TEST(FilesContract, FileStartsAreReadUpToTheCapAndSayWhetherMoreFollow) {
   }
 }
 
-// New files take 0666 less the umask; a file that is replaced or emptied keeps its own bits.
+// New files take 0666 less the umask; a file that is replaced keeps its own bits.
 TYPED_TEST(FilesContract, NewFilesHonourTheUmaskAndReplacedOnesKeepTheirMode) {
   Files& p = this->files();
   for (unsigned mask : {022u, 077u, 002u, 027u}) {
@@ -405,7 +405,7 @@ TYPED_TEST(FilesContract, NewFilesHonourTheUmaskAndReplacedOnesKeepTheirMode) {
     const std::string tag = std::to_string(mask);
     ASSERT_TRUE(p.writeFileAtomically(this->at("new" + tag), "n"));
     EXPECT_EQ(p.pathInfo(this->at("new" + tag)).mode, 0666u & ~mask);
-    EXPECT_NE(p.createLineFile(this->at("log" + tag)), nullptr);
+    EXPECT_NE(p.createLineFile(this->at("log" + tag)).file, nullptr);
     EXPECT_EQ(p.pathInfo(this->at("log" + tag)).mode, 0666u & ~mask);
 
     for (unsigned mode : {0600u, 0640u, 0664u}) {
@@ -416,9 +416,9 @@ TYPED_TEST(FilesContract, NewFilesHonourTheUmaskAndReplacedOnesKeepTheirMode) {
       EXPECT_EQ(this->contents(old), "new");
       EXPECT_EQ(p.pathInfo(old).mode, mode) << "replaced";
       this->side.setMode(old, mode);
-      EXPECT_NE(p.createLineFile(old), nullptr);
-      EXPECT_EQ(this->contents(old), "");
-      EXPECT_EQ(p.pathInfo(old).mode, mode) << "emptied";
+      EXPECT_TRUE(p.createLineFile(old).nameTaken);
+      EXPECT_EQ(this->contents(old), "new") << "a line file never empties one that is there";
+      EXPECT_EQ(p.pathInfo(old).mode, mode);
     }
   }
   this->side.setUmask(022);
@@ -472,7 +472,7 @@ TYPED_TEST(FilesContract, FailedAtomicWritesLeaveTheOldFileWhole) {
 
   // A write that fails half-way (disk full, file size limit).
   this->side.limitFileSize(16);
-  const bool cut = p.writeFileAtomically(path, std::string(100, '2'));
+  const bool cut = static_cast<bool>(p.writeFileAtomically(path, std::string(100, '2')));
   this->side.unlimitFileSize();
   EXPECT_FALSE(cut);
   EXPECT_EQ(this->contents(path), "old contents\n");
@@ -530,7 +530,8 @@ TYPED_TEST(FilesContract, PermissionBitsStopTheOwner) {
   EXPECT_FALSE(p.writeFileAtomically(path, "new"));
   EXPECT_FALSE(p.writeFileAtomically(this->at("other"), "new"));
   EXPECT_FALSE(p.createDirectory(this->at("sub")));
-  EXPECT_EQ(p.createLineFile(this->at("Log.log")), nullptr);
+  EXPECT_EQ(p.createLineFile(this->at("Log.log")).file, nullptr);
+  EXPECT_EQ(p.canWriteIn(this->side.scratch()).failure, "Permission denied");
   this->side.setMode(this->side.scratch(), 0700);
   EXPECT_EQ(this->contents(path), "old contents\n");
   EXPECT_EQ(this->listed(this->side.scratch()), (std::vector<std::string>{"Tilvora.prefs", "dir"}));
@@ -579,29 +580,96 @@ TYPED_TEST(FilesContract, RandomAccessReadsOnlyInsideTheFile) {
   EXPECT_EQ(p.openRandomAccess(this->at("dir")), nullptr);
 }
 
-TYPED_TEST(FilesContract, LineFilesAreCreatedAnewAndFlushedLineByLine) {
+TYPED_TEST(FilesContract, LineFilesAreMadeNewAndFlushedLineByLine) {
   Files& p = this->files();
-  const std::string path = this->at("Log 2026-12-14--11-48-20.log");
-  this->side.putFile(path, "an older run\n");
+  const std::string taken = this->at("Log 2026-12-14--11-48-20.log");
+  this->side.putFile(taken, "an older run\n");
+  const NewLineFile refused = p.createLineFile(taken);
+  EXPECT_EQ(refused.file, nullptr);
+  EXPECT_TRUE(refused.nameTaken);
+  EXPECT_FALSE(refused.failure.empty());
+  EXPECT_EQ(this->contents(taken), "an older run\n") << "another run's log is left whole";
+
+  const std::string path = this->at("Log 2026-12-14--11-48-20 (2).log");
   {
-    std::unique_ptr<LineFile> log = p.createLineFile(path);
-    ASSERT_NE(log, nullptr);
-    EXPECT_EQ(this->contents(path), "") << "an existing file is emptied at once";
-    EXPECT_TRUE(log->writeLine("Tilvora"));
-    EXPECT_TRUE(log->writeLine(""));
-    EXPECT_TRUE(log->writeLine("TileSize: \t\t138"));
+    NewLineFile made = p.createLineFile(path);
+    ASSERT_NE(made.file, nullptr);
+    EXPECT_FALSE(made.nameTaken);
+    EXPECT_TRUE(made.file->writeLine("Tilvora"));
+    EXPECT_TRUE(made.file->writeLine(""));
+    EXPECT_TRUE(made.file->writeLine("TileSize: \t\t138"));
     EXPECT_EQ(this->contents(path), "Tilvora\n\nTileSize: \t\t138\n") << "before the close";
   }
   EXPECT_EQ(this->contents(path), "Tilvora\n\nTileSize: \t\t138\n");
   this->side.putDirectory(this->at("dir"));
-  EXPECT_EQ(p.createLineFile(this->at("dir")), nullptr);
-  EXPECT_EQ(p.createLineFile(this->at("missing/log")), nullptr);
+  EXPECT_TRUE(p.createLineFile(this->at("dir")).nameTaken);
+  const NewLineFile nowhere = p.createLineFile(this->at("missing/log"));
+  EXPECT_EQ(nowhere.file, nullptr);
+  EXPECT_FALSE(nowhere.nameTaken);
+  EXPECT_FALSE(nowhere.failure.empty()) << "the system says why";
+}
+
+// A new file never replaces one: it takes the first free name, and a failed write leaves nothing.
+TYPED_TEST(FilesContract, NewFilesTakeTheFirstFreeNameAndReplaceNothing) {
+  Files& p = this->files();
+  const std::string base = this->at("Tilvora 14-12-2026 11-48-20.bmp");
+  auto pathFor = [&base](int n) {
+    return n == 1 ? base : base.substr(0, base.size() - 4) + " (" + std::to_string(n) + ").bmp";
+  };
+  this->side.putFile(base, "first");
+  const NewFile second = p.writeNewFile(pathFor, 3, "second");
+  ASSERT_TRUE(second) << second.failure;
+  EXPECT_EQ(second.path, pathFor(2));
+  const NewFile third = p.writeNewFile(pathFor, 3, "third");
+  ASSERT_TRUE(third) << third.failure;
+  EXPECT_EQ(third.path, pathFor(3));
+  const NewFile none = p.writeNewFile(pathFor, 3, "fourth");
+  EXPECT_FALSE(none) << "every name is taken";
+  EXPECT_EQ(this->contents(base), "first");
+  EXPECT_EQ(this->contents(pathFor(2)), "second");
+  EXPECT_EQ(this->contents(pathFor(3)), "third");
+  EXPECT_EQ(p.pathInfo(pathFor(2)).mode, 0644u);
+
+  this->side.limitFileSize(16);
+  const NewFile cut = p.writeNewFile(pathFor, 5, std::string(100, 'x'));
+  this->side.unlimitFileSize();
+  EXPECT_FALSE(cut);
+  EXPECT_FALSE(cut.failure.empty());
+  EXPECT_EQ(this->listed(this->side.scratch()).size(), 3u) << "nothing is left of a failed write";
+  EXPECT_FALSE(p.writeNewFile([this](int) { return this->at("missing/x.bmp"); }, 1, "x"));
+}
+
+// One holder at a time; letting go leaves no lock file behind.
+TYPED_TEST(FilesContract, LockFilesHaveOneHolderAndGoWithTheLock) {
+  Files& p = this->files();
+  const std::string path = this->at("Tilvora.lock");
+  {
+    const std::unique_ptr<FileLock> first = p.lockFile(path, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(p.lockFile(path, 20), nullptr) << "held by another";
+  }
+  EXPECT_EQ(p.pathInfo(path).kind, PathKind::Missing) << "no lock file stays";
+  EXPECT_NE(p.lockFile(path, 0), nullptr) << "free again";
+  EXPECT_EQ(p.lockFile(this->at("missing/Tilvora.lock"), 0), nullptr);
+}
+
+TYPED_TEST(FilesContract, WritableFoldersAndWhyNot) {
+  Files& p = this->files();
+  EXPECT_TRUE(p.canWriteIn(this->side.scratch()));
+  this->side.putFile(this->at("file"), "f");
+  const WriteResult file = p.canWriteIn(this->at("file") + "/");
+  EXPECT_FALSE(file);
+  EXPECT_EQ(file.failure, "Not a directory");
+  EXPECT_EQ(p.canWriteIn(this->at("missing/")).failure, "No such file or directory");
+  const WriteResult again = p.createDirectory(this->at("file"));
+  EXPECT_TRUE(again.nameTaken);
+  EXPECT_EQ(again.failure, "File exists");
 }
 
 TYPED_TEST(FilesContract, ALineFileThatCannotGrowKeepsWhatFittedAndGoesBad) {
   Files& p = this->files();
   const std::string path = this->at("full.log");
-  std::unique_ptr<LineFile> log = p.createLineFile(path);
+  std::unique_ptr<LineFile> log = p.createLineFile(path).file;
   ASSERT_NE(log, nullptr);
   this->side.limitFileSize(16);
   const bool first = log->writeLine("0123456789");

@@ -576,8 +576,11 @@ TEST(SdlFiles, NothingIsWrittenThroughASymbolicLink) {
   fs::create_symlink(victim, dir / "Tilvora.prefs");
 
   SdlPlatform p;
-  for (const char* log : {"Log 1.log", "Log 2.log", "Log 3.log"})
-    EXPECT_EQ(p.createLineFile((dir / log).string()), nullptr) << log;
+  for (const char* log : {"Log 1.log", "Log 2.log", "Log 3.log"}) {
+    const NewLineFile made = p.createLineFile((dir / log).string());
+    EXPECT_EQ(made.file, nullptr) << log;
+    EXPECT_TRUE(made.nameTaken) << log;
+  }
   EXPECT_FALSE(fs::exists(dir / "nowhere")) << "a dangling link made its target";
   ASSERT_TRUE(p.writeFileAtomically((dir / "Tilvora.prefs").string(), "new"));
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "Tilvora.prefs")))
@@ -739,6 +742,7 @@ TEST_F(SdlSoundTest, AnUnreadableSoundIsNamedFirstOrLast) {
     writePack(c.missing, c.oversized);
     Log log;
     const std::string logPath = (work / "sounds.log").string();
+    std::filesystem::remove(logPath);  // a log never replaces the last case's
     ASSERT_TRUE(log.open(p, logPath));
     EXPECT_EQ(loadSounds(p, p, log, packPath), bad);
     log.close();

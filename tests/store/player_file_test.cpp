@@ -146,18 +146,38 @@ TEST(PlayerFiles, TheGameMakesOnlyItsOwnFoldersInsideAnExistingHome) {
   }
 }
 
-// Only names of exactly the pattern of an atomic save's temporary files are removed at start-up.
+// Only names of exactly the pattern of an interrupted save's or screenshot's temporary files are
+// removed at start-up, and only once no running copy of the game can still be writing them.
 TEST(PlayerFiles, LeftoversOfInterruptedSavesAreRemovedAtStartUp) {
   TestGame t;
-  const std::vector<std::string> leftovers = {".Tilvora.prefs.a1B2c3", ".Tilvora.scores.ZZZZZZ",
-                                              ".Tilvora.scores.000000"};
-  const std::vector<std::string> others = {".Tilvora.prefs.a1B2c",   ".Tilvora.prefs.a1B2c3d",
-                                           ".Tilvora.prefs.a1B-c3",  "Tilvora.prefs.a1B2c3",
-                                           ".Tilvora.prefsXa1B2c3",  ".Tilvora.data.a1B2c3",
-                                           ".tilvora.scores.a1B2c3", "notes.txt"};
+  const std::vector<std::string> leftovers = {
+      ".Tilvora.prefs.a1B2c3", ".Tilvora.scores.ZZZZZZ", ".Tilvora.scores.000000",
+      ".Tilvora 31-12-2026 17-06-52.bmp.Ab12Cd", ".Tilvora 01-01-2027 00-00-00.bmp.zzzzzz"};
+  const std::vector<std::string> others = {".Tilvora.prefs.a1B2c",
+                                           ".Tilvora.prefs.a1B2c3d",
+                                           ".Tilvora.prefs.a1B-c3",
+                                           "Tilvora.prefs.a1B2c3",
+                                           ".Tilvora.prefsXa1B2c3",
+                                           ".Tilvora.data.a1B2c3",
+                                           ".tilvora.scores.a1B2c3",
+                                           ".Tilvora 31-12-2026 17-06-52.png.Ab12Cd",
+                                           ".Other 31-12-2026 17-06-52.bmp.Ab12Cd",
+                                           "Tilvora 31-12-2026 17-06-52.bmp",
+                                           "notes.txt"};
+  // Written moments ago: another copy of the game may be about to rename them.
+  const std::vector<std::string> fresh = {".Tilvora.prefs.FrEsH1",
+                                          ".Tilvora 31-12-2026 17-06-53.bmp.FrEsH1"};
   for (const std::string& name : leftovers) t.fake.putFile(t.userDir() / name, "half");
   for (const std::string& name : others) t.fake.putFile(t.userDir() / name, "mine");
+  for (const std::string& name : leftovers) t.fake.files[t.userDir() / name].secondsSinceChange = 61;
+  for (const std::string& name : others) t.fake.files[t.userDir() / name].secondsSinceChange = 61;
+  for (const std::string& name : fresh) {
+    t.fake.putFile(t.userDir() / name, "being written");
+    t.fake.files[t.userDir() / name].secondsSinceChange = 59;
+  }
   ASSERT_TRUE(t.start());
+  for (const std::string& name : fresh)
+    EXPECT_EQ(t.fake.fileText(t.userDir() / name), "being written") << name;
   for (const std::string& name : leftovers) EXPECT_FALSE(t.fake.exists(t.userDir() / name)) << name;
   for (const std::string& name : others)
     EXPECT_EQ(t.fake.fileText(t.userDir() / name), "mine") << name;

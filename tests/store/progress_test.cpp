@@ -35,9 +35,11 @@ TEST(ProgressParse, FilesLoadAsWritten) {
       {"no final line end", "2\n2\n1\n0\n0\n0\n0\n0\n0\n0\n0\n0", twoFinished},
       {"all finished", lines("222222222222", "\n"), allFinished},
       {"extra lines ignored", lines("221000000000", "\n") + "2\n2\n", twoFinished},
-      // Well-formed, so taken exactly: nothing is playable.
-      {"level 1 locked on purpose", lines("000000000000", "\n"),
-       StoredLevels{L, L, L, L, L, L, L, L, L, L, L, L}},
+      // Level 1 is always there to be played, even where a file locks it.
+      {"twelve locked lines", lines("000000000000", "\n"),
+       StoredLevels{O, L, L, L, L, L, L, L, L, L, L, L}},
+      {"level 1 locked, later ones open", lines("012000000000", "\r\n"),
+       StoredLevels{O, O, F, L, L, L, L, L, L, L, L, L}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,7 +113,7 @@ TEST_F(ProgressFiles, MissingFileGivesTheFirstRunAndSavingWritesIt) {
 }
 
 TEST_F(ProgressFiles, SaveAndLoadRoundTrip) {
-  const StoredLevels states{F, F, F, O, L, L, L, L, L, L, L, L};
+  StoredLevels states{F, F, F, O, L, L, L, L, L, L, L, L};
   ASSERT_TRUE(saveProgress(platform_, dir(), states));
   ASSERT_TRUE(saveProgress(platform_, dir(), states));  // rewriting an existing file
   StoredLevels back{};

@@ -211,7 +211,7 @@ TEST_F(SettingsFiles, FailedSaveLeavesTheOldFileWhole) {
   platform_.fileSizeLimit = 16;
   Settings s;
   s.language = "en_GB";
-  const bool saved = saveSettings(platform_, s, dir());
+  const bool saved = static_cast<bool>(saveSettings(platform_, s, dir()));
   platform_.fileSizeLimit.reset();
   EXPECT_FALSE(saved);
   EXPECT_EQ(slurp(prefsPath()), "old contents\n");
