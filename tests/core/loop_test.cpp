@@ -420,6 +420,25 @@ TEST(Loop, F2WritesAScreenshotIntoSaveTo) {
   EXPECT_NE(t.logText().find("Saving screenshot:\t\tOK\n"), std::string::npos);
 }
 
+// Pictures taken in one second never replace each other: each takes the next free name.
+TEST(Loop, ScreenshotsInOneSecondTakeNumberedNames) {
+  TestGame t;
+  ASSERT_TRUE(t.start());
+  t.fake.date = {2026, 12, 31, 17, 6, 52};
+  const std::string base = (t.userDir() / "Tilvora 31-12-2026 17-06-52").string();
+  t.fake.putFile(base + " (3).bmp", "the player's own");
+  for (int i = 0; i < 4; ++i) t.quickKey(Key::F2);
+  for (const char* name : {".bmp", " (2).bmp", " (4).bmp", " (5).bmp"})
+    EXPECT_EQ(t.fake.pathInfo(base + name).size, 54 + 1920 * 1080 * 4) << name;
+  EXPECT_EQ(t.fake.fileText(base + " (3).bmp"), "the player's own");
+  const std::string log = t.logText();
+  std::size_t oks = 0;
+  for (std::size_t at = 0; (at = log.find("Saving screenshot:\t\tOK\n", at)) != std::string::npos;
+       ++at)
+    ++oks;
+  EXPECT_EQ(oks, 4u);
+}
+
 // A display that goes away (X server killed, remote session dropped) ends the run as a quit
 // request would: the settings, then the progress, are saved by the handler the platform runs just
 // before it exits. After the normal end, or once a fatal report has begun, nothing more is saved.

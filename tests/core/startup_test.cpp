@@ -107,6 +107,20 @@ TEST(StartUp, WithoutSlashLogThereIsNoLogFile) {
   }
 }
 
+// Two starts in one second with /LOG: the second run's log takes the next free name and the
+// first run's log stays whole.
+TEST(StartUp, ALogNeverReplacesAnotherRunsLog) {
+  TestGame t;
+  const std::string first = (t.userDir() / "Log 2026-12-14--11-48-20.log").string();
+  t.fake.putFile(first, "Tilvora\nthe first run\n");
+  ASSERT_TRUE(t.start());
+  EXPECT_EQ(t.fake.fileText(first), "Tilvora\nthe first run\n");
+  const auto second = t.fake.fileText(t.userDir() / "Log 2026-12-14--11-48-20 (2).log");
+  ASSERT_TRUE(second.has_value());
+  EXPECT_TRUE(second->starts_with("Tilvora\n2026-12-14--11-48-20\n")) << *second;
+  EXPECT_TRUE(t.game.log.on());
+}
+
 TEST(StartUp, SettingsBesideTheGameKeepEverythingThere) {
   TestGame t;
   t.fake.environmentValues["LANG"] = "de_DE.UTF-8";

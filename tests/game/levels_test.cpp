@@ -396,6 +396,8 @@ TEST(Progress, FilesLoadThroughAStartAndAreWrittenBackAtTheEnd) {
       {"all finished", "2\n2\n2\n2\n2\n2\n2\n2\n2\n2\n2\n2\n", "222222222222"},
       {"short", "2\n1\n", "210000000000"},
       {"empty", "", "100000000000"},
+      // No file can lock the player out: level 1 is always there to be played.
+      {"twelve locked", "0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n", "100000000000"},
       {"garbage",
        "x\n 2\n2 \n\xef\xbb\xbf"
        "1\n9\n",

@@ -301,6 +301,9 @@ TEST(Play, ClearingTheBoardWinsAndOpensTheNextLevel) {
   EXPECT_EQ(t.game.progress.levelState(2), LevelState::Open);
   EXPECT_FALSE(t.fake.playing(1));
   EXPECT_TRUE(t.fake.playing(ResultMusic));
+  // On disk at once: a crash or a power cut after the win keeps it.
+  EXPECT_EQ(t.fake.fileText(t.userDir() / "Tilvora.scores"),
+            "2\n1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
 }
 
 TEST(Play, WinningInTheFrameTheTimeRunsOutCountsAsAWin) {

@@ -122,6 +122,20 @@ TEST_F(ProgressFiles, SaveAndLoadRoundTrip) {
   EXPECT_EQ(platform_.namesIn(dir()).size(), 1u);
 }
 
+// A save never lowers a level another copy of the game saved meanwhile; the levels saved are what
+// was written.
+TEST_F(ProgressFiles, SavingKeepsTheFurtherOfMemoryAndDiskForEachLevel) {
+  platform_.putFile(dir() + "Tilvora.scores", lines("2210000x0210", "\n"));
+  StoredLevels mine{O, F, L, F, O, L, L, L, L, L, F, L};
+  ASSERT_TRUE(saveProgress(platform_, dir(), mine));
+  EXPECT_EQ(slurp(), lines("221210000220", "\n"));
+  EXPECT_EQ(formatProgress(mine), slurp());
+  EXPECT_EQ(platform_.locksTaken, (std::vector<std::string>{"/save/Tilvora.lock"}));
+  EXPECT_TRUE(platform_.locksHeld.empty());
+  EXPECT_EQ(furtherProgress(firstRunProgress(), {L, L, F, L, L, L, L, L, L, L, L, O}),
+            (StoredLevels{O, L, F, L, L, L, L, L, L, L, L, O}));
+}
+
 TEST_F(ProgressFiles, UnreadableOrUnwritablePlacesFallBack) {
   platform_.putDirectory(dir() + "Tilvora.scores");
   StoredLevels states{F, F, F, F, F, F, F, F, F, F, F, F};

@@ -468,16 +468,20 @@ if in_part homes; then
   fi
 fi
 
-# --- files the game writes: the log never follows a planted link; new files take the umask and
-# replaced ones keep their mode; leftovers of killed saves go at the next start ---
+# --- files the game writes: the log never follows or replaces a planted link but takes a free
+# name; new files take the umask and replaced ones keep their mode; leftovers of killed saves and
+# screenshots go at a later start, once no running copy can be writing them ---
 
 if in_part saving; then
   new_case
   put_user_file Tilvora.prefs "$good_prefs"
   chmod 640 "$USERDIR/Tilvora.prefs"
-  for name in .Tilvora.prefs.a1B2c3 .Tilvora.scores.ZZ9zz9 .Tilvora.prefs.a1B2c .Tilvora.prefs.notes; do
+  for name in .Tilvora.prefs.a1B2c3 .Tilvora.scores.ZZ9zz9 .Tilvora.prefs.a1B2c .Tilvora.prefs.notes \
+    ".Tilvora 31-12-2026 17-06-52.bmp.Xy12Zw"; do
     printf 'half' >"$USERDIR/$name"
+    touch -d '2 minutes ago' "$USERDIR/$name"
   done
+  printf 'half' >"$USERDIR/.Tilvora.scores.fresh1"  # another copy may be writing it now
   printf 'precious\n' >"$CASE_DIR/victim"
   now=$(date +%s)
   for s in $(seq 0 60); do
@@ -487,10 +491,13 @@ if in_part saving; then
   play /LOG
   expect "the game runs and saves" ran_and_saved
   expect "the link's target untouched" test "$(cat "$CASE_DIR/victim")" == precious
-  expect "no log through a link" test -z "$(log_of_case)"
+  expect "the links stay links" test "$(find "$USERDIR" -maxdepth 1 -type l -name 'Log *.log' | wc -l)" -eq 61
+  expect "the log takes a free name" bash -c '[[ "$1" == *" (2).log" ]]' _ "$(log_of_case)"
   expect "the replaced settings keep 640" mode_is 640 "$USERDIR/Tilvora.prefs"
   expect "the new progress takes the umask" mode_is 600 "$USERDIR/Tilvora.scores"
-  expect "the leftovers are gone" test ! -e "$USERDIR/.Tilvora.prefs.a1B2c3" -a ! -e "$USERDIR/.Tilvora.scores.ZZ9zz9"
+  expect "the leftovers are gone" test ! -e "$USERDIR/.Tilvora.prefs.a1B2c3" -a ! -e "$USERDIR/.Tilvora.scores.ZZ9zz9" \
+    -a ! -e "$USERDIR/.Tilvora 31-12-2026 17-06-52.bmp.Xy12Zw"
+  expect "a fresh one stays" test -e "$USERDIR/.Tilvora.scores.fresh1"
   expect "other names stay" test -e "$USERDIR/.Tilvora.prefs.a1B2c" -a -e "$USERDIR/.Tilvora.prefs.notes"
   done_case "log links, umask 077, leftovers"
 fi
