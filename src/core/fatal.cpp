@@ -113,9 +113,9 @@ void takeScreenshot(Game& game) {
   const std::string path = screenshotFileName(game.paths.saveTo, game.platform.localDateTime());
   // Written to a new file that then takes the first free of "NAME.bmp", "NAME (2).bmp" ..., so a
   // full disk leaves no cut picture and a second picture in the same second replaces none.
-  const NewFile file = game.platform.writeNewFile(
-      [&path](int n) { return numberedFileName(path, n); }, NumberedNameLimit,
-      screenshotBmp(*pixels));
+  const NewFile file =
+      game.platform.writeNewFile([&path](int n) { return numberedFileName(path, n); },
+                                 NumberedNameLimit, screenshotBmp(*pixels));
   const bool ok = file && game.platform.pathInfo(file.path).kind == PathKind::File;
   game.log.line("Saving screenshot:", ok ? "OK" : "FAILED");
 }

@@ -21,8 +21,8 @@ enum class PathKind { Missing, File, Directory, Other };
 
 struct PathInfo {
   PathKind kind = PathKind::Missing;
-  unsigned mode = 0;  // permission bits (0777 and below)
-  i64 size = 0;       // bytes of a file
+  unsigned mode = 0;           // permission bits (0777 and below)
+  i64 size = 0;                // bytes of a file
   i64 secondsSinceChange = 0;  // since its contents last changed; 0 for a time ahead of the clock
 };
 

@@ -90,7 +90,9 @@ std::string formatProgress(const StoredLevels& levels) {
 PlayerFileSave saveProgress(Files& files, const std::string& dir, StoredLevels& levels) {
   return savePlayerFile(
       files, dir, ProgressFileName, ProgressFileLimit,
-      [&levels](const std::string& onDisk) { levels = furtherProgress(levels, parseProgress(onDisk)); },
+      [&levels](const std::string& onDisk) {
+        levels = furtherProgress(levels, parseProgress(onDisk));
+      },
       [&levels] { return formatProgress(levels); });
 }
 

@@ -169,7 +169,8 @@ TEST(PlayerFiles, LeftoversOfInterruptedSavesAreRemovedAtStartUp) {
                                           ".Tilvora 31-12-2026 17-06-53.bmp.FrEsH1"};
   for (const std::string& name : leftovers) t.fake.putFile(t.userDir() / name, "half");
   for (const std::string& name : others) t.fake.putFile(t.userDir() / name, "mine");
-  for (const std::string& name : leftovers) t.fake.files[t.userDir() / name].secondsSinceChange = 61;
+  for (const std::string& name : leftovers)
+    t.fake.files[t.userDir() / name].secondsSinceChange = 61;
   for (const std::string& name : others) t.fake.files[t.userDir() / name].secondsSinceChange = 61;
   for (const std::string& name : fresh) {
     t.fake.putFile(t.userDir() / name, "being written");

@@ -90,8 +90,8 @@ TEST(Saving, AFolderThatCannotBeMadeIsSaidOnce) {
       {"a file named Tilvora in the studio folder",
        [](TestGame& t) { t.fake.putFile(t.home / ".brackwyn game studio" / "Tilvora", "x"); },
        "File exists"},
-      {"a read-only home",
-       [](TestGame& t) { t.fake.setMode(t.home.string(), 0555); }, "Permission denied"},
+      {"a read-only home", [](TestGame& t) { t.fake.setMode(t.home.string(), 0555); },
+       "Permission denied"},
       {"a read-only game folder",
        [](TestGame& t) { t.fake.putDirectory(t.userDir().string(), 0500); }, "Permission denied"},
   };

@@ -163,6 +163,7 @@ new_case() {
   ln "$PRISTINE/$GAME_NAME" "$PRISTINE/Tilvora.data" "$PRISTINE/Tilvora.languages" "$CASE_GAME/"
   AS_NOBODY=""
   CASE_UMASK=022
+  CASE_LIMITS=()  # a prlimit command the game runs under, such as (prlimit --fsize=1024)
   NOTES=()
 }
 
@@ -180,7 +181,7 @@ as_nobody() {
 # or "none"), PEAK (the most memory the game held, in KiB).
 play() {
   local -a runner=(env "HOME=$CASE_HOME" "XDG_RUNTIME_DIR=$CASE_DIR/runtime"
-    "TILVORA_QUIT_AFTER_FRAMES=$FRAMES")
+    "TILVORA_QUIT_AFTER_FRAMES=$FRAMES" "${CASE_LIMITS[@]}")
   [[ -n "$AS_NOBODY" ]] && runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups "${runner[@]}")
   pushd "$CASE_GAME" >/dev/null
   umask "$CASE_UMASK"
@@ -468,6 +469,38 @@ if in_part homes; then
   fi
 fi
 
+# --- a save folder that cannot be made: the game plays on, saves nothing and says so once on
+# stderr, naming the folder and why ---
+
+said_once() { [[ $(grep -c "nothing can be saved in $USERDIR/ " "$TEST_TMP/game.out") == 1 ]]; }
+says_why() { grep -q "nothing can be saved in $USERDIR/ (.*$1.*)" "$TEST_TMP/game.out"; }
+
+if in_part homes; then
+  for plant in dangling-link link-loop studio-is-a-file game-is-a-file read-only-home; do
+    new_case
+    studio="$CASE_HOME/.brackwyn game studio"
+    reason="File exists"
+    case $plant in
+      dangling-link) ln -s "$CASE_DIR/nowhere" "$studio" ;;
+      link-loop) ln -s "$studio" "$studio" ;;
+      studio-is-a-file) printf 'x' >"$studio" ;;
+      game-is-a-file) mkdir "$studio" && printf 'x' >"$studio/Tilvora" ;;
+      read-only-home)
+        as_nobody
+        chmod 555 "$CASE_HOME"
+        reason="Permission denied"
+        ;;
+    esac
+    play /LOG
+    expect "the game runs" status_is 0
+    expect "no box" no_box
+    expect "it says so once, naming the folder" said_once
+    expect "it says why" says_why "$reason"
+    expect "nothing saved" test ! -e "$USERDIR/Tilvora.scores"
+    done_case "folder: $plant"
+  done
+fi
+
 # --- files the game writes: the log never follows or replaces a planted link but takes a free
 # name; new files take the umask and replaced ones keep their mode; leftovers of killed saves and
 # screenshots go at a later start, once no running copy can be writing them ---
@@ -507,7 +540,8 @@ fi
 # start_case_game [ARGS]: the case's game in the background, without a frame limit.
 start_case_game() {
   pushd "$CASE_GAME" >/dev/null
-  start_program env "HOME=$CASE_HOME" "XDG_RUNTIME_DIR=$CASE_DIR/runtime" "./$GAME_NAME" "$@"
+  start_program env "HOME=$CASE_HOME" "XDG_RUNTIME_DIR=$CASE_DIR/runtime" "${CASE_LIMITS[@]}" \
+    "./$GAME_NAME" "$@"
   popd >/dev/null
 }
 started() { log_has_prefix 'TileSize: '; }
@@ -522,6 +556,62 @@ if in_part saving; then
   expect "a normal end" status_is 0
   expect "settings and progress saved" ran_and_saved
   done_case "SIGHUP"
+fi
+
+# --- files that may not grow: a write past the limit fails as on a full disk, never a signal;
+# two copies started in one second keep a log each ---
+
+if in_part saving; then
+  new_case
+  CASE_LIMITS=(prlimit --fsize=1024)
+  play /LOG
+  expect "a normal end, not SIGXFSZ" status_is 0
+  expect "the log keeps what fitted" test "$(stat -c %s "$(log_of_case)")" -le 1024
+  done_case "ulimit -f 1 (the log cut)"
+
+  new_case
+  CASE_LIMITS=(prlimit --fsize=65536)
+  start_case_game /LOG
+  wait_until 90 started || true
+  key F2 || true
+  wait_until 30 log_has $'Saving screenshot:\t\tFAILED' || true
+  kill -TERM "$GAME_PID" 2>/dev/null || true
+  watch_game 30
+  expect "a normal end, not SIGXFSZ" status_is 0
+  expect "the screenshot failed" log_has $'Saving screenshot:\t\tFAILED'
+  expect "no picture and no temporary left" test -z "$(find "$USERDIR" -name '*.bmp*')"
+  expect "settings and progress saved" ran_and_saved
+  done_case "ulimit -f 64 and F2"
+
+  new_case
+  mkdir -p "$USERDIR"
+  now=$(date +%s)
+  for s in $(seq 0 30); do
+    printf 'an older run\n' >"$USERDIR/Log $(date -d "@$((now + s))" +%Y-%m-%d--%H-%M-%S).log"
+  done
+  pushd "$CASE_GAME" >/dev/null
+  env "HOME=$CASE_HOME" TILVORA_QUIT_AFTER_FRAMES=$FRAMES SDL_AUDIODRIVER=dummy "./$GAME_NAME" /LOG \
+    >"$CASE_DIR/other.out" 2>&1 &
+  other=$!
+  popd >/dev/null
+  play /LOG
+  wait "$other" && other_status=0 || other_status=$?
+  expect "both run" test "$STATUS/$other_status" == 0/0
+  expect "the older logs untouched" test "$(cat "$USERDIR"/Log*[0-9].log | sort -u)" == "an older run"
+  expect "a whole log each" test "$(grep -l '^TileSize: ' "$USERDIR"/Log*\).log | wc -l)" -eq 2
+  done_case "two starts in one second, /LOG"
+
+  new_case
+  start_case_game /LOG
+  wait_until 90 started || true
+  for press in $(seq 1 12); do key F2 || true; done
+  shots_logged() { [[ $(grep -c $'^Saving screenshot:\t\tOK$' "$(log_of_case)") == 12 ]]; }
+  wait_until 30 shots_logged || true
+  kill -TERM "$GAME_PID" 2>/dev/null || true
+  watch_game 30
+  expect "twelve OK lines" shots_logged
+  expect "twelve pictures" test "$(find "$USERDIR" -name 'Tilvora *.bmp' | wc -l)" -eq 12
+  done_case "twelve quick F2 presses"
 fi
 
 # --- kills while saving: the files are always the old or the new complete content ---
