@@ -196,7 +196,9 @@ bool runFrame(Game& game) {
       game.pointer.lostToInactive = false;
       if (!game.pointer.released) game.platform.capturePointer(true);
     }
-    currentRow(game).draw(game);
+    const ScreenRow& drawn = currentRow(game);
+    drawn.draw(game);
+    if (drawn.afterDraw) drawn.afterDraw(game);
     drawFocusFrame(game);
     readPointer(game, true);
     drawPointer(game);

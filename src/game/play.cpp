@@ -120,8 +120,21 @@ void endPause(PlayState& play, Host& host) {
   play.levelStartMs += nowMs(host) - play.pauseStartMs;
 }
 
-void lowerVanishingFade(PlayState& play) {
-  if (play.vanishLevel != 0) play.vanishLevel -= VanishStep;
+namespace {
+
+std::int64_t lowered(std::int64_t level) { return level != 0 ? level - VanishStep : level; }
+
+}  // namespace
+
+std::int64_t vanishingOpacity(const PlayState& play, int drawnBefore) {
+  std::int64_t level = play.vanishLevel;
+  for (int i = 0; i < drawnBefore; ++i) level = lowered(level);
+  return level;
+}
+
+void fadeDrawnVanishingTiles(PlayState& play, const Board& board) {
+  for (const Tile& t : board.tiles)
+    if (t.state == TileState::Vanishing) play.vanishLevel = lowered(play.vanishLevel);
 }
 
 }  // namespace tilvora

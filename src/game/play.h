@@ -39,8 +39,11 @@ void pickTile(PlayState& play, Board& board, std::int64_t px, std::int64_t py);
 void startPause(PlayState& play, Host& host);
 void endPause(PlayState& play, Host& host);
 
-// Every vanishing tile drawn lowers the fade by one step, so a matched pair fades on under the
-// pause menu and the dialogs.
-void lowerVanishingFade(PlayState& play);
+// The opacity a vanishing tile is drawn with when `drawnBefore` vanishing tiles were drawn before
+// it in the same frame: each of them has taken the fade a step down.
+[[nodiscard]] std::int64_t vanishingOpacity(const PlayState& play, int drawnBefore);
+// After a frame has drawn the board: every vanishing tile drawn lowers the fade by one step, so a
+// matched pair fades on under the pause menu and the dialogs.
+void fadeDrawnVanishingTiles(PlayState& play, const Board& board);
 
 }  // namespace tilvora

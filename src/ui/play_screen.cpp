@@ -18,7 +18,8 @@ SpriteId faceSprite(const Game& game, int face) {
   return game.sprites.tileFaces[static_cast<std::size_t>(std::clamp(face, 1, 20) - 1)];
 }
 
-void drawTile(Game& game, const Tile& t) {
+// vanishingBefore: the vanishing tiles already drawn in this frame.
+void drawTile(Game& game, const Tile& t, int& vanishingBefore) {
   Platform& p = game.platform;
   if (game.screen.state == ScreenState::Dealing) {
     p.drawSprite(slot::TileBack, t.x, t.y, DrawMode::Alpha, opacity(t.dealAlpha));
@@ -33,8 +34,7 @@ void drawTile(Game& game, const Tile& t) {
       break;
     case TileState::Vanishing:
       p.drawSprite(faceSprite(game, t.face), t.x, t.y, DrawMode::Alpha,
-                   opacity(game.play.vanishLevel));
-      lowerVanishingFade(game.play);
+                   opacity(vanishingOpacity(game.play, vanishingBefore++)));
       break;
     case TileState::Gone:
       break;
@@ -66,8 +66,11 @@ void drawPlayScreen(Game& game) {
   p.drawSprite(slot::TimeBarBack, l.barX, l.barY, DrawMode::Opaque);
   if (game.play.barWidth >= 0) p.drawSprite(slot::TimeBarFront, l.barX, l.barY, DrawMode::Alpha);
   p.drawSprite(slot::Clock, l.clockX, l.clockY, DrawMode::Alpha);
-  for (const Tile& t : game.board.tiles) drawTile(game, t);
+  int vanishingBefore = 0;
+  for (const Tile& t : game.board.tiles) drawTile(game, t, vanishingBefore);
 }
+
+void fadeAfterDrawing(Game& game) { fadeDrawnVanishingTiles(game.play, game.board); }
 
 void dealingStep(Game& game) {
   if (tilvora::dealingStep(game.play, game.board, game.platform))

@@ -12,8 +12,11 @@ namespace tilvora {
 void setUpLevel(Game& game, int level, bool startMusic);
 
 void drawPlayScreen(Game& game);  // states Dealing..AllCompleted, without dialog and pointer
-void dealingStep(Game& game);     // the fade-in; Playing once the last tile is shown
-void playingStep(Game& game);     // pairs and the timer while it runs; may end the level
+// What moves on with each drawing of the board in states Playing..AllCompleted: the fade of a
+// matched pair.
+void fadeAfterDrawing(Game& game);
+void dealingStep(Game& game);  // the fade-in; Playing once the last tile is shown
+void playingStep(Game& game);  // pairs and the timer while it runs; may end the level
 void playInput(Game& game, Point at, bool click);  // pause button hover, the pause, tile clicks
 
 // The pause (the pause button plays the click first, Escape does not).

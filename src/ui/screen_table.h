@@ -22,7 +22,10 @@ enum class HoverRule { None, Buttons, SingleButton, SettingsRows };
 
 struct ScreenRow {
   ScreenState state;
-  void (*draw)(Game&);
+  void (*draw)(Game&);  // draws only: the game stays as it was
+  // Right after the draw, in every frame that draws: what moves on with each drawing; none:
+  // nothing.
+  void (*afterDraw)(Game&) = nullptr;
   void (*step)(Game&) = nullptr;  // timed logic
   // Hover and click at a point: the pointer, or the focused element's middle when the keys or a
   // controller are in use (`click` is then their activation). None: a press is used up.

@@ -9,6 +9,7 @@
 #include "fake/test_game.h"
 #include "ui/level_select_screen.h"
 #include "ui/play_screen.h"
+#include "ui/screen_table.h"
 
 namespace tilvora {
 namespace {
@@ -254,6 +255,34 @@ TEST(Play, AMismatchIsTurnedFaceDownInThePlayStepOfFrame82) {
   EXPECT_EQ(t.game.play.picked, 0);
   EXPECT_EQ(playsOf(t.fake, MismatchEffect), 1);
   EXPECT_EQ(playsOf(t.fake, MatchEffect), 0);
+}
+
+// A draw only draws: drawing a fading pair again and again, in play and under a dialog, moves
+// nothing on; the same draws come out each time.
+TEST(Play, DrawingTheBoardChangesNothing) {
+  TestGame t;
+  toMainMenu(t);
+  playLevel(t, 1);
+  Board& b = t.game.board;
+  const auto pair = pairsOf(b)[1];
+  pressTile(t, b.tiles[pair[0]]);
+  t.frame();
+  pressTile(t, b.tiles[pair[1]]);
+  t.frames(3);
+  ASSERT_EQ(b.tiles[pair[1]].state, TileState::Vanishing);
+  for (ScreenState state : {ScreenState::Playing, ScreenState::InGameMenu}) {
+    t.game.screen.state = state;
+    const std::int64_t fade = t.game.play.vanishLevel;
+    t.fake.draws.clear();
+    screenRow(state).draw(t.game);
+    const std::vector<DrawCall> first = t.fake.draws;
+    t.fake.draws.clear();
+    screenRow(state).draw(t.game);
+    EXPECT_EQ(t.game.play.vanishLevel, fade) << static_cast<int>(state);
+    ASSERT_EQ(t.fake.draws.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i)
+      EXPECT_EQ(t.fake.draws[i].opacity, first[i].opacity) << i;
+  }
 }
 
 TEST(Play, AMatchFadesFromFrame2AndIsRemovedInFrame33) {
