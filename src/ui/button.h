@@ -32,7 +32,8 @@ struct Button {
 template <typename Name>
 concept ButtonName = std::is_enum_v<Name>;
 
-inline constexpr int NoButton = 0;  // the number that stands for no button
+inline constexpr int NoButton = 0;     // the number that stands for no button
+inline constexpr int FirstButton = 1;  // the top one, and the only one of a single-button screen
 
 template <ButtonName Name>
 [[nodiscard]] constexpr int buttonNumber(Name button) {
@@ -65,14 +66,15 @@ struct ButtonScreen {
 template <typename Row, std::size_t N>
 [[nodiscard]] constexpr bool numberedInOrder(const Row (&rows)[N]) {
   for (std::size_t i = 0; i < N; ++i)
-    if (buttonNumber(rows[i].name) != static_cast<int>(i) + 1) return false;
+    if (buttonNumber(rows[i].name) != FirstButton + static_cast<int>(i)) return false;
   return true;
 }
 // The row of button `number`, or none for a number the table does not hold.
 template <typename Row, std::size_t N>
 [[nodiscard]] constexpr const Row* rowOfButton(const Row (&rows)[N], int number) {
-  if (number < 1 || number > static_cast<int>(N)) return nullptr;
-  return &rows[static_cast<std::size_t>(number - 1)];
+  const int row = number - FirstButton;
+  if (row < 0 || row >= static_cast<int>(N)) return nullptr;
+  return &rows[static_cast<std::size_t>(row)];
 }
 
 inline bool hit(const Button& b, std::int64_t px, std::int64_t py) {
