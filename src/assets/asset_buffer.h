@@ -1,4 +1,5 @@
-// asset_buffer.h -- the fixed-size buffers assets are read into, and the pack opened for a load.
+// asset_buffer.h -- the fixed-size buffers assets are read into: their three sizes, and the buffer
+// that maps the large ones page by page.
 #pragma once
 
 #include <cstddef>

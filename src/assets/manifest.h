@@ -18,119 +18,147 @@ namespace tilvora {
 // Sprite slots with fixed numbers. Pictures loaded from the pack sit beside the panel and button
 // copies that the screens build from them; each button has an idle face and, one above it, a
 // hover face, named for the button's caption key.
+//
+// The slots come in lists, each an enumeration that starts where the list before it ends, so no
+// slot number is typed by hand. The first lists hold slots 0 to 88, whose numbers the screens,
+// the draw lists and the level states have always had; every later addition (a button's faces, a
+// panel, a screen's pictures) goes at the end of the last list, so that no earlier slot moves.
 namespace slot {
 
-inline constexpr SpriteId Screenshot = 0;  // the grabbed screen, replaced by every screenshot
-inline constexpr SpriteId Shadow = 1;      // shadow.png, screen-sized, dims the play screen
-inline constexpr SpriteId Splash = 2;      // the studio splash of the aspect class
-inline constexpr SpriteId Logo = 3;
-inline constexpr SpriteId MenuBackground = 4;
-inline constexpr SpriteId Pointer = 5;
-inline constexpr SpriteId LevelSelectBackground = 6;
-inline constexpr SpriteId PlayBackground = 7;   // the in-game picture of the aspect class
-inline constexpr SpriteId ButtonIdleBase = 8;   // button.png, base of every idle face
-inline constexpr SpriteId ButtonHoverBase = 9;  // button_active.png, base of every hover face
+// The pictures every screen draws from, and the grabbed screen.
+enum Base : SpriteId {
+  Screenshot,  // the grabbed screen, replaced by every screenshot
+  Shadow,      // shadow.png, screen-sized, dims the play screen
+  Splash,      // the studio splash of the aspect class
+  Logo,
+  MenuBackground,
+  Pointer,
+  LevelSelectBackground,
+  PlayBackground,   // the in-game picture of the aspect class
+  ButtonIdleBase,   // button.png, base of every idle face
+  ButtonHoverBase,  // button_active.png, base of every hover face
+  BaseEnd
+};
 
 // Panels: a copy of its loaded picture with the title (and text) drawn in.
-inline constexpr SpriteId MainMenuPanel = 10;
-inline constexpr SpriteId MainMenuPicture = 11;  // mainmenu.png
-inline constexpr SpriteId SettingsPanel = 12;
-inline constexpr SpriteId SettingsPicture = 13;  // settings.png, also the three result dialogs
-inline constexpr SpriteId CreditsPanel = 14;
-inline constexpr SpriteId CreditsPicture = 15;  // credits.png, also the help panel
-inline constexpr SpriteId HelpPanel = 16;
-inline constexpr SpriteId QuitPanel = 17;    // the quit dialog and the in-game quit dialog
-inline constexpr SpriteId QuitPicture = 18;  // quit.png
-inline constexpr SpriteId InGameMenuPanel = 19;
-inline constexpr SpriteId InGameMenuPicture = 20;  // ingame_menu.png
-inline constexpr SpriteId LevelFinishedPanel = 21;
-inline constexpr SpriteId LevelFailedPanel = 22;
-inline constexpr SpriteId CompletedPanel = 23;
+enum PanelSlot : SpriteId {
+  MainMenuPanel = BaseEnd,
+  MainMenuPicture,  // mainmenu.png
+  SettingsPanel,
+  SettingsPicture,  // settings.png, also the three result dialogs
+  CreditsPanel,
+  CreditsPicture,  // credits.png, also the help panel
+  HelpPanel,
+  QuitPanel,    // the quit dialog and the in-game quit dialog
+  QuitPicture,  // quit.png
+  InGameMenuPanel,
+  InGameMenuPicture,  // ingame_menu.png
+  LevelFinishedPanel,
+  LevelFailedPanel,
+  CompletedPanel,
+  PanelEnd
+};
 
-// Button faces, idle (even) and hover (odd).
-inline constexpr SpriteId MainMenuFaces = 24;  // five buttons, 24..33
-inline constexpr SpriteId MenuStartIdle = 24;
-inline constexpr SpriteId MenuStartHover = 25;
-inline constexpr SpriteId MenuSettingsIdle = 26;
-inline constexpr SpriteId MenuSettingsHover = 27;
-inline constexpr SpriteId MenuHelpIdle = 28;
-inline constexpr SpriteId MenuHelpHover = 29;
-inline constexpr SpriteId MenuCreditsIdle = 30;
-inline constexpr SpriteId MenuCreditsHover = 31;
-inline constexpr SpriteId MenuQuitIdle = 32;
-inline constexpr SpriteId MenuQuitHover = 33;
+// Button faces and settings rows, screen by screen, each idle then hover.
+enum FaceSlot : SpriteId {
+  MenuStartIdle = PanelEnd,
+  MenuStartHover,
+  MenuSettingsIdle,
+  MenuSettingsHover,
+  MenuHelpIdle,
+  MenuHelpHover,
+  MenuCreditsIdle,
+  MenuCreditsHover,
+  MenuQuitIdle,
+  MenuQuitHover,
 
-inline constexpr SpriteId InGameMenuFaces = 34;  // three buttons, 34..39
-inline constexpr SpriteId InGameResumeIdle = 34;
-inline constexpr SpriteId InGameResumeHover = 35;
-inline constexpr SpriteId InGameRestartIdle = 36;
-inline constexpr SpriteId InGameRestartHover = 37;
-inline constexpr SpriteId InGameQuitIdle = 38;
-inline constexpr SpriteId InGameQuitHover = 39;
+  InGameResumeIdle,
+  InGameResumeHover,
+  InGameRestartIdle,
+  InGameRestartHover,
+  InGameQuitIdle,
+  InGameQuitHover,
 
-// Settings rows with fixed slots, each value idle then hover, 40..53.
-inline constexpr SpriteId SettingsRows = 40;
-inline constexpr SpriteId MusicOnIdle = 40;
-inline constexpr SpriteId MusicOnHover = 41;
-inline constexpr SpriteId MusicOffIdle = 42;
-inline constexpr SpriteId MusicOffHover = 43;
-inline constexpr SpriteId SoundsOnIdle = 44;
-inline constexpr SpriteId SoundsOnHover = 45;
-inline constexpr SpriteId SoundsOffIdle = 46;
-inline constexpr SpriteId SoundsOffHover = 47;
-inline constexpr SpriteId WindowedIdle = 48;
-inline constexpr SpriteId WindowedHover = 49;
-inline constexpr SpriteId FullScreenIdle = 50;
-inline constexpr SpriteId FullScreenHover = 51;
-inline constexpr SpriteId BorderlessIdle = 52;
-inline constexpr SpriteId BorderlessHover = 53;
-inline constexpr SpriteId SettingsOkIdle = 54;
-inline constexpr SpriteId SettingsOkHover = 55;
-inline constexpr SpriteId SettingsCancelIdle = 56;
-inline constexpr SpriteId SettingsCancelHover = 57;
+  // The settings rows with slots of their own, in the order they are drawn.
+  MusicOnIdle,
+  MusicOnHover,
+  MusicOffIdle,
+  MusicOffHover,
+  SoundsOnIdle,
+  SoundsOnHover,
+  SoundsOffIdle,
+  SoundsOffHover,
+  WindowedIdle,
+  WindowedHover,
+  FullScreenIdle,
+  FullScreenHover,
+  BorderlessIdle,
+  BorderlessHover,
+  SettingsOkIdle,
+  SettingsOkHover,
+  SettingsCancelIdle,
+  SettingsCancelHover,
 
-inline constexpr SpriteId HelpBackIdle = 58;
-inline constexpr SpriteId HelpBackHover = 59;
-inline constexpr SpriteId CreditsBackIdle = 60;
-inline constexpr SpriteId CreditsBackHover = 61;
-inline constexpr SpriteId QuitYesIdle = 62;  // shared by both quit dialogs
-inline constexpr SpriteId QuitYesHover = 63;
-inline constexpr SpriteId QuitNoIdle = 64;
-inline constexpr SpriteId QuitNoHover = 65;
-inline constexpr SpriteId LevelFinishedNextIdle = 66;
-inline constexpr SpriteId LevelFinishedNextHover = 67;
-inline constexpr SpriteId LevelFinishedMenuIdle = 68;
-inline constexpr SpriteId LevelFinishedMenuHover = 69;
-inline constexpr SpriteId LevelFailedRetryIdle = 70;
-inline constexpr SpriteId LevelFailedRetryHover = 71;
-inline constexpr SpriteId LevelFailedMenuIdle = 72;
-inline constexpr SpriteId LevelFailedMenuHover = 73;
-inline constexpr SpriteId CompletedMenuIdle = 74;
-inline constexpr SpriteId CompletedMenuHover = 75;
-
-inline constexpr SpriteId RowStrip = 76;  // the beige 920 x 60 strip every settings row starts from
+  HelpBackIdle,
+  HelpBackHover,
+  CreditsBackIdle,
+  CreditsBackHover,
+  QuitYesIdle,  // shared by both quit dialogs
+  QuitYesHover,
+  QuitNoIdle,
+  QuitNoHover,
+  LevelFinishedNextIdle,
+  LevelFinishedNextHover,
+  LevelFinishedMenuIdle,
+  LevelFinishedMenuHover,
+  LevelFailedRetryIdle,
+  LevelFailedRetryHover,
+  LevelFailedMenuIdle,
+  LevelFailedMenuHover,
+  CompletedMenuIdle,
+  CompletedMenuHover,
+  FaceEnd
+};
+inline constexpr SpriteId SettingsRows = MusicOnIdle;  // the first of the rows' own slots
 
 // The level-select screen and the play screen.
-inline constexpr SpriteId LevelSelectBackIdle = 77;   // levelselect_back.png
-inline constexpr SpriteId LevelSelectBackHover = 78;  // levelselect_back_active.png
-inline constexpr SpriteId LevelSelectArrow = 79;
-inline constexpr SpriteId PauseIdle = 80;
-inline constexpr SpriteId PauseHover = 81;
-inline constexpr SpriteId Clock = 82;
-// The level buttons: a level's state is held as the slot of its button's picture.
-inline constexpr SpriteId LevelButtonLocked = 83;
-inline constexpr SpriteId LevelButtonOpen = 84;
-inline constexpr SpriteId LevelButtonFinished = 85;
-inline constexpr SpriteId TimeBarBack = 86;
-inline constexpr SpriteId TimeBarFront = 87;
-inline constexpr SpriteId TileBack = 88;
+enum PlaySlot : SpriteId {
+  RowStrip = FaceEnd,    // the beige 920 x 60 strip every settings row starts from
+  LevelSelectBackIdle,   // levelselect_back.png
+  LevelSelectBackHover,  // levelselect_back_active.png
+  LevelSelectArrow,
+  PauseIdle,
+  PauseHover,
+  Clock,
+  // The level buttons: a level's state is held as the slot of its button's picture.
+  LevelButtonLocked,
+  LevelButtonOpen,
+  LevelButtonFinished,
+  TimeBarBack,
+  TimeBarFront,
+  TileBack,
+  PlayEnd
+};
 
-// The frame around the tile or level spot that has the keyboard and controller focus, zoomed to
-// it when drawn.
-inline constexpr SpriteId FocusFrame = 89;
+// Slots added since: a new one goes last, before AddedEnd.
+enum AddedSlot : SpriteId {
+  // The frame around the tile or level spot that has the keyboard and controller focus, zoomed
+  // to it when drawn.
+  FocusFrame = PlayEnd,
+  AddedEnd
+};
 
-inline constexpr SpriteId LastFixed = 89;
+// The numbers that the screens, the draw lists and the stored level states rely on.
+static_assert(Screenshot == 0 && ButtonHoverBase == 9);
+static_assert(MainMenuPanel == 10 && CompletedPanel == 23);
+static_assert(MenuStartIdle == 24 && InGameResumeIdle == 34 && MusicOnIdle == 40 &&
+              SettingsOkIdle == 54 && HelpBackIdle == 58 && CompletedMenuHover == 75);
+static_assert(RowStrip == 76 && LevelSelectArrow == 79 && TileBack == 88);
+static_assert(LevelButtonLocked == 83 && LevelButtonOpen == 84 && LevelButtonFinished == 85);
+
+inline constexpr SpriteId LastFixed = AddedEnd - 1;
 inline constexpr SpriteId FirstAuto = 1000;  // tile faces and settings rows without fixed slots
+static_assert(LastFixed < FirstAuto, "the fixed slots stay below the automatic ones");
 
 }  // namespace slot
 
@@ -197,12 +225,12 @@ constexpr std::size_t bufferSize(BufferKind kind) {
 // The size a loaded picture is drawn at, from the layout of the opened screen.
 enum class Zoom {
   None,         // its own pixels
-  Screen,       // W x H
+  Screen,       // layout.screenWidth x layout.screenHeight
   Logo,         // a quarter of the screen wide in whole hundredths, its own proportions
-  GuiUnit,      // GuiUnit x GuiUnit
-  LevelButton,  // LevelButtonWidth x LevelButtonHeight
-  TimeBar,      // TimeBarWidth x GuiUnit
-  Tile,         // TileSize x TileSize
+  GuiUnit,      // layout.guiUnit x layout.guiUnit
+  LevelButton,  // layout.levelButtonWidth x layout.levelButtonHeight
+  TimeBar,      // layout.timeBarWidth x layout.guiUnit
+  Tile,         // layout.tileSize x layout.tileSize
 };
 
 // A single picture decoded straight into its slot; its copies are made right after it is logged.

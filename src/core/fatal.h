@@ -1,4 +1,5 @@
-// fatal.h -- the three fatal reports, the F2 screenshot and the end of the program.
+// fatal.h -- the four fatal reports (an asset, a subsystem, the screen, memory), the F2 screenshot
+// and the end of the program.
 #pragma once
 
 #include <functional>

@@ -8,8 +8,8 @@ namespace tilvora {
 
 // The steps of entering the loop (after start-up and again after every re-open of the screen).
 void enterLoop(Game& game);
-// One frame; false once the frame ended with QuitRequested (settings and progress then saved and
-// the program ended).
+// One frame; false once the frame ended with game.screen.quitRequested set (settings and progress
+// then saved and the program ended).
 bool runFrame(Game& game);
 // Enters the loop and runs frames until the game ends.
 void runGame(Game& game);

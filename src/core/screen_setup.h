@@ -15,7 +15,7 @@ namespace tilvora {
 // What the picture load needs of a layout: the zoom sizes and the class's backgrounds.
 [[nodiscard]] PictureLayout pictureLayoutFor(const Layout& layout);
 
-// Opens the screen for GameScreen and the current size; a failure is fatal.
+// Opens the screen in settings.gameScreen and the current size; a failure is fatal.
 void openScreenOrFail(Game& game);
 // Layout (with its log line), level-select positions, pictures and screen builds, "TileSize: ".
 // The progress file is read between the layout and the pictures at start-up only.

@@ -43,7 +43,7 @@ std::vector<int> shuffledDeck(Dealer& dealer, Host& host, int tileCount) {
 void dealBoard(Board& board, Dealer& dealer, Host& host, const Layout& l, const LevelDef& def) {
   const std::int64_t size = l.tileSize;
   const std::int64_t gap = l.tileGap;
-  // The gap term is TileGap x columns - 1, so the board sits about half a gap left of and above
+  // The gap term is gap x columns - 1, so the board sits about half a gap left of and above
   // the exact centre.
   const std::int64_t originX = l.boardCentreX - (size * def.columns + gap * def.columns - 1) / 2;
   const std::int64_t originY = l.boardCentreY - (size * def.rows + gap * def.rows - 1) / 2;

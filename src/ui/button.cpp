@@ -52,14 +52,14 @@ void updateHover(ButtonScreen& screen, std::int64_t px, std::int64_t py) {
 }
 
 void updateHoverSingle(ButtonScreen& screen, std::int64_t px, std::int64_t py) {
-  if (screen.count() >= 1 && hit(screen[1], px, py)) {
-    if (screen.hovered != 1) {
-      screen.hovered = 1;
-      setFaces(screen, 1);
+  if (screen.count() >= FirstButton && hit(screen[FirstButton], px, py)) {
+    if (screen.hovered != FirstButton) {
+      screen.hovered = FirstButton;
+      setFaces(screen, FirstButton);
     }
-  } else if (screen.hovered != 0) {
-    screen.hovered = 0;
-    setFaces(screen, 0);
+  } else if (screen.hovered != NoButton) {
+    screen.hovered = NoButton;
+    setFaces(screen, NoButton);
   }
 }
 

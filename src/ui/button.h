@@ -2,8 +2,10 @@
 // how the highlight follows the pointer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "game/hit.h"
@@ -25,14 +27,55 @@ struct Button {
   std::int64_t hoverFace = 0;
 };
 
+// Each screen names its buttons with an enum class in its header, after their caption keys
+// (MenuButton::Start for tMenuSTART); the values are the buttons' numbers on the screen, from 1.
+template <typename Name>
+concept ButtonName = std::is_enum_v<Name>;
+
+inline constexpr int NoButton = 0;     // the number that stands for no button
+inline constexpr int FirstButton = 1;  // the top one, and the only one of a single-button screen
+
+template <ButtonName Name>
+[[nodiscard]] constexpr int buttonNumber(Name button) {
+  return static_cast<int>(button);
+}
+template <ButtonName Name>
+[[nodiscard]] constexpr bool isButton(int number, Name button) {
+  return number == buttonNumber(button);
+}
+
 // Buttons are numbered from 1; index 0 of `buttons` is unused so that numbers match.
 struct ButtonScreen {
   std::vector<Button> buttons = std::vector<Button>(1);
-  int hovered = 0;  // the highlighted button, 0 = none
+  int hovered = NoButton;  // the highlighted button
   int count() const { return static_cast<int>(buttons.size()) - 1; }
   Button& operator[](int i) { return buttons[static_cast<std::size_t>(i)]; }
   const Button& operator[](int i) const { return buttons[static_cast<std::size_t>(i)]; }
+  template <ButtonName Name>
+  Button& operator[](Name button) {
+    return (*this)[buttonNumber(button)];
+  }
+  template <ButtonName Name>
+  const Button& operator[](Name button) const {
+    return (*this)[buttonNumber(button)];
+  }
 };
+
+// A screen's table of text buttons: each row names its button, and the rows stand in the order
+// of the buttons' numbers, so that row i is button i + 1.
+template <typename Row, std::size_t N>
+[[nodiscard]] constexpr bool numberedInOrder(const Row (&rows)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (buttonNumber(rows[i].name) != FirstButton + static_cast<int>(i)) return false;
+  return true;
+}
+// The row of button `number`, or none for a number the table does not hold.
+template <typename Row, std::size_t N>
+[[nodiscard]] constexpr const Row* rowOfButton(const Row (&rows)[N], int number) {
+  const int row = number - FirstButton;
+  if (row < 0 || row >= static_cast<int>(N)) return nullptr;
+  return &rows[static_cast<std::size_t>(row)];
+}
 
 inline bool hit(const Button& b, std::int64_t px, std::int64_t py) {
   return insideOpenRect(b.left, b.top, b.right, b.bottom, px, py);

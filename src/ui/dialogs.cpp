@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include "assets/manifest.h"
+#include "ui/info_screens.h"
 #include "ui/panel.h"
 #include "ui/play_screen.h"
 #include "ui/screen_table.h"
@@ -14,16 +15,22 @@ Panel centred(const Game& game, Size shown) {
           shown.w, shown.h};
 }
 
+// The heights of ingame_menu.png and settings.png as drawn, which the buttons' tops are
+// measured on.
+constexpr i64 InGameMenuPictureHeight = 737;
+constexpr i64 ResultPictureHeight = 868;
+
 struct ResultDialog {
   int panelSlot;
   const char* titleKey;
   const char* textKey;
   int font;
   struct Choice {
+    int number;  // the dialog's name for the button, as a number
     const char* captionKey;
     int idle;
     int hover;
-    i64 top;  // on the 868-pixel-high panel picture
+    i64 top;  // on the panel picture
   };
   std::vector<Choice> choices;
 };
@@ -48,11 +55,32 @@ void buildResult(Game& game, const ResultDialog& d, MenuScreen& menu) {
   }
   screen.buttons.assign(1, Button{});
   const i64 x = game.layout.screenWidth / 2 - game.menus.buttonWidth / 2;
-  int number = 1;
   for (const auto& c : d.choices)
-    placeButton(screen, number++, x, panel.y + panel.h * c.top / 868, game, c.idle, c.hover);
-  screen.hovered = 0;
+    placeButton(screen, c.number, x, panel.y + panel.h * c.top / ResultPictureHeight, game, c.idle,
+                c.hover);
+  screen.hovered = NoButton;
 }
+
+void openInGameQuit(Game& game) { enterScreen(game, ScreenState::InGameQuit); }
+
+struct InGameEntry {
+  InGameButton name;
+  const char* caption;
+  SpriteId idle;
+  SpriteId hover;
+  i64 top;  // on the panel picture
+  void (*act)(Game&);
+};
+
+constexpr InGameEntry InGameEntries[] = {
+    {InGameButton::Resume, "tInGameRESUME", slot::InGameResumeIdle, slot::InGameResumeHover, 200,
+     resumePlay},
+    {InGameButton::Restart, "tInGameRESTART", slot::InGameRestartIdle, slot::InGameRestartHover,
+     380, restartLevel},
+    {InGameButton::Quit, "tInGameQUIT", slot::InGameQuitIdle, slot::InGameQuitHover, 560,
+     openInGameQuit},
+};
+static_assert(numberedInOrder(InGameEntries));
 
 }  // namespace
 
@@ -62,31 +90,30 @@ void buildInGameMenu(Game& game) {
   const Size loaded =
       makeTitledPanel(game, slot::InGameMenuPanel, slot::InGameMenuPicture, "tInGameTITLE");
   menu.panel = centred(game, zoomPanel(game, slot::InGameMenuPanel, loaded));
-  const char* captions[] = {"tInGameRESUME", "tInGameRESTART", "tInGameQUIT"};
-  for (int i = 0; i < 3; ++i) {
-    makeButtonFace(game, slot::InGameMenuFaces + 2 * i, slot::ButtonIdleBase, captions[i]);
-    makeButtonFace(game, slot::InGameMenuFaces + 2 * i + 1, slot::ButtonHoverBase, captions[i]);
+  for (const InGameEntry& e : InGameEntries) {
+    makeButtonFace(game, e.idle, slot::ButtonIdleBase, e.caption);
+    makeButtonFace(game, e.hover, slot::ButtonHoverBase, e.caption);
   }
-  constexpr i64 Tops[] = {200, 380, 560};  // on the 737-pixel-high panel picture
   menu.buttons.buttons.assign(1, Button{});
   const i64 x = game.layout.screenWidth / 2 - m.buttonWidth / 2;
   const Panel& p = menu.panel;
-  for (int i = 0; i < 3; ++i)
-    placeButton(menu.buttons, i + 1, x, p.y + p.h * Tops[i] / 737, game,
-                slot::InGameMenuFaces + 2 * i, slot::InGameMenuFaces + 2 * i + 1);
-  menu.buttons.hovered = 0;
+  for (const InGameEntry& e : InGameEntries)
+    placeButton(menu.buttons, buttonNumber(e.name), x, p.y + p.h * e.top / InGameMenuPictureHeight,
+                game, e.idle, e.hover);
+  menu.buttons.hovered = NoButton;
 }
 
 void buildLevelFinished(Game& game) {
-  buildResult(
-      game,
-      {slot::LevelFinishedPanel,
-       "tLevelFinishedTITLE",
-       "tLevelFinishedTEXT",
-       FinishedFont,
-       {{"tLevelFinishedNEXT", slot::LevelFinishedNextIdle, slot::LevelFinishedNextHover, 495},
-        {"tLevelFinishedMENU", slot::LevelFinishedMenuIdle, slot::LevelFinishedMenuHover, 680}}},
-      game.menus.of(ScreenState::LevelFinished));
+  buildResult(game,
+              {slot::LevelFinishedPanel,
+               "tLevelFinishedTITLE",
+               "tLevelFinishedTEXT",
+               FinishedFont,
+               {{buttonNumber(LevelFinishedButton::Next), "tLevelFinishedNEXT",
+                 slot::LevelFinishedNextIdle, slot::LevelFinishedNextHover, 495},
+                {buttonNumber(LevelFinishedButton::Menu), "tLevelFinishedMENU",
+                 slot::LevelFinishedMenuIdle, slot::LevelFinishedMenuHover, 680}}},
+              game.menus.of(ScreenState::LevelFinished));
 }
 
 void buildLevelFailed(Game& game) {
@@ -95,8 +122,10 @@ void buildLevelFailed(Game& game) {
                "tLevelFailedTITLE",
                "tLevelFailedTEXT",
                FailedFont,
-               {{"tLevelFailedRETRY", slot::LevelFailedRetryIdle, slot::LevelFailedRetryHover, 495},
-                {"tLevelFailedMENU", slot::LevelFailedMenuIdle, slot::LevelFailedMenuHover, 680}}},
+               {{buttonNumber(LevelFailedButton::Retry), "tLevelFailedRETRY",
+                 slot::LevelFailedRetryIdle, slot::LevelFailedRetryHover, 495},
+                {buttonNumber(LevelFailedButton::Menu), "tLevelFailedMENU",
+                 slot::LevelFailedMenuIdle, slot::LevelFailedMenuHover, 680}}},
               game.menus.of(ScreenState::LevelFailed));
 }
 
@@ -106,30 +135,19 @@ void buildCompleted(Game& game) {
                "tCompletedTITLE",
                "tCompletedTEXT",
                CompletedFont,
-               {{"tCompletedMENU", slot::CompletedMenuIdle, slot::CompletedMenuHover, 680}}},
+               {{buttonNumber(CompletedButton::Menu), "tCompletedMENU", slot::CompletedMenuIdle,
+                 slot::CompletedMenuHover, 680}}},
               game.menus.of(ScreenState::AllCompleted));
 }
 
 void inGameMenuAction(Game& game, int button) {
-  switch (button) {
-    case 1:
-      resumePlay(game);
-      break;
-    case 2:
-      restartLevel(game);
-      break;
-    case 3:
-      enterScreen(game, ScreenState::InGameQuit);
-      break;
-    default:
-      break;
-  }
+  if (const InGameEntry* entry = rowOfButton(InGameEntries, button)) entry->act(game);
 }
 
 void inGameQuitAction(Game& game, int button) {
-  if (button == 1)
+  if (isButton(button, QuitButton::Yes))
     abandonLevel(game);
-  else if (button == 2)
+  else if (isButton(button, QuitButton::No))
     backToInGameMenu(game);
 }
 
@@ -168,7 +186,7 @@ void showCompleted(Game& game) {
 void levelFinishedAction(Game& game, int button) {
   PlayState& play = game.play;
   const bool lastLevel = play.currentLevel >= LevelCount;
-  if (!lastLevel && button == 1) {
+  if (!lastLevel && isButton(button, LevelFinishedButton::Next)) {
     ++play.currentLevel;
     stopIfMusic(game, ResultMusic);
     setUpLevel(game, play.currentLevel, true);
@@ -180,7 +198,7 @@ void levelFinishedAction(Game& game, int button) {
 }
 
 void levelFailedAction(Game& game, int button) {
-  if (button == 1) {
+  if (isButton(button, LevelFailedButton::Retry)) {
     stopIfMusic(game, ResultMusic);
     setUpLevel(game, game.play.currentLevel, true);
   } else {

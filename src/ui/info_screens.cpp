@@ -19,22 +19,43 @@ Panel onMenuColumn(const Game& game, Size shown) {
   return {m.menuCentreX - shown.w / 2, m.menuCentreY - shown.h / 2, shown.w, shown.h};
 }
 
+// The heights of credits.png and quit.png as drawn, which the buttons' tops are measured on.
+constexpr i64 CreditsPictureHeight = 1030;
+constexpr i64 QuitPictureHeight = 585;
+constexpr i64 BackButtonTop = 860;
+
 // Help and credits share the picture and the place of their single BACK button.
-void placeBackButton(Game& game, ButtonScreen& screen, const Panel& panel, int idle, int hover) {
+template <ButtonName Name>
+void placeBackButton(Game& game, ButtonScreen& screen, const Panel& panel, Name back, int idle,
+                     int hover) {
   screen.buttons.assign(1, Button{});
   const i64 x = game.layout.screenWidth / 4 - game.menus.buttonWidth / 2;
-  placeButton(screen, 1, x, panel.y + panel.h * 860 / 1030, game, idle, hover);
-  screen.hovered = 0;
+  placeButton(screen, buttonNumber(back), x,
+              panel.y + panel.h * BackButtonTop / CreditsPictureHeight, game, idle, hover);
+  screen.hovered = NoButton;
 }
+
+struct QuitEntry {
+  QuitButton name;
+  const char* caption;
+  SpriteId idle;
+  SpriteId hover;
+  i64 top;  // on the panel picture
+};
+
+constexpr QuitEntry QuitEntries[] = {
+    {QuitButton::Yes, "tQuitYES", slot::QuitYesIdle, slot::QuitYesHover, 200},
+    {QuitButton::No, "tQuitNO", slot::QuitNoIdle, slot::QuitNoHover, 380},
+};
+static_assert(numberedInOrder(QuitEntries));
 
 void placeQuitButtons(Game& game, ButtonScreen& screen, const Panel& panel) {
   screen.buttons.assign(1, Button{});
   const i64 x = panel.x + panel.w / 2 - game.menus.buttonWidth / 2;
-  placeButton(screen, 1, x, panel.y + panel.h * 200 / 585, game, slot::QuitYesIdle,
-              slot::QuitYesHover);
-  placeButton(screen, 2, x, panel.y + panel.h * 380 / 585, game, slot::QuitNoIdle,
-              slot::QuitNoHover);
-  screen.hovered = 0;
+  for (const QuitEntry& e : QuitEntries)
+    placeButton(screen, buttonNumber(e.name), x, panel.y + panel.h * e.top / QuitPictureHeight,
+                game, e.idle, e.hover);
+  screen.hovered = NoButton;
 }
 
 }  // namespace
@@ -49,7 +70,8 @@ void buildHelp(Game& game) {
   menu.panel = panel;
   makeButtonFace(game, slot::HelpBackIdle, slot::ButtonIdleBase, "tHelpBACK");
   makeButtonFace(game, slot::HelpBackHover, slot::ButtonHoverBase, "tHelpBACK");
-  placeBackButton(game, menu.buttons, panel, slot::HelpBackIdle, slot::HelpBackHover);
+  placeBackButton(game, menu.buttons, panel, HelpButton::Back, slot::HelpBackIdle,
+                  slot::HelpBackHover);
 }
 
 void buildCredits(Game& game) {
@@ -80,17 +102,18 @@ void buildCredits(Game& game) {
   menu.panel = panel;
   makeButtonFace(game, slot::CreditsBackIdle, slot::ButtonIdleBase, "tCreditsBACK");
   makeButtonFace(game, slot::CreditsBackHover, slot::ButtonHoverBase, "tCreditsBACK");
-  placeBackButton(game, menu.buttons, panel, slot::CreditsBackIdle, slot::CreditsBackHover);
+  placeBackButton(game, menu.buttons, panel, CreditsButton::Back, slot::CreditsBackIdle,
+                  slot::CreditsBackHover);
 }
 
 void buildQuitDialog(Game& game) {
   MenuScreen& menu = game.menus.of(ScreenState::QuitDialog);
   const Size loaded = makeTitledPanel(game, slot::QuitPanel, slot::QuitPicture, "tQuitTITLE");
   menu.panel = onMenuColumn(game, zoomPanel(game, slot::QuitPanel, loaded));
-  makeButtonFace(game, slot::QuitYesIdle, slot::ButtonIdleBase, "tQuitYES");
-  makeButtonFace(game, slot::QuitYesHover, slot::ButtonHoverBase, "tQuitYES");
-  makeButtonFace(game, slot::QuitNoIdle, slot::ButtonIdleBase, "tQuitNO");
-  makeButtonFace(game, slot::QuitNoHover, slot::ButtonHoverBase, "tQuitNO");
+  for (const QuitEntry& e : QuitEntries) {
+    makeButtonFace(game, e.idle, slot::ButtonIdleBase, e.caption);
+    makeButtonFace(game, e.hover, slot::ButtonHoverBase, e.caption);
+  }
   placeQuitButtons(game, menu.buttons, menu.panel);
 }
 
@@ -105,9 +128,9 @@ void buildInGameQuit(Game& game) {
 void infoBackAction(Game& game, int) { enterMainMenu(game); }
 
 void quitDialogAction(Game& game, int button) {
-  if (button == 1)
+  if (isButton(button, QuitButton::Yes))
     game.screen.quitRequested = true;
-  else if (button == 2)
+  else if (isButton(button, QuitButton::No))
     enterMainMenu(game);
 }
 

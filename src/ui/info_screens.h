@@ -6,6 +6,12 @@
 
 namespace tilvora {
 
+// The buttons, named for their caption keys (tHelpBACK, tQuitYES, ...). Both quit dialogs have
+// the same two.
+enum class HelpButton : int { Back = 1 };
+enum class CreditsButton : int { Back = 1 };
+enum class QuitButton : int { Yes = 1, No };
+
 void buildHelp(Game& game);
 void buildCredits(Game& game);
 // The quit dialog on the menu column, with the picture and faces the in-game quit dialog shares.

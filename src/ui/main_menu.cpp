@@ -10,10 +10,36 @@ namespace tilvora {
 
 namespace {
 
-constexpr const char* Captions[] = {"tMenuSTART", "tMenuSETTINGS", "tMenuHELP", "tMenuCREDITS",
-                                    "tMenuQUIT"};
-// Tops of the five buttons on the 1162-pixel-high panel picture.
-constexpr std::int64_t ButtonTops[] = {200, 380, 560, 740, 920};
+// The main panel is this many buttons wide.
+constexpr float PanelWidthInButtons = 1.8f;
+
+// The height of mainmenu.png as drawn, which the buttons' tops are measured on.
+constexpr std::int64_t PanelPictureHeight = 1162;
+
+void openHelp(Game& game) { enterScreen(game, ScreenState::Help); }
+void openCredits(Game& game) { enterScreen(game, ScreenState::Credits); }
+void openQuitDialog(Game& game) { enterScreen(game, ScreenState::QuitDialog); }
+
+struct MenuEntry {
+  MenuButton name;
+  const char* caption;
+  SpriteId idle;
+  SpriteId hover;
+  std::int64_t top;  // on the panel picture
+  void (*act)(Game&);
+};
+
+constexpr MenuEntry Entries[] = {
+    {MenuButton::Start, "tMenuSTART", slot::MenuStartIdle, slot::MenuStartHover, 200,
+     enterLevelSelect},
+    {MenuButton::Settings, "tMenuSETTINGS", slot::MenuSettingsIdle, slot::MenuSettingsHover, 380,
+     openSettings},
+    {MenuButton::Help, "tMenuHELP", slot::MenuHelpIdle, slot::MenuHelpHover, 560, openHelp},
+    {MenuButton::Credits, "tMenuCREDITS", slot::MenuCreditsIdle, slot::MenuCreditsHover, 740,
+     openCredits},
+    {MenuButton::Quit, "tMenuQUIT", slot::MenuQuitIdle, slot::MenuQuitHover, 920, openQuitDialog},
+};
+static_assert(numberedInOrder(Entries));
 
 }  // namespace
 
@@ -44,7 +70,7 @@ void buildMainMenu(Game& game) {
   const std::int64_t panelH = H / 2;
   p.zoomSprite(slot::MainMenuPanel, panelW, panelH);
 
-  const float buttonScale = m.mainPanelWidth / 1.8f;
+  const float buttonScale = m.mainPanelWidth / PanelWidthInButtons;
   const Size button = p.spriteSize(slot::ButtonIdleBase);
   m.buttonWidth = nearest(buttonScale);
   m.buttonHeight = button.w > 0
@@ -61,39 +87,23 @@ void buildMainMenu(Game& game) {
   MenuScreen& menu = m.of(ScreenState::MainMenu);
   menu.panel = {m.menuCentreX - panelW / 2, m.menuCentreY - panelH / 2, panelW, panelH};
 
-  for (int i = 0; i < 5; ++i) {
-    makeButtonFace(game, slot::MainMenuFaces + 2 * i, slot::ButtonIdleBase, Captions[i]);
-    makeButtonFace(game, slot::MainMenuFaces + 2 * i + 1, slot::ButtonHoverBase, Captions[i]);
+  for (const MenuEntry& e : Entries) {
+    makeButtonFace(game, e.idle, slot::ButtonIdleBase, e.caption);
+    makeButtonFace(game, e.hover, slot::ButtonHoverBase, e.caption);
   }
   const std::int64_t x = W / 4 - m.buttonWidth / 2;
-  for (int i = 0; i < 5; ++i)
-    placeButton(menu.buttons, i + 1, x, menu.panel.y + panelH * ButtonTops[i] / 1162, game,
-                slot::MainMenuFaces + 2 * i, slot::MainMenuFaces + 2 * i + 1);
-  menu.buttons.hovered = 0;
+  for (const MenuEntry& e : Entries)
+    placeButton(menu.buttons, buttonNumber(e.name), x,
+                menu.panel.y + panelH * e.top / PanelPictureHeight, game, e.idle, e.hover);
+  menu.buttons.hovered = NoButton;
 }
 
 void mainMenuAction(Game& game, int button) {
-  switch (button) {
-    case 1:
-      enterLevelSelect(game);
-      break;
-    case 2:
-      openSettings(game);
-      break;
-    case 3:
-      enterScreen(game, ScreenState::Help);
-      break;
-    case 4:
-      enterScreen(game, ScreenState::Credits);
-      break;
-    case 5:
-      enterScreen(game, ScreenState::QuitDialog);
-      break;
-    default:
-      return;
-  }
+  const MenuEntry* entry = rowOfButton(Entries, button);
+  if (!entry) return;
+  entry->act(game);
   // The faces stay as they are; entering the main menu again resets them.
-  game.menus.of(ScreenState::MainMenu).buttons.hovered = 0;
+  game.menus.of(ScreenState::MainMenu).buttons.hovered = NoButton;
 }
 
 }  // namespace tilvora

@@ -8,6 +8,9 @@
 
 namespace tilvora {
 
+// The main menu's buttons, named for their caption keys (tMenuSTART, ...), from the top down.
+enum class MenuButton : int { Start = 1, Settings, Help, Credits, Quit };
+
 // The logo's displayed size as the picture load zooms it (a quarter of the screen wide).
 struct LogoSize {
   std::int64_t w = 0;
@@ -15,9 +18,10 @@ struct LogoSize {
 };
 LogoSize logoDisplaySize(Game& game);
 
-// First build of every opening: sets ButtonWidth and ButtonHeight for all the others.
+// First build of every opening: sets the common button size (menus.buttonWidth and
+// menus.buttonHeight) for all the others.
 void buildMainMenu(Game& game);
-// The action of main menu button `button` (1..5).
+// The action of the main menu button numbered `button` (a MenuButton).
 void mainMenuAction(Game& game, int button);
 
 }  // namespace tilvora

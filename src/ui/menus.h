@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/setting_types.h"
 #include "ui/button.h"
 #include "ui/screen_state.h"
 
@@ -55,7 +56,8 @@ struct Menus {
 
   // Settings rows: one element per entry of the language list, and per window size.
   std::vector<RowImages> languageRows;
-  std::vector<RowImages> resolutionRows = std::vector<RowImages>(9);
+  std::vector<RowImages> resolutionRows =
+      std::vector<RowImages>(static_cast<std::size_t>(WindowSizeCount));
   int pendingLanguagePos = 0;  // the language row 1 shows
 };
 

@@ -14,8 +14,10 @@ namespace {
 
 int opacity(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, 255)); }
 
+// Faces count from 1, as the pictures' names do; a face outside the pack's shows its nearest.
 SpriteId faceSprite(const Game& game, int face) {
-  return game.sprites.tileFaces[static_cast<std::size_t>(std::clamp(face, 1, 20) - 1)];
+  const int shown = std::clamp(face, 1, manifest::TileFaceCount);
+  return game.sprites.tileFaces[static_cast<std::size_t>(shown - 1)];
 }
 
 // vanishingBefore: the vanishing tiles already drawn in this frame.

@@ -32,7 +32,7 @@ void drawDialogState(Game& game) {
 void quitGame(Game& game) { game.screen.quitRequested = true; }
 void escapePlay(Game& game) { pauseGame(game, false); }
 // Escape on a result dialog chooses as no button does.
-void escapeResult(Game& game) { currentRow(game).action(game, 0); }
+void escapeResult(Game& game) { currentRow(game).action(game, NoButton); }
 
 using S = ScreenState;
 using T = StateTrack;

@@ -82,7 +82,7 @@ void menuInput(Game& game, Point at, bool click) {
   }
   if (!click) return;
   const int button = screen.hovered;
-  if (button < 1 || (single && button != 1)) return;
+  if (button < FirstButton || (single && button != FirstButton)) return;
   game.audio.playEffect(ClickEffect);
   row.action(game, button);
 }

@@ -19,15 +19,14 @@ MenuScreen& settingsMenu(Game& game) { return game.menus.of(ScreenState::Setting
 
 constexpr i64 RowStripWidth = 920;
 
-enum Control : int {
-  LanguageRow = 1,
-  MusicRow,
-  SoundsRow,
-  ScreenModeRow,
-  ResolutionRow,
-  Ok,
-  Cancel
-};
+// The controls' numbers, as the rows' hover, faces and clicks count them.
+constexpr int LanguageRow = buttonNumber(SettingsControl::Language);
+constexpr int MusicRow = buttonNumber(SettingsControl::Music);
+constexpr int SoundsRow = buttonNumber(SettingsControl::Sounds);
+constexpr int ScreenModeRow = buttonNumber(SettingsControl::ScreenMode);
+constexpr int ResolutionRow = buttonNumber(SettingsControl::Resolution);
+constexpr int Ok = buttonNumber(SettingsControl::Ok);
+constexpr int Cancel = buttonNumber(SettingsControl::Cancel);
 
 // Row images are drawn at the strip's own size and zoomed to the panel's scale afterwards.
 void drawRow(Game& game, int slot, std::string_view labelKey, const std::string& value,

@@ -10,6 +10,18 @@ namespace tilvora {
 
 struct ScreenRow;
 
+// The settings screen's controls from the top down: the five rows, named for their label keys
+// (tSettingsLANGUAGE, ...), then the buttons OK and CANCEL.
+enum class SettingsControl : int {
+  Language = 1,
+  Music,
+  Sounds,
+  ScreenMode,
+  Resolution,
+  Ok,
+  Cancel
+};
+
 void buildSettingsScreen(Game& game);
 // Main menu SETTINGS: the working copy from the current settings, all controls idle.
 void openSettings(Game& game);

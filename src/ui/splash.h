@@ -8,7 +8,7 @@ namespace tilvora {
 void drawSplash(Game& game);
 void drawSlide(Game& game);
 // Splash: 101 frames, then the slide starts in the same frame. Slide: the picture moves down by
-// SplashStep a frame; after 25 steps of the counter the main menu shows.
+// layout.splashStep a frame; after 25 steps of the counter the main menu shows.
 void splashStep(Game& game);
 // Leaving the slide frees the splash picture.
 void leaveSlide(Game& game);

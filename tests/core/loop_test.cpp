@@ -8,6 +8,8 @@
 #include "assets/sound_loader.h"
 #include "fake/test_game.h"
 #include "ui/dialogs.h"
+#include "ui/info_screens.h"
+#include "ui/main_menu.h"
 #include "ui/play_screen.h"
 #include "ui/screen_table.h"
 #include "ui/settings_screen.h"
@@ -133,15 +135,15 @@ TEST(Loop, AWindowAwayPausesTheMenuMusicAndTheLevelTrackButNeverTheResultMusic) 
       {"in-game quit",
        [](TestGame& t) {
          paused(t);
-         inGameMenuAction(t.game, 3);
+         inGameMenuAction(t.game, buttonNumber(InGameButton::Quit));
        },
        {S, P, S, S, S, S},
        {S, Z, S, S, S, S}},
       {"main menu after a level",
        [](TestGame& t) {
          paused(t);
-         inGameMenuAction(t.game, 3);
-         inGameQuitAction(t.game, 1);
+         inGameMenuAction(t.game, buttonNumber(InGameButton::Quit));
+         inGameQuitAction(t.game, buttonNumber(QuitButton::Yes));
        },
        {P, S, S, S, S, S},
        {Z, S, S, S, S, S}},
@@ -357,13 +359,15 @@ TEST(Loop, AQuickClickIsNotLost) {
     return Point{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
   };
   const std::size_t sounds = t.fake.soundEvents.size();
-  const Point settings = middle(t.game.menus.of(ScreenState::MainMenu).buttons[2]);
+  const Point settings =
+      middle(t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Settings]);
   t.quickClickAt(settings.x, settings.y);
   ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
   ASSERT_EQ(t.fake.soundEvents.size(), sounds + 1);
   EXPECT_EQ(t.fake.soundEvents.back().slot, ClickEffect);
   EXPECT_TRUE(t.game.pointer.clickArmed) << "the next frame sees the button up";
-  const Point cancel = middle(t.game.menus.of(ScreenState::SettingsScreen).buttons[7]);
+  const Point cancel =
+      middle(t.game.menus.of(ScreenState::SettingsScreen).buttons[SettingsControl::Cancel]);
   t.quickClickAt(cancel.x, cancel.y);
   EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
 }
@@ -375,7 +379,7 @@ TEST(Loop, APressSeenOnlyByTheFramesFirstReadingActs) {
   TestGame t;
   ASSERT_TRUE(t.start());
   ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
-  const Button& settings = t.game.menus.of(ScreenState::MainMenu).buttons[2];
+  const Button& settings = t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Settings];
   t.pointTo((settings.left + settings.right) / 2, (settings.top + settings.bottom) / 2);
   t.frame();
   InputSnapshot down, up;
@@ -467,7 +471,7 @@ TEST(DisplayLost, SavesAsAQuitRequestDoesButNeverAfterTheEnd) {
     const std::string scores = t.userDir() / "Tilvora.scores";
     switch (c.when) {
       case When::LevelSelectAfterM:
-        press(t.game.menus.of(ScreenState::MainMenu).buttons[1]);
+        press(t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Start]);
         ASSERT_EQ(t.game.screen.state, ScreenState::LevelSelect);
         t.tapKey(Key::M);
         ASSERT_EQ(t.game.settings.music.stored(), 0);
@@ -482,11 +486,12 @@ TEST(DisplayLost, SavesAsAQuitRequestDoesButNeverAfterTheEnd) {
       case When::DuringFatalBox:
         t.tapKey(Key::M);
         t.fake.loseDisplayInMessageBox = c.when == When::DuringFatalBox;
-        press(t.game.menus.of(ScreenState::MainMenu).buttons[2]);
+        press(t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Settings]);
         press(t.game.menus.of(ScreenState::SettingsScreen)
-                  .buttons[4]);  // windowed, 1280 x 720: the screen is opened again
+                  .buttons[SettingsControl::ScreenMode]);  // windowed, 1280 x 720: the screen is
+                                                           // opened again
         t.fake.failScreen = true;
-        press(t.game.menus.of(ScreenState::SettingsScreen).buttons[6]);
+        press(t.game.menus.of(ScreenState::SettingsScreen).buttons[SettingsControl::Ok]);
         ASSERT_TRUE(t.fatal);
         ASSERT_EQ(t.fake.messageBoxes.size(), 1u);
         break;

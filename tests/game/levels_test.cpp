@@ -7,9 +7,12 @@
 
 #include "assets/sound_loader.h"
 #include "fake/test_game.h"
+#include "ui/dialogs.h"
 #include "ui/level_select_screen.h"
+#include "ui/main_menu.h"
 #include "ui/play_screen.h"
 #include "ui/screen_table.h"
+#include "ui/settings_screen.h"
 
 namespace tilvora {
 namespace {
@@ -46,7 +49,15 @@ std::string states(TestGame& t) {
   return out;
 }
 
-// A button of the current result dialog, or 0 for Escape.
+// The result dialogs' buttons, and what the dialogs' action is given for the Escape key.
+constexpr int Next = buttonNumber(LevelFinishedButton::Next);
+constexpr int FinishedMenu = buttonNumber(LevelFinishedButton::Menu);
+constexpr int Retry = buttonNumber(LevelFailedButton::Retry);
+constexpr int FailedMenu = buttonNumber(LevelFailedButton::Menu);
+constexpr int CompletedMenu = buttonNumber(CompletedButton::Menu);
+constexpr int Escape = NoButton;
+
+// A button of the current result dialog, or Escape.
 void choose(TestGame& t, int button) { currentRow(t.game).action(t.game, button); }
 
 int playsOf(const FakePlatform& f, int slot) {
@@ -170,7 +181,7 @@ TEST(LevelSelect, TheArrowIsPlacedAnewOrHiddenOnEveryEntry) {
     setStates(t, c.states);
     t.game.settings.completed = SwitchedOn;
     auto press = [&t](const auto& b) { t.clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2); };
-    press(t.game.menus.of(ScreenState::MainMenu).buttons[1]);
+    press(t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Start]);
     ASSERT_EQ(t.game.screen.state, ScreenState::LevelSelect);
     t.frame();
     ASSERT_EQ(t.fake.drawsOf(79).size(), 1u) << "an arrow over the first open level";
@@ -180,19 +191,20 @@ TEST(LevelSelect, TheArrowIsPlacedAnewOrHiddenOnEveryEntry) {
       ASSERT_EQ(t.game.screen.state, ScreenState::Dealing);
       t.game.progress.finishLevel(level);
       t.game.screen.state = ScreenState::LevelFinished;
-      choose(t, 0);
+      choose(t, Escape);
     } else {
       t.tapKey(Key::Escape);
     }
     ASSERT_EQ(t.game.screen.state, ScreenState::MainMenu);
     if (c.reopen) {
-      press(t.game.menus.of(ScreenState::MainMenu).buttons[2]);
-      press(t.game.menus.of(ScreenState::SettingsScreen).buttons[4]);  // windowed, 1280 x 720
-      press(t.game.menus.of(ScreenState::SettingsScreen).buttons[6]);
+      press(t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Settings]);
+      press(t.game.menus.of(ScreenState::SettingsScreen)
+                .buttons[SettingsControl::ScreenMode]);  // windowed, 1280 x 720
+      press(t.game.menus.of(ScreenState::SettingsScreen).buttons[SettingsControl::Ok]);
       ASSERT_EQ(t.fake.openSize, (Size{1280, 720}));
       ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
     }
-    press(t.game.menus.of(ScreenState::MainMenu).buttons[1]);
+    press(t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Start]);
     ASSERT_EQ(t.game.screen.state, ScreenState::LevelSelect);
     t.frame();
     const auto arrows = t.fake.drawsOf(79);
@@ -290,31 +302,31 @@ TEST(Levels, ResultActionsLeadToTheirScreenWithTheirMusic) {
     ScreenState state;
     int level;
     int completed;
-    int button;  // 0: Escape
+    int button;  // or Escape
     int music;
     ScreenState nextState;
     int nextLevel;
     std::set<int> tracks;
   };
   const std::vector<Case> cases = {
-      {ScreenState::LevelFinished, 5, 0, 1, 1, ScreenState::Dealing, 6, {3}},
-      {ScreenState::LevelFinished, 5, 0, 2, 1, ScreenState::MainMenu, 5, {0}},
-      {ScreenState::LevelFinished, 5, 0, 0, 1, ScreenState::MainMenu, 5, {0}},
-      {ScreenState::LevelFinished, 12, 0, 1, 1, ScreenState::AllCompleted, 12, {5}},
-      {ScreenState::LevelFinished, 12, 0, 2, 1, ScreenState::AllCompleted, 12, {5}},
-      {ScreenState::LevelFinished, 12, 0, 0, 1, ScreenState::AllCompleted, 12, {5}},
-      {ScreenState::LevelFinished, 12, 1, 1, 1, ScreenState::MainMenu, 12, {0}},
-      {ScreenState::LevelFinished, 12, 1, 2, 1, ScreenState::MainMenu, 12, {0}},
-      {ScreenState::LevelFinished, 12, 1, 0, 1, ScreenState::MainMenu, 12, {0}},
-      {ScreenState::LevelFailed, 5, 0, 1, 1, ScreenState::Dealing, 5, {2}},
-      {ScreenState::LevelFailed, 5, 0, 2, 1, ScreenState::MainMenu, 5, {0}},
-      {ScreenState::LevelFailed, 5, 0, 0, 1, ScreenState::MainMenu, 5, {0}},
-      {ScreenState::AllCompleted, 12, 1, 1, 1, ScreenState::MainMenu, 12, {0}},
-      {ScreenState::AllCompleted, 12, 1, 0, 1, ScreenState::MainMenu, 12, {0}},
-      {ScreenState::LevelFinished, 5, 0, 1, 0, ScreenState::Dealing, 6, {}},
-      {ScreenState::LevelFinished, 12, 0, 0, 0, ScreenState::AllCompleted, 12, {}},
-      {ScreenState::LevelFailed, 5, 0, 2, 0, ScreenState::MainMenu, 5, {}},
-      {ScreenState::AllCompleted, 12, 1, 1, 0, ScreenState::MainMenu, 12, {}},
+      {ScreenState::LevelFinished, 5, 0, Next, 1, ScreenState::Dealing, 6, {3}},
+      {ScreenState::LevelFinished, 5, 0, FinishedMenu, 1, ScreenState::MainMenu, 5, {0}},
+      {ScreenState::LevelFinished, 5, 0, Escape, 1, ScreenState::MainMenu, 5, {0}},
+      {ScreenState::LevelFinished, 12, 0, Next, 1, ScreenState::AllCompleted, 12, {5}},
+      {ScreenState::LevelFinished, 12, 0, FinishedMenu, 1, ScreenState::AllCompleted, 12, {5}},
+      {ScreenState::LevelFinished, 12, 0, Escape, 1, ScreenState::AllCompleted, 12, {5}},
+      {ScreenState::LevelFinished, 12, 1, Next, 1, ScreenState::MainMenu, 12, {0}},
+      {ScreenState::LevelFinished, 12, 1, FinishedMenu, 1, ScreenState::MainMenu, 12, {0}},
+      {ScreenState::LevelFinished, 12, 1, Escape, 1, ScreenState::MainMenu, 12, {0}},
+      {ScreenState::LevelFailed, 5, 0, Retry, 1, ScreenState::Dealing, 5, {2}},
+      {ScreenState::LevelFailed, 5, 0, FailedMenu, 1, ScreenState::MainMenu, 5, {0}},
+      {ScreenState::LevelFailed, 5, 0, Escape, 1, ScreenState::MainMenu, 5, {0}},
+      {ScreenState::AllCompleted, 12, 1, CompletedMenu, 1, ScreenState::MainMenu, 12, {0}},
+      {ScreenState::AllCompleted, 12, 1, Escape, 1, ScreenState::MainMenu, 12, {0}},
+      {ScreenState::LevelFinished, 5, 0, Next, 0, ScreenState::Dealing, 6, {}},
+      {ScreenState::LevelFinished, 12, 0, Escape, 0, ScreenState::AllCompleted, 12, {}},
+      {ScreenState::LevelFailed, 5, 0, FailedMenu, 0, ScreenState::MainMenu, 5, {}},
+      {ScreenState::AllCompleted, 12, 1, CompletedMenu, 0, ScreenState::MainMenu, 12, {}},
   };
   for (const Case& c : cases) {
     TestGame t;
@@ -349,7 +361,7 @@ TEST(Levels, LeavingTheCompletionDialogStopsALevelTrackEvenWithMusicOff) {
   t.game.audio.stopTrack(MenuMusic);
   t.game.audio.startTrack(3);
   t.game.screen.state = ScreenState::AllCompleted;
-  choose(t, 0);
+  choose(t, Escape);
   EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
   EXPECT_TRUE(tracksPlaying(t.fake).empty());
 }
@@ -364,14 +376,14 @@ TEST(Levels, TheCompletionDialogIsShownOnceAndHidesTheArrow) {
   setUpLevel(t.game, 12, true);
   t.game.progress.finishLevel(12);
   t.game.screen.state = ScreenState::LevelFinished;
-  choose(t, 2);
+  choose(t, FinishedMenu);
   EXPECT_EQ(t.game.screen.state, ScreenState::AllCompleted);
   EXPECT_FALSE(t.game.levelSelect.arrowVisible);
-  choose(t, 1);
+  choose(t, CompletedMenu);
   EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
 
   t.game.screen.state = ScreenState::LevelFinished;
-  choose(t, 1);
+  choose(t, Next);
   EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
   enterLevelSelect(t.game);
   t.frame();
@@ -422,7 +434,7 @@ TEST(Progress, FilesLoadThroughAStartAndAreWrittenBackAtTheEnd) {
 }
 
 TEST(Progress, AWonLevelIsSavedHoweverTheDialogWasLeft) {
-  for (int button : {1, 2, 0}) {
+  for (int button : {Next, FinishedMenu, Escape}) {
     TestGame t;
     toMainMenu(t);
     t.game.play.currentLevel = 1;

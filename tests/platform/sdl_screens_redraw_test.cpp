@@ -70,25 +70,25 @@ TEST_F(ScreensRedraw, EveryScreenAndDialogDrawnInPartLooksAsDrawnWhole) {
     until(ScreenState::MainMenu);
     frames(5);
     const std::vector<std::pair<const char*, std::function<void()>>> walk = {
-        {"level select", [&] { mainMenuAction(game, 1); }},
+        {"level select", [&] { mainMenuAction(game, buttonNumber(MenuButton::Start)); }},
         {"level 1 dealt", [&] { setUpLevel(game, 1, true); }},
         {"level 1 played", [&] { until(ScreenState::Playing); }},
         {"pause", [&] { pauseGame(game, false); }},
-        {"in-game quit", [&] { inGameMenuAction(game, 3); }},
-        {"back to the pause", [&] { inGameQuitAction(game, 2); }},
-        {"play on", [&] { inGameMenuAction(game, 1); }},
+        {"in-game quit", [&] { inGameMenuAction(game, buttonNumber(InGameButton::Quit)); }},
+        {"back to the pause", [&] { inGameQuitAction(game, buttonNumber(QuitButton::No)); }},
+        {"play on", [&] { inGameMenuAction(game, buttonNumber(InGameButton::Resume)); }},
         {"level finished", [&] { enterScreen(game, ScreenState::LevelFinished); }},
         {"level failed", [&] { enterScreen(game, ScreenState::LevelFailed); }},
         {"all completed", [&] { enterScreen(game, ScreenState::AllCompleted); }},
         {"main menu", [&] { abandonLevel(game); }},
-        {"settings", [&] { mainMenuAction(game, 2); }},
+        {"settings", [&] { mainMenuAction(game, buttonNumber(MenuButton::Settings)); }},
         {"settings cancelled", [&] { cancelSettings(game); }},
-        {"help", [&] { mainMenuAction(game, 3); }},
-        {"help left", [&] { infoBackAction(game, 1); }},
-        {"credits", [&] { mainMenuAction(game, 4); }},
-        {"credits left", [&] { infoBackAction(game, 1); }},
-        {"quit dialog", [&] { mainMenuAction(game, 5); }},
-        {"quit dialog NO", [&] { quitDialogAction(game, 2); }},
+        {"help", [&] { mainMenuAction(game, buttonNumber(MenuButton::Help)); }},
+        {"help left", [&] { infoBackAction(game, buttonNumber(HelpButton::Back)); }},
+        {"credits", [&] { mainMenuAction(game, buttonNumber(MenuButton::Credits)); }},
+        {"credits left", [&] { infoBackAction(game, buttonNumber(CreditsButton::Back)); }},
+        {"quit dialog", [&] { mainMenuAction(game, buttonNumber(MenuButton::Quit)); }},
+        {"quit dialog NO", [&] { quitDialogAction(game, buttonNumber(QuitButton::No)); }},
     };
     for (const auto& [name, step] : walk) {
       SCOPED_TRACE(name);

@@ -9,10 +9,14 @@
 
 #include "assets/sound_loader.h"
 #include "fake/test_game.h"
+#include "ui/dialogs.h"
+#include "ui/info_screens.h"
 #include "ui/level_select_screen.h"
+#include "ui/main_menu.h"
 #include "ui/play_screen.h"
 #include "ui/screen_table.h"
 #include "ui/screens.h"
+#include "ui/settings_screen.h"
 
 namespace tilvora {
 namespace {
@@ -31,7 +35,7 @@ int clickSounds(const FakePlatform& fake) {
 }
 
 void expectAllIdle(const ButtonScreen& screen) {
-  EXPECT_EQ(screen.hovered, 0);
+  EXPECT_EQ(screen.hovered, NoButton);
   for (int i = 1; i <= screen.count(); ++i)
     EXPECT_EQ(screen[i].sprite, screen[i].idleFace) << "button " << i;
 }
@@ -47,15 +51,15 @@ class MenuTest : public ::testing::Test {
     t.pointTo(t.game.layout.screenWidth - 2, 1);
     t.frame();
   }
-  void clickButton(const ButtonScreen& screen, int number) {
-    const Centre c = centreOf(screen[number]);
+  void clickButton(const ButtonScreen& screen, ButtonName auto button) {
+    const Centre c = centreOf(screen[button]);
     t.clickAt(c.x, c.y);
   }
   TestGame t;
 };
 
 TEST_F(MenuTest, HitAreasAreOpenRectangles) {
-  const Button b = t.game.menus.of(ScreenState::MainMenu).buttons[3];
+  const Button b = t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Help];
   const i64 midX = (b.left + b.right) / 2;
   const i64 midY = (b.top + b.bottom) / 2;
   struct Case {
@@ -73,8 +77,9 @@ TEST_F(MenuTest, HitAreasAreOpenRectangles) {
     t.pointTo(c.x, c.y);
     t.frame();
     const ButtonScreen& menu = t.game.menus.of(ScreenState::MainMenu).buttons;
-    EXPECT_EQ(menu.hovered, c.hits ? 3 : 0) << c.x << "," << c.y;
-    EXPECT_EQ(menu[3].sprite, c.hits ? 29 : 28) << c.x << "," << c.y;
+    EXPECT_EQ(menu.hovered, c.hits ? buttonNumber(MenuButton::Help) : NoButton)
+        << c.x << "," << c.y;
+    EXPECT_EQ(menu[MenuButton::Help].sprite, c.hits ? 29 : 28) << c.x << "," << c.y;
   }
 }
 
@@ -84,11 +89,11 @@ TEST_F(MenuTest, AHeldPressActsOnceAndAPressThatSlidesOntoAButtonDoesNothing) {
   t.pointTo(5, 5);
   t.setLeft(true);
   t.frame();
-  const Centre help = centreOf(t.game.menus.of(ScreenState::MainMenu).buttons[3]);
+  const Centre help = centreOf(t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Help]);
   t.pointTo(help.x, help.y);
   t.frames(3);
   EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
-  EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, 3);
+  EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, buttonNumber(MenuButton::Help));
   EXPECT_EQ(clickSounds(t.fake), sounds);
 
   // Released and pressed again on HELP: acts once, however long it is held, even with the
@@ -98,11 +103,11 @@ TEST_F(MenuTest, AHeldPressActsOnceAndAPressThatSlidesOntoAButtonDoesNothing) {
   t.setLeft(true);
   t.frame();
   EXPECT_EQ(t.game.screen.state, ScreenState::Help);
-  const Centre back = centreOf(t.game.menus.of(ScreenState::Help).buttons[1]);
+  const Centre back = centreOf(t.game.menus.of(ScreenState::Help).buttons[HelpButton::Back]);
   t.pointTo(back.x, back.y);
   t.frames(5);
   EXPECT_EQ(t.game.screen.state, ScreenState::Help);
-  EXPECT_EQ(t.game.menus.of(ScreenState::Help).buttons.hovered, 1);
+  EXPECT_EQ(t.game.menus.of(ScreenState::Help).buttons.hovered, buttonNumber(HelpButton::Back));
   EXPECT_EQ(clickSounds(t.fake), sounds + 1);
 
   t.setLeft(false);
@@ -115,7 +120,8 @@ TEST_F(MenuTest, AHeldPressActsOnceAndAPressThatSlidesOntoAButtonDoesNothing) {
 
 TEST_F(MenuTest, HoverAndPressInTheSameFrameActOnTheNewButton) {
   pointAway();
-  const Centre credits = centreOf(t.game.menus.of(ScreenState::MainMenu).buttons[4]);
+  const Centre credits =
+      centreOf(t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Credits]);
   t.pointTo(credits.x, credits.y);
   t.setLeft(true);
   t.frame();
@@ -123,7 +129,7 @@ TEST_F(MenuTest, HoverAndPressInTheSameFrameActOnTheNewButton) {
 }
 
 TEST_F(MenuTest, AClickBesideTheButtonsOfADialogDoesNothing) {
-  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, 5);
+  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, MenuButton::Quit);
   ASSERT_EQ(t.game.screen.state, ScreenState::QuitDialog);
   const int sounds = clickSounds(t.fake);
   t.clickAt(t.game.menus.of(ScreenState::QuitDialog).panel.x + 3,
@@ -137,19 +143,19 @@ TEST_F(MenuTest, WithSoundEffectsOffAClickActsSilently) {
   t.tapKey(Key::N);
   ASSERT_EQ(t.game.settings.sounds.stored(), 0);
   const auto before = t.fake.soundEvents.size();
-  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, 3);
+  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, MenuButton::Help);
   EXPECT_EQ(t.game.screen.state, ScreenState::Help);
   EXPECT_EQ(t.fake.soundEvents.size(), before);
 }
 
 TEST_F(MenuTest, EveryScreenOpensWithAllButtonsIdle) {
   // Leave the main menu with HELP highlighted, leave help with BACK highlighted by Escape.
-  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, 3);
+  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, MenuButton::Help);
   ASSERT_EQ(t.game.screen.state, ScreenState::Help);
-  const Centre back = centreOf(t.game.menus.of(ScreenState::Help).buttons[1]);
+  const Centre back = centreOf(t.game.menus.of(ScreenState::Help).buttons[HelpButton::Back]);
   t.pointTo(back.x, back.y);
   t.frame();
-  ASSERT_EQ(t.game.menus.of(ScreenState::Help).buttons[1].sprite, 59);
+  ASSERT_EQ(t.game.menus.of(ScreenState::Help).buttons[HelpButton::Back].sprite, 59);
   t.tapKey(Key::Escape);
   ASSERT_EQ(t.game.screen.state, ScreenState::MainMenu);
   expectAllIdle(t.game.menus.of(ScreenState::MainMenu).buttons);
@@ -159,19 +165,19 @@ TEST_F(MenuTest, EveryScreenOpensWithAllButtonsIdle) {
     EXPECT_TRUE(d.sprite < 25 || d.sprite > 33 || d.sprite % 2 == 0) << "hover face " << d.sprite;
 
   // Back into help: its BACK button shows idle although it was highlighted when we left.
-  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, 3);
+  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, MenuButton::Help);
   ASSERT_EQ(t.game.screen.state, ScreenState::Help);
-  EXPECT_EQ(t.game.menus.of(ScreenState::Help).buttons[1].sprite, 58);
+  EXPECT_EQ(t.game.menus.of(ScreenState::Help).buttons[HelpButton::Back].sprite, 58);
 
   // The quit dialog and its NO, then the main menu's QUIT again.
   t.tapKey(Key::Escape);
-  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, 5);
+  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, MenuButton::Quit);
   ASSERT_EQ(t.game.screen.state, ScreenState::QuitDialog);
   expectAllIdle(t.game.menus.of(ScreenState::QuitDialog).buttons);
-  const Centre no = centreOf(t.game.menus.of(ScreenState::QuitDialog).buttons[2]);
+  const Centre no = centreOf(t.game.menus.of(ScreenState::QuitDialog).buttons[QuitButton::No]);
   t.pointTo(no.x, no.y);
   t.frame();
-  ASSERT_EQ(t.game.menus.of(ScreenState::QuitDialog).buttons[2].sprite, 65);
+  ASSERT_EQ(t.game.menus.of(ScreenState::QuitDialog).buttons[QuitButton::No].sprite, 65);
   t.setLeft(true);
   t.frame();
   ASSERT_EQ(t.game.screen.state, ScreenState::MainMenu);
@@ -180,9 +186,9 @@ TEST_F(MenuTest, EveryScreenOpensWithAllButtonsIdle) {
 
 TEST_F(MenuTest, QuitYesEndsTheGameAndSavesTheSettings) {
   t.tapKey(Key::M);
-  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, 5);
+  clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, MenuButton::Quit);
   ASSERT_EQ(t.game.screen.state, ScreenState::QuitDialog);
-  const Centre yes = centreOf(t.game.menus.of(ScreenState::QuitDialog).buttons[1]);
+  const Centre yes = centreOf(t.game.menus.of(ScreenState::QuitDialog).buttons[QuitButton::Yes]);
   t.pointTo(yes.x, yes.y);
   t.setLeft(true);
   EXPECT_FALSE(t.frame());
@@ -200,18 +206,18 @@ TEST_F(MenuTest, DialogButtonsLeadToTheirChoices) {
   Menus& m = t.game.menus;
   struct Step {
     ScreenState state;  // where the click happens
-    int button;
+    int button;         // the number of one of its buttons
     ScreenState after;
   };
   const Step steps[] = {
-      {ScreenState::InGameMenu, 3, ScreenState::InGameQuit},
-      {ScreenState::InGameQuit, 2, ScreenState::InGameMenu},
-      {ScreenState::InGameMenu, 1, ScreenState::Playing},
-      {ScreenState::InGameMenu, 2, ScreenState::Dealing},
-      {ScreenState::InGameMenu, 3, ScreenState::InGameQuit},
-      {ScreenState::InGameQuit, 1, ScreenState::MainMenu},
-      {ScreenState::LevelFailed, 1, ScreenState::Dealing},
-      {ScreenState::LevelFailed, 2, ScreenState::MainMenu},
+      {ScreenState::InGameMenu, buttonNumber(InGameButton::Quit), ScreenState::InGameQuit},
+      {ScreenState::InGameQuit, buttonNumber(QuitButton::No), ScreenState::InGameMenu},
+      {ScreenState::InGameMenu, buttonNumber(InGameButton::Resume), ScreenState::Playing},
+      {ScreenState::InGameMenu, buttonNumber(InGameButton::Restart), ScreenState::Dealing},
+      {ScreenState::InGameMenu, buttonNumber(InGameButton::Quit), ScreenState::InGameQuit},
+      {ScreenState::InGameQuit, buttonNumber(QuitButton::Yes), ScreenState::MainMenu},
+      {ScreenState::LevelFailed, buttonNumber(LevelFailedButton::Retry), ScreenState::Dealing},
+      {ScreenState::LevelFailed, buttonNumber(LevelFailedButton::Menu), ScreenState::MainMenu},
   };
   for (const Step& step : steps) {
     if (t.game.screen.state != step.state) {
@@ -277,8 +283,8 @@ void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
 
 class EscapeTest : public ::testing::TestWithParam<EscapeCase> {
  protected:
-  void clickButton(const ButtonScreen& screen, int number) {
-    const Centre c = centreOf(screen[number]);
+  void clickButton(const ButtonScreen& screen, ButtonName auto button) {
+    const Centre c = centreOf(screen[button]);
     t.clickAt(c.x, c.y);
   }
   void reachPlaying() {
@@ -301,19 +307,19 @@ class EscapeTest : public ::testing::TestWithParam<EscapeCase> {
     Menus& m = t.game.menus;
     switch (s) {
       case Arrange::LevelSelect:
-        clickButton(m.of(ScreenState::MainMenu).buttons, 1);
+        clickButton(m.of(ScreenState::MainMenu).buttons, MenuButton::Start);
         break;
       case Arrange::Settings:
-        clickButton(m.of(ScreenState::MainMenu).buttons, 2);
+        clickButton(m.of(ScreenState::MainMenu).buttons, MenuButton::Settings);
         break;
       case Arrange::Help:
-        clickButton(m.of(ScreenState::MainMenu).buttons, 3);
+        clickButton(m.of(ScreenState::MainMenu).buttons, MenuButton::Help);
         break;
       case Arrange::Credits:
-        clickButton(m.of(ScreenState::MainMenu).buttons, 4);
+        clickButton(m.of(ScreenState::MainMenu).buttons, MenuButton::Credits);
         break;
       case Arrange::Quit:
-        clickButton(m.of(ScreenState::MainMenu).buttons, 5);
+        clickButton(m.of(ScreenState::MainMenu).buttons, MenuButton::Quit);
         break;
       case Arrange::Dealing:
         setUpLevel(t.game, 1, true);
@@ -329,7 +335,7 @@ class EscapeTest : public ::testing::TestWithParam<EscapeCase> {
       case Arrange::InGameQuit:
         reachPlaying();
         t.tapKey(Key::Escape);
-        clickButton(m.of(ScreenState::InGameMenu).buttons, 3);
+        clickButton(m.of(ScreenState::InGameMenu).buttons, InGameButton::Quit);
         break;
       case Arrange::LevelFinished:
       case Arrange::LevelFailed:
@@ -355,7 +361,8 @@ TEST_P(EscapeTest, ActsPerStateWithoutTheClickEffect) {
   ASSERT_EQ(t.game.screen.state, c.before);
   if (c.setup == Arrange::Settings) {
     // A change made before Escape is dropped like CANCEL drops it.
-    const Centre music = centreOf(t.game.menus.of(ScreenState::SettingsScreen).buttons[2]);
+    const Centre music =
+        centreOf(t.game.menus.of(ScreenState::SettingsScreen).buttons[SettingsControl::Music]);
     t.clickAt(music.x, music.y);
     ASSERT_NE(t.game.pending.music, t.game.settings.music.on());
   }

@@ -14,6 +14,7 @@
 #include "fake/test_game.h"
 #include "ui/controls.h"
 #include "ui/level_select_screen.h"
+#include "ui/main_menu.h"
 #include "ui/play_screen.h"
 #include "ui/screen_table.h"
 #include "ui/settings_screen.h"
@@ -323,12 +324,12 @@ void solveBoard(TestGame& t, const Device& d) {
 
 // Goes from the main menu to one of its screens by the device: down to the button, then act; the
 // screen is then shown for a frame.
-void openFromMainMenu(TestGame& t, const Device& d, int button) {
+void openFromMainMenu(TestGame& t, const Device& d, MenuButton button) {
   ASSERT_EQ(t.game.screen.state, S::MainMenu);
   t.frame();
-  ASSERT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, 1)
+  ASSERT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, buttonNumber(MenuButton::Start))
       << "the focus starts on the first button";
-  for (int i = 1; i < button; ++i) d.move(t, D::Down);
+  for (int i = 1; i < buttonNumber(button); ++i) d.move(t, D::Down);
   d.act(t);
   t.frame();
 }
@@ -352,14 +353,15 @@ TEST_P(OneDevice, PlaysTheWholeGameAlone) {
   EXPECT_EQ(reachButtons(t, d), allButtons(t));
 
   // Help and credits and back; the quit dialog and NO.
-  for (const auto& [button, state] : {std::pair{3, S::Help}, {4, S::Credits}}) {
+  for (const auto& [button, state] :
+       {std::pair{MenuButton::Help, S::Help}, {MenuButton::Credits, S::Credits}}) {
     openFromMainMenu(t, d, button);
     ASSERT_EQ(t.game.screen.state, state);
     EXPECT_EQ(reachButtons(t, d), allButtons(t));
     d.act(t);
     ASSERT_EQ(t.game.screen.state, S::MainMenu);
   }
-  openFromMainMenu(t, d, 5);
+  openFromMainMenu(t, d, MenuButton::Quit);
   ASSERT_EQ(t.game.screen.state, S::QuitDialog);
   EXPECT_EQ(reachButtons(t, d), allButtons(t));
   d.move(t, D::Down);
@@ -368,9 +370,12 @@ TEST_P(OneDevice, PlaysTheWholeGameAlone) {
 
   // Settings: every control but the window size (not windowed), a row changed forwards and
   // backwards, then CANCEL drops it.
-  openFromMainMenu(t, d, 2);
+  openFromMainMenu(t, d, MenuButton::Settings);
   ASSERT_EQ(t.game.screen.state, S::SettingsScreen);
-  EXPECT_EQ(reachButtons(t, d), (std::set<int>{1, 2, 3, 4, 6, 7}));
+  using C = SettingsControl;
+  EXPECT_EQ(reachButtons(t, d), (std::set<int>{buttonNumber(C::Language), buttonNumber(C::Music),
+                                               buttonNumber(C::Sounds), buttonNumber(C::ScreenMode),
+                                               buttonNumber(C::Ok), buttonNumber(C::Cancel)}));
   d.move(t, D::Down);  // music
   d.act(t);
   EXPECT_EQ(t.game.pending.music, 0);
@@ -385,7 +390,7 @@ TEST_P(OneDevice, PlaysTheWholeGameAlone) {
   EXPECT_EQ(t.game.settings.music.stored(), 1);
 
   // Level 1 from the level select, played to the win.
-  openFromMainMenu(t, d, 1);
+  openFromMainMenu(t, d, MenuButton::Start);
   ASSERT_EQ(t.game.screen.state, S::LevelSelect);
   EXPECT_EQ(focusOf(t), 0) << "the first open level";
   d.act(t);
@@ -402,7 +407,7 @@ TEST_P(OneDevice, PlaysTheWholeGameAlone) {
   EXPECT_EQ(t.game.progress.levelState(2), LevelState::Open);
 
   // Level 2: pause, resume (the board keeps its focus), restart, and quit through NO and YES.
-  openFromMainMenu(t, d, 1);
+  openFromMainMenu(t, d, MenuButton::Start);
   EXPECT_EQ(focusOf(t), 1) << "the first open level is now level 2";
   d.act(t);
   ASSERT_TRUE(t.runUntil(S::Playing, 200));
@@ -443,7 +448,7 @@ TEST_P(OneDevice, PlaysTheWholeGameAlone) {
   EXPECT_TRUE(t.fake.playing(MenuMusic));
 
   // The quit dialog's YES ends the game and saves.
-  openFromMainMenu(t, d, 5);
+  openFromMainMenu(t, d, MenuButton::Quit);
   d.act(t);
   EXPECT_TRUE(t.ended);
   EXPECT_FALSE(t.fatal);
@@ -661,7 +666,8 @@ TEST(FocusKeys, TheFirstActivationActsAtOnceAndTheFirstMoveOnlyShowsTheFocus) {
     EXPECT_TRUE(t.game.focus.shown);
     if (c.after == S::MainMenu) {
       EXPECT_EQ(t.fake.soundEvents.size(), sounds);
-      EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, 1)
+      EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered,
+                buttonNumber(MenuButton::Start))
           << "shown where it starts, not moved";
     } else {
       ASSERT_GT(t.fake.soundEvents.size(), sounds);
@@ -676,22 +682,25 @@ TEST(FocusKeys, TheMouseTakesTheScreenBackAndAKeyShowsTheFocusWhereItStood) {
   t.pressKey(NavKey::Down);
   EXPECT_TRUE(t.game.focus.shown);
   t.frame();
-  EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, 1);
+  EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered,
+            buttonNumber(MenuButton::Start));
   EXPECT_TRUE(t.fake.drawsOf(slot::Pointer).empty());
 
   // The mouse moves: its pointer shows and the highlight follows it as ever.
-  const Button& help = t.game.menus.of(ScreenState::MainMenu).buttons[3];
+  const Button& help = t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Help];
   t.pointTo((help.left + help.right) / 2, (help.top + help.bottom) / 2);
   t.frame();
   EXPECT_FALSE(t.game.focus.shown);
-  EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, 3);
+  EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, buttonNumber(MenuButton::Help));
   EXPECT_EQ(t.fake.drawsOf(slot::Pointer).size(), 1u);
 
   // A key again: the focus shows where it stood, on START, and the pointer hides.
   t.pressKey(NavKey::Down);
-  EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, 1);
+  EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered,
+            buttonNumber(MenuButton::Start));
   t.pressKey(NavKey::Down);
-  EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered, 2);
+  EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered,
+            buttonNumber(MenuButton::Settings));
   // A press of the mouse button without moving acts where the pointer is, not at the focus.
   t.setLeft(true);
   t.frame();
@@ -836,7 +845,7 @@ TEST(FocusKeys, TabOnTheLevelSelectFollowsTheLevelsAndSkipsLockedOnes) {
 
 TEST(FocusKeys, LeftAndRightGoThroughTheValuesOfASettingsRow) {
   struct Case {
-    int row;
+    SettingsControl row;
     Direction d;
     int presses;
     int (*value)(const Game&);
@@ -847,17 +856,21 @@ TEST(FocusKeys, LeftAndRightGoThroughTheValuesOfASettingsRow) {
   auto size = [](const Game& g) { return static_cast<int>(g.pending.resolution.value); };
   auto language = [](const Game& g) { return g.menus.pendingLanguagePos; };
   const Case cases[] = {
-      {2, D::Right, 2, music, {0, 1}},   {2, D::Left, 2, music, {0, 1}},
-      {4, D::Right, 3, mode, {1, 2, 0}}, {4, D::Left, 3, mode, {2, 1, 0}},
-      {1, D::Left, 1, language, {-1}},  // -1: the one before the current, round the end
+      {SettingsControl::Music, D::Right, 2, music, {0, 1}},
+      {SettingsControl::Music, D::Left, 2, music, {0, 1}},
+      {SettingsControl::ScreenMode, D::Right, 3, mode, {1, 2, 0}},
+      {SettingsControl::ScreenMode, D::Left, 3, mode, {2, 1, 0}},
+      // -1: the one before the current, round the end
+      {SettingsControl::Language, D::Left, 1, language, {-1}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row " << c.row << " dir " << static_cast<int>(c.d));
+    const int row = buttonNumber(c.row);
+    SCOPED_TRACE(testing::Message() << "row " << row << " dir " << static_cast<int>(c.d));
     TestGame t;
     toSettings(t);
     const int startLanguage = t.game.menus.pendingLanguagePos;
     const int languages = static_cast<int>(t.game.languages.list.size());
-    t.game.focus.index[static_cast<std::size_t>(S::SettingsScreen)] = c.row - 1;
+    t.game.focus.index[static_cast<std::size_t>(S::SettingsScreen)] = row - 1;
     t.game.focus.shown = true;
     for (int i = 0; i < c.presses; ++i) {
       const std::size_t sounds = t.fake.soundEvents.size();
@@ -866,8 +879,8 @@ TEST(FocusKeys, LeftAndRightGoThroughTheValuesOfASettingsRow) {
       if (expected == -1) expected = (startLanguage + languages - 1) % languages;
       EXPECT_EQ(c.value(t.game), expected) << "press " << i + 1;
       ASSERT_EQ(t.fake.soundEvents.size(), sounds + 1) << "the click effect";
-      EXPECT_EQ(focusOf(t), c.row - 1) << "the focus stays on the row";
-      EXPECT_EQ(t.game.menus.of(ScreenState::SettingsScreen).buttons.hovered, c.row);
+      EXPECT_EQ(focusOf(t), row - 1) << "the focus stays on the row";
+      EXPECT_EQ(t.game.menus.of(ScreenState::SettingsScreen).buttons.hovered, row);
     }
   }
   // The window size changes only in windowed mode; there Left goes round from the first size.
@@ -924,7 +937,7 @@ TEST_P(ScreenModeKeys, SwitchAsOkOnTheSettingsScreenDoes) {
   // The same choice on the settings screen, without its click effects: row 4 to the mode, OK.
   openSettings(bySettings.game);
   bySettings.game.pending.gameScreen = static_cast<ScreenMode>(c.expectedMode);
-  settingsAction(bySettings.game, 6);
+  settingsAction(bySettings.game, buttonNumber(SettingsControl::Ok));
 
   for (TestGame* t : {&byKey, &bySettings}) {
     EXPECT_EQ(t->game.settings.gameScreen, static_cast<ScreenMode>(c.expectedMode));

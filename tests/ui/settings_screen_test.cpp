@@ -1,5 +1,7 @@
 // Whole-game tests of the settings screen: cycling the rows, the disabled window-size row, what
 // OK applies (music, sound effects, language, re-open) and the upper-cased language names.
+#include "ui/settings_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +11,19 @@
 #include "assets/sound_loader.h"
 #include "base/product.h"
 #include "fake/test_game.h"
+#include "ui/main_menu.h"
 #include "ui/text_case.h"
 
 namespace tilvora {
 namespace {
 
-enum Row { LanguageRow = 1, MusicRow, SoundsRow, ModeRow, SizeRow, OkButton, CancelButton };
+constexpr int LanguageRow = buttonNumber(SettingsControl::Language);
+constexpr int MusicRow = buttonNumber(SettingsControl::Music);
+constexpr int SoundsRow = buttonNumber(SettingsControl::Sounds);
+constexpr int ModeRow = buttonNumber(SettingsControl::ScreenMode);
+constexpr int SizeRow = buttonNumber(SettingsControl::Resolution);
+constexpr int OkButton = buttonNumber(SettingsControl::Ok);
+constexpr int CancelButton = buttonNumber(SettingsControl::Cancel);
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -31,7 +40,8 @@ class SettingsTest : public ::testing::Test {
     openSettings();
   }
   void openSettings() {
-    clickControl(t.game.menus.of(ScreenState::MainMenu).buttons, 2);
+    clickControl(t.game.menus.of(ScreenState::MainMenu).buttons,
+                 buttonNumber(MenuButton::Settings));
     ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
   }
   void pointAt(const Button& b) {
@@ -94,7 +104,7 @@ TEST_F(SettingsTest, TheWindowSizeRowIsDisabledUnlessWindowed) {
   ASSERT_EQ(t.game.menus.of(ScreenState::SettingsScreen).buttons.hovered, ModeRow);
   EXPECT_EQ(control(ModeRow).sprite, 51);  // full screen, highlighted
   pointAt(control(SizeRow));
-  EXPECT_EQ(t.game.menus.of(ScreenState::SettingsScreen).buttons.hovered, 0);
+  EXPECT_EQ(t.game.menus.of(ScreenState::SettingsScreen).buttons.hovered, NoButton);
   EXPECT_EQ(control(ModeRow).sprite, 50);
   EXPECT_EQ(control(SizeRow).sprite, rows[size].disabled);
 
@@ -271,7 +281,7 @@ TEST(SettingsReopen, FullScreenTakesBackAPointerLetGoInAWindow) {
     auto press = [&t](const Button& b) {
       t.clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
     };
-    press(t.game.menus.of(ScreenState::MainMenu).buttons[2]);
+    press(t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Settings]);
     for (int i = 0; i < c.modeClicks; ++i)
       press(t.game.menus.of(ScreenState::SettingsScreen).buttons[ModeRow]);
     const Button& ok = t.game.menus.of(ScreenState::SettingsScreen).buttons[OkButton];
@@ -292,7 +302,7 @@ TEST(SettingsReopen, FullScreenTakesBackAPointerLetGoInAWindow) {
     ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
     if (c.releasedAfter) continue;
     press(t.game.menus.of(ScreenState::MainMenu)
-              .buttons[3]);  // the pointer follows the mouse onto HELP
+              .buttons[MenuButton::Help]);  // the pointer follows the mouse onto HELP
     EXPECT_EQ(t.game.screen.state, ScreenState::Help);
   }
 }
@@ -304,7 +314,7 @@ TEST(SettingsFile, OddMusicValuesCountAsOnAndCanBeSwitchedOff) {
   ASSERT_TRUE(t.start());
   ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
   ASSERT_TRUE(t.fake.playing(MenuMusic));
-  const Button& settings = t.game.menus.of(ScreenState::MainMenu).buttons[2];
+  const Button& settings = t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Settings];
   t.clickAt((settings.left + settings.right) / 2, (settings.top + settings.bottom) / 2);
   ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
   EXPECT_EQ(t.game.pending.music, 1);
@@ -400,7 +410,7 @@ TEST(SettingsRows, ALanguagesImagesAreDrawnWhenTheRowFirstShowsIt) {
 
   t.game.settings.language = list[2].id;
   ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
-  const Button& settings = t.game.menus.of(ScreenState::MainMenu).buttons[2];
+  const Button& settings = t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Settings];
   t.clickAt((settings.left + settings.right) / 2, (settings.top + settings.bottom) / 2);
   ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
   EXPECT_EQ(drawn(), 4u) << "and the language the row shows";
