@@ -1,5 +1,8 @@
 #include "core/startup.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "assets/fonts.h"
 #include "assets/sound_loader.h"
 #include "base/product.h"
@@ -48,6 +51,37 @@ void checkSaveFolder(Game& game) {
   if (!why.empty()) tellNotSaved(game, game.paths.saveTo, why);
 }
 
+// A setting's value as its "[INITIAL SETTINGS]" line shows it; nothing for a screen mode the
+// game has no name for.
+std::optional<std::string> initialLogValue(const SettingDef& def, const Settings& settings) {
+  switch (def.kind) {
+    case SettingKind::Switch:
+      return Switch::fromStored(def.number(settings)).on() ? "On" : "Off";
+    case SettingKind::ScreenMode:
+      if (const char* name = screenModeName(static_cast<ScreenMode>(def.number(settings))))
+        return name;
+      return std::nullopt;
+    case SettingKind::Text:
+    case SettingKind::Number:
+    case SettingKind::WindowSize:
+      break;
+  }
+  return storedText(def, settings);
+}
+
+constexpr int LastLogPlace =
+    std::max_element(SettingsTable.begin(), SettingsTable.end(), [](const auto& a, const auto& b) {
+      return a.logPlace < b.logPlace;
+    }) -> logPlace;
+
+// The "[INITIAL SETTINGS]" lines of the places from..to, in their order.
+void writeInitialSettings(Game& game, int from, int to) {
+  for (int place = from; place <= to; ++place)
+    for (const SettingDef& def : SettingsTable)
+      if (def.logPlace == place)
+        if (auto value = initialLogValue(def, game.settings)) game.log.line(def.logLabel, *value);
+}
+
 void writeHeaderUpToLanguage(Game& game) {
   Log& log = game.log;
   const SystemInfo info = game.platform.systemInfo();
@@ -82,7 +116,7 @@ void writeHeaderUpToLanguage(Game& game) {
   log.line("SaveTo:", game.paths.saveTo);
   log.writeLogLine("");
   log.writeLogLine("[INITIAL SETTINGS]");
-  log.line("Language:", game.settings.language);
+  writeInitialSettings(game, 1, 1);
 }
 
 void switchLogOn(Game& game) {
@@ -95,12 +129,7 @@ void switchLogOn(Game& game) {
   writeHeaderUpToLanguage(game);
 }
 
-void writeRestOfInitialSettings(Game& game) {
-  if (const char* mode = screenModeName(game.settings.gameScreen))
-    game.log.line("GameScreen:", mode);
-  game.log.line("Music:", game.settings.music.on() ? "On" : "Off");
-  game.log.line("ScreenMode:", std::to_string(game.settings.resolution.value));
-}
+void writeRestOfInitialSettings(Game& game) { writeInitialSettings(game, 2, LastLogPlace); }
 
 void startSubsystems(Game& game) {
   struct Subsystem {

@@ -20,14 +20,18 @@ std::int32_t asFileInt(std::int64_t v) {
 
 void readSettings(Settings& settings, IniFile& file) {
   file.selectGroup(SettingsGroup);
-  settings.language = file.readText("Language", "");
-  settings.music = Switch::fromStored(file.readInt("Music", 1));
-  settings.gameScreen =
-      static_cast<ScreenMode>(file.readInt("GameScreen", static_cast<int>(settings.gameScreen)));
-  settings.resolution = {file.readInt("Resolution", asFileInt(DefaultWindowSize.value))};
-  settings.sounds = Switch::fromStored(file.readInt("Sounds", 1));
-  settings.musicVolume = file.readInt("MusicVolume", 60);
-  settings.completed = Switch::fromStored(file.readInt("Completed", 0));
+  for (const SettingDef& def : SettingsTable) {
+    if (def.kind == SettingKind::Text) {
+      settings.*def.text = file.readText(def.key, "");
+      continue;
+    }
+    const std::int64_t missing = def.missingKeepsCurrent ? def.number(settings) : def.defaultValue;
+    def.setNumber(settings, file.readInt(def.key, asFileInt(missing)));
+  }
+}
+
+std::string storedText(const SettingDef& def, const Settings& settings) {
+  return def.kind == SettingKind::Text ? settings.*def.text : std::to_string(def.number(settings));
 }
 
 FileLoad loadSettings(Files& files, Settings& settings, const std::string& dir) {
@@ -42,13 +46,12 @@ std::string settingsFileBytes(const Settings& settings) {
   IniWriter writer;
   writer.comment("Tilvora Preferences");
   writer.group(SettingsGroup);
-  writer.writeText("Language", settings.language);
-  writer.writeInt("Music", settings.music.stored());
-  writer.writeInt("GameScreen", static_cast<int>(settings.gameScreen));
-  writer.writeInt("Resolution", settings.resolution.value);
-  writer.writeInt("Sounds", settings.sounds.stored());
-  writer.writeInt("MusicVolume", settings.musicVolume);
-  writer.writeInt("Completed", settings.completed.stored());
+  for (const SettingDef& def : SettingsTable) {
+    if (def.kind == SettingKind::Text)
+      writer.writeText(def.key, settings.*def.text);
+    else
+      writer.writeInt(def.key, def.number(settings));
+  }
   return writer.bytes();
 }
 
@@ -64,8 +67,8 @@ PlayerFileSave saveSettings(Files& files, Settings& settings, const std::string&
 }
 
 void normaliseSettings(Settings& settings) {
-  if (!settings.resolution.inList()) settings.resolution = DefaultWindowSize;
-  if (!knownScreenMode(settings.gameScreen)) settings.gameScreen = ScreenMode::Fullscreen;
+  for (const SettingDef& def : SettingsTable)
+    if (def.mend) def.mend(settings);
 }
 
 }  // namespace tilvora

@@ -53,7 +53,9 @@ struct Game {
   Paths paths;
 
   Settings settings;
-  PendingSettings pending;
+  // The working copy the settings screen edits until OK: every setting, its rows show their
+  // switches only on or off.
+  Settings pending;
   Layout layout;
   Languages languages;
   LoadedSprites sprites;

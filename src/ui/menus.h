@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/setting_types.h"
+#include "store/settings.h"
 #include "ui/button.h"
 #include "ui/screen_state.h"
 
@@ -54,11 +55,16 @@ struct Menus {
     return screens[static_cast<std::size_t>(state)];
   }
 
-  // Settings rows: one element per entry of the language list, and per window size.
-  std::vector<RowImages> languageRows;
-  std::vector<RowImages> resolutionRows =
-      std::vector<RowImages>(static_cast<std::size_t>(WindowSizeCount));
-  int pendingLanguagePos = 0;  // the language row 1 shows
+  // Settings rows: the faces of each row of the settings screen, one element per choice (a
+  // language of the list, a window size, on and off ...).
+  std::array<std::vector<RowImages>, SettingsScreenRowCount> settingsRows{};
+  [[nodiscard]] std::vector<RowImages>& facesOf(SettingId id) {
+    return settingsRows[static_cast<std::size_t>(settingDef(id).screenRow - 1)];
+  }
+  [[nodiscard]] const std::vector<RowImages>& facesOf(SettingId id) const {
+    return settingsRows[static_cast<std::size_t>(settingDef(id).screenRow - 1)];
+  }
+  int pendingLanguagePos = 0;  // the language the language row shows
 };
 
 }  // namespace tilvora

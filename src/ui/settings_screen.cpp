@@ -1,6 +1,9 @@
 #include "ui/settings_screen.h"
 
+#include <algorithm>
+#include <array>
 #include <iterator>
+#include <utility>
 
 #include "assets/fonts.h"
 #include "assets/manifest.h"
@@ -17,16 +20,147 @@ namespace {
 
 MenuScreen& settingsMenu(Game& game) { return game.menus.of(ScreenState::SettingsScreen); }
 
+// The row strip's own width; every row is laid out on the settings panel in thousandths of its
+// width and in parts of its picture's height.
 constexpr i64 RowStripWidth = 920;
+constexpr i64 PanelWidthParts = 1000;
+constexpr i64 PanelHeightParts = 868;
+constexpr i64 FirstRowTop = 200;
+constexpr i64 RowPitch = 80;
+constexpr i64 RowLeft = 30;
+constexpr i64 RowTextLeft = 40;
+constexpr i64 RowRight = 970;
+constexpr i64 ButtonsTop = 680;
 
-// The controls' numbers, as the rows' hover, faces and clicks count them.
-constexpr int LanguageRow = buttonNumber(SettingsControl::Language);
-constexpr int MusicRow = buttonNumber(SettingsControl::Music);
-constexpr int SoundsRow = buttonNumber(SettingsControl::Sounds);
-constexpr int ScreenModeRow = buttonNumber(SettingsControl::ScreenMode);
-constexpr int ResolutionRow = buttonNumber(SettingsControl::Resolution);
 constexpr int Ok = buttonNumber(SettingsControl::Ok);
 constexpr int Cancel = buttonNumber(SettingsControl::Cancel);
+
+const SettingDef* rowSetting(int button) {
+  if (button < 1 || button > SettingsScreenRowCount) return nullptr;
+  return &settingOfRow(button);
+}
+
+bool windowed(ScreenMode mode) { return mode == ScreenMode::Windowed; }
+
+// The screen modes in the order the row walks them, with their captions.
+struct ScreenModeChoice {
+  ScreenMode mode;
+  const char* captionKey;
+};
+constexpr ScreenModeChoice ScreenModeChoices[] = {
+    {ScreenMode::Fullscreen, "tSettingsFULLSCREEN"},
+    {ScreenMode::Windowed, "tSettingsWINDOWED"},
+    {ScreenMode::Borderless, "tSettingsBORDERLESS"},
+};
+constexpr std::int64_t ScreenModeCount = std::ssize(ScreenModeChoices);
+
+// A switch's choices: off, then on.
+constexpr std::int64_t switchPosition(bool on) { return on ? 1 : 0; }
+
+// The faces of the rows that have slots of their own from slot::SettingsRows on, choice by
+// choice in the order the row walks them; every other row's faces are numbered as they are made.
+struct FixedFaces {
+  SettingId setting;
+  std::array<std::pair<SpriteId, SpriteId>, 3> choices;  // idle, hover
+};
+constexpr FixedFaces FixedRowFaces[] = {
+    {SettingId::Music,
+     {{{slot::MusicOffIdle, slot::MusicOffHover}, {slot::MusicOnIdle, slot::MusicOnHover}}}},
+    {SettingId::Sounds,
+     {{{slot::SoundsOffIdle, slot::SoundsOffHover}, {slot::SoundsOnIdle, slot::SoundsOnHover}}}},
+    {SettingId::GameScreen,
+     {{{slot::FullScreenIdle, slot::FullScreenHover},
+       {slot::WindowedIdle, slot::WindowedHover},
+       {slot::BorderlessIdle, slot::BorderlessHover}}}},
+};
+
+const FixedFaces* fixedFacesOf(SettingId id) {
+  for (const FixedFaces& f : FixedRowFaces)
+    if (f.setting == id) return &f;
+  return nullptr;
+}
+
+// --- what each kind of row offers: how many choices, where the working copy stands among them
+// (outside them, -1, for a hand-edited value), choosing one, and its caption ---
+
+std::int64_t choiceCount(const Game& game, const SettingDef& def) {
+  switch (def.kind) {
+    case SettingKind::Text:
+      return std::ssize(game.languages.list);
+    case SettingKind::Switch:
+      return 2;
+    case SettingKind::ScreenMode:
+      return ScreenModeCount;
+    case SettingKind::WindowSize:
+      return WindowSizeCount;
+    case SettingKind::Number:
+      break;
+  }
+  return 0;
+}
+
+std::int64_t choicePosition(const Game& game, const SettingDef& def) {
+  const std::int64_t value = def.number ? def.number(game.pending) : 0;
+  switch (def.kind) {
+    case SettingKind::Text:
+      return game.menus.pendingLanguagePos;
+    case SettingKind::Switch:
+      return switchPosition(Switch::fromStored(value).on());
+    case SettingKind::ScreenMode:
+      for (std::int64_t i = 0; i < ScreenModeCount; ++i)
+        if (ScreenModeChoices[i].mode == static_cast<ScreenMode>(value)) return i;
+      return -1;
+    case SettingKind::WindowSize:
+    case SettingKind::Number:
+      break;
+  }
+  return value;
+}
+
+void choose(Game& game, const SettingDef& def, std::int64_t pos) {
+  switch (def.kind) {
+    case SettingKind::Text:
+      game.menus.pendingLanguagePos = static_cast<int>(pos);
+      game.pending.*def.text = game.languages.list[static_cast<std::size_t>(pos)].id;
+      return;
+    case SettingKind::ScreenMode:
+      def.setNumber(game.pending, static_cast<std::int64_t>(
+                                      ScreenModeChoices[static_cast<std::size_t>(pos)].mode));
+      return;
+    case SettingKind::Switch:
+    case SettingKind::WindowSize:
+    case SettingKind::Number:
+      break;
+  }
+  def.setNumber(game.pending, pos);
+}
+
+std::string choiceCaption(Game& game, const SettingDef& def, std::size_t pos) {
+  switch (def.kind) {
+    case SettingKind::Text:
+      return upperCaseName(game.languages.list[pos].name);
+    case SettingKind::Switch:
+      return game.text(pos == 1 ? "tSettingsON" : "tSettingsOFF");
+    case SettingKind::ScreenMode:
+      return game.text(ScreenModeChoices[pos].captionKey);
+    case SettingKind::WindowSize:
+      return ResolutionList[pos].text;
+    case SettingKind::Number:
+      break;
+  }
+  return std::to_string(pos);
+}
+
+// The window-size row takes the pointer and changes only in windowed mode.
+bool rowTakesPointer(const Game& game, const SettingDef& def) {
+  return def.kind != SettingKind::WindowSize || windowed(game.pending.gameScreen);
+}
+
+bool rowCanChange(const Game& game, const SettingDef& def) {
+  return rowTakesPointer(game, def) && choiceCount(game, def) > 1;
+}
+
+// --- the rows' faces ---
 
 // Row images are drawn at the strip's own size and zoomed to the panel's scale afterwards.
 void drawRow(Game& game, int slot, std::string_view labelKey, const std::string& value,
@@ -38,14 +172,8 @@ void drawRow(Game& game, int slot, std::string_view labelKey, const std::string&
   const Size v = p.measureText(SettingsRowFont, value);
   p.drawText(slot, SettingsRowFont, RowStripWidth - v.w, 0, value, colour, 0, TextMode::Blend);
   const Panel& panel = settingsMenu(game).panel;
-  const i64 wr = panel.w * 920 / 1000;
-  p.zoomSprite(slot, wr, wr * 60 / 920);
-}
-
-int newRow(Game& game, std::string_view labelKey, const std::string& value, Colour colour) {
-  const int id = game.sprites.take();
-  drawRow(game, id, labelKey, value, colour);
-  return id;
+  const i64 wr = panel.w * RowStripWidth / PanelWidthParts;
+  p.zoomSprite(slot, wr, wr * RowStripSize.h / RowStripWidth);
 }
 
 void freeRows(Game& game, std::vector<RowImages>& rows) {
@@ -56,120 +184,113 @@ void freeRows(Game& game, std::vector<RowImages>& rows) {
   }
 }
 
-// A language's two row images, drawn into their slots the first time the row shows it: a pack
-// of many languages costs two images per language shown, not per language listed.
-void drawLanguageRow(Game& game, std::size_t pos) {
-  RowImages& row = game.menus.languageRows[pos];
+// A choice's images, drawn into their slots the first time the row shows it: a pack of many
+// languages costs two images per language shown, not per language listed.
+void drawChoice(Game& game, const SettingDef& def, std::size_t pos) {
+  RowImages& row = game.menus.facesOf(def.id)[pos];
   if (row.drawn) return;
-  const std::string value = upperCaseName(game.languages.list[pos].name);
-  drawRow(game, row.idle, "tSettingsLANGUAGE", value, RowGreen);
-  drawRow(game, row.hover, "tSettingsLANGUAGE", value, RowOrange);
+  const std::string value = choiceCaption(game, def, pos);
+  drawRow(game, row.idle, def.captionKey, value, RowGreen);
+  drawRow(game, row.hover, def.captionKey, value, RowOrange);
+  if (row.disabled != 0) drawRow(game, row.disabled, def.captionKey, value, LightGreen);
   row.drawn = true;
 }
 
+// Each row's faces, one set per choice. The rows with slots of their own come first, in the
+// order of their slots; then each row whose choices are a fixed list takes its slots as it is
+// made, all its idle faces, then the hover ones (then the greyed ones of the window sizes); the
+// language row, whose list follows the pack, takes its slots last and draws a language's faces
+// only when it is shown.
 void makeRowImages(Game& game) {
-  Menus& m = game.menus;
-  // Fixed slots from SettingsRows on: music, sound effects, screen mode; each value idle then
-  // hover.
-  struct FixedRow {
-    const char* label;
-    const char* value;
+  struct Fixed {
+    const SettingDef* def;
+    std::size_t pos;
+    SpriteId idle, hover;
   };
-  const FixedRow fixed[] = {{"tSettingsMUSIC", "tSettingsON"},
-                            {"tSettingsMUSIC", "tSettingsOFF"},
-                            {"tSettingsSOUNDFX", "tSettingsON"},
-                            {"tSettingsSOUNDFX", "tSettingsOFF"},
-                            {"tSettingsSCREENMODE", "tSettingsWINDOWED"},
-                            {"tSettingsSCREENMODE", "tSettingsFULLSCREEN"},
-                            {"tSettingsSCREENMODE", "tSettingsBORDERLESS"}};
-  SpriteId rowSlot = slot::SettingsRows;
-  for (const FixedRow& row : fixed) {
-    const std::string value = game.text(row.value);
-    drawRow(game, rowSlot++, row.label, value, RowGreen);
-    drawRow(game, rowSlot++, row.label, value, RowOrange);
+  std::vector<Fixed> fixed;
+  for (const FixedFaces& f : FixedRowFaces) {
+    const SettingDef& def = settingDef(f.setting);
+    for (std::size_t pos = 0; pos < static_cast<std::size_t>(choiceCount(game, def)); ++pos)
+      fixed.push_back({&def, pos, f.choices[pos].first, f.choices[pos].second});
+  }
+  std::sort(fixed.begin(), fixed.end(),
+            [](const Fixed& a, const Fixed& b) { return a.idle < b.idle; });
+  for (const Fixed& f : fixed) {
+    std::vector<RowImages>& faces = game.menus.facesOf(f.def->id);
+    faces.resize(std::max(faces.size(), f.pos + 1));
+    faces[f.pos] = {f.idle, f.hover, 0, false};
+    drawChoice(game, *f.def, f.pos);
   }
 
-  freeRows(game, m.resolutionRows);
-  m.resolutionRows.assign(ResolutionList.size(), RowImages{});
-  for (std::size_t i = 0; i < ResolutionList.size(); ++i)
-    m.resolutionRows[i].idle =
-        newRow(game, "tSettingsRESOLUTION", ResolutionList[i].text, RowGreen);
-  for (std::size_t i = 0; i < ResolutionList.size(); ++i)
-    m.resolutionRows[i].hover =
-        newRow(game, "tSettingsRESOLUTION", ResolutionList[i].text, RowOrange);
-  for (std::size_t i = 0; i < ResolutionList.size(); ++i)
-    m.resolutionRows[i].disabled =
-        newRow(game, "tSettingsRESOLUTION", ResolutionList[i].text, LightGreen);
-
-  // Every language's slots in the order the images were always made (idle ones, then hover
-  // ones), so that slot numbers stay as they were; the images follow when the row shows them.
-  freeRows(game, m.languageRows);
-  m.languageRows.clear();
-  const auto& list = game.languages.list;
-  for (std::size_t i = 0; i < list.size(); ++i)
-    m.languageRows.push_back({game.sprites.take(), 0, 0, false});
-  for (RowImages& row : m.languageRows) row.hover = game.sprites.take();
-  // The first language's images stand in the screen's record until the screen is opened.
-  if (!list.empty()) drawLanguageRow(game, 0);
+  auto takeAll = [&game](std::vector<RowImages>& faces, int RowImages::*which) {
+    for (RowImages& r : faces) r.*which = game.sprites.take();
+  };
+  for (bool languages : {false, true}) {
+    for (int row = 1; row <= SettingsScreenRowCount; ++row) {
+      const SettingDef& def = settingOfRow(row);
+      if (fixedFacesOf(def.id) || (def.kind == SettingKind::Text) != languages) continue;
+      std::vector<RowImages>& faces = game.menus.facesOf(def.id);
+      freeRows(game, faces);
+      faces.assign(static_cast<std::size_t>(choiceCount(game, def)), RowImages{0, 0, 0, false});
+      takeAll(faces, &RowImages::idle);
+      takeAll(faces, &RowImages::hover);
+      if (def.kind == SettingKind::WindowSize) takeAll(faces, &RowImages::disabled);
+      // The first language's images stand in the screen's record until the screen is opened.
+      for (std::size_t pos = 0; pos < faces.size(); ++pos)
+        if (!languages || pos == 0) drawChoice(game, def, pos);
+    }
+  }
 }
 
-// Rows stay put in a hand-edited settings file's odd values: only the entries that exist count.
-const RowImages* resolutionRow(const Game& game, WindowSizeIndex index) {
-  const auto& rows = game.menus.resolutionRows;
-  if (index.value < 0 || index.value >= std::ssize(rows)) return nullptr;
-  return &rows[static_cast<std::size_t>(index.value)];
-}
-
-const RowImages* languageRow(Game& game) {
-  const auto& rows = game.menus.languageRows;
-  const int pos = game.menus.pendingLanguagePos;
-  if (pos < 0 || pos >= static_cast<int>(rows.size())) return nullptr;
-  drawLanguageRow(game, static_cast<std::size_t>(pos));
-  return &rows[static_cast<std::size_t>(pos)];
+// The faces of a row's current choice; nothing for a hand-edited value outside the choices.
+const RowImages* currentFaces(Game& game, const SettingDef& def) {
+  const auto& faces = game.menus.facesOf(def.id);
+  const std::int64_t pos = choicePosition(game, def);
+  if (pos < 0 || pos >= std::ssize(faces)) return nullptr;
+  drawChoice(game, def, static_cast<std::size_t>(pos));
+  return &faces[static_cast<std::size_t>(pos)];
 }
 
 const char* onOff(Switch value) { return value.on() ? "ON" : "OFF"; }
 
-bool windowed(ScreenMode mode) { return mode == ScreenMode::Windowed; }
-
-// The screen modes in the order the row walks them, with their faces.
-struct ScreenModeChoice {
-  ScreenMode mode;
-  SpriteId idle;
-  SpriteId hover;
-};
-constexpr ScreenModeChoice ScreenModeChoices[] = {
-    {ScreenMode::Fullscreen, slot::FullScreenIdle, slot::FullScreenHover},
-    {ScreenMode::Windowed, slot::WindowedIdle, slot::WindowedHover},
-    {ScreenMode::Borderless, slot::BorderlessIdle, slot::BorderlessHover},
-};
-constexpr std::int64_t ScreenModeCount = std::ssize(ScreenModeChoices);
-
-// A hand-edited file's unknown mode has no choice, and so no face.
-const ScreenModeChoice* screenModeChoice(ScreenMode mode) {
-  for (const ScreenModeChoice& c : ScreenModeChoices)
-    if (c.mode == mode) return &c;
-  return nullptr;
-}
-
 void applySettings(Game& game) {
   Settings& s = game.settings;
-  const PendingSettings& pending = game.pending;
+  const Settings& pending = game.pending;
 
   // Any value but 0 counts as on, as it does for the M key and at start-up.
-  if (s.music.on() && !pending.music) {
+  if (s.music.on() && !pending.music.on()) {
     if (game.audio.trackPlaying(MenuMusic)) game.audio.stopTrack(MenuMusic);
     if (game.audio.trackPlaying(game.play.musicSlot)) game.audio.stopTrack(game.play.musicSlot);
     s.music = SwitchedOff;
     game.log.line("Music:", "OFF");
-  } else if (!s.music.on() && pending.music) {
+  } else if (!s.music.on() && pending.music.on()) {
     game.audio.startTrack(MenuMusic);
     s.music = SwitchedOn;
     game.log.line("Music:", "ON");
   }
 
-  s.sounds = Switch{pending.sounds};
+  s.sounds = Switch{pending.sounds.on()};
   game.log.line("Sounds:", onOff(s.sounds));
+
+  // A row no code below has its own use for takes the working copy's value as it is.
+  for (int row = 1; row <= SettingsScreenRowCount; ++row) {
+    const SettingDef& def = settingOfRow(row);
+    switch (def.id) {
+      case SettingId::Language:
+      case SettingId::Music:
+      case SettingId::Sounds:
+      case SettingId::GameScreen:
+      case SettingId::Resolution:
+        break;
+      case SettingId::MusicVolume:
+      case SettingId::Completed:
+        if (def.kind == SettingKind::Text)
+          s.*def.text = pending.*def.text;
+        else
+          def.setNumber(s, def.number(pending));
+        break;
+    }
+  }
 
   const bool reopen = pending.gameScreen != s.gameScreen ||
                       (windowed(s.gameScreen) && windowed(pending.gameScreen) &&
@@ -206,8 +327,8 @@ void buildSettingsScreen(Game& game) {
   menu.panel = {m.menuCentreX - wp / 2, m.menuCentreY - hp / 2, wp, hp};
   const i64 px = menu.panel.x;
   const i64 py = menu.panel.y;
-  const i64 wr = wp * 920 / 1000;
-  const i64 hr = wr * 60 / 920;
+  const i64 wr = wp * RowStripWidth / PanelWidthParts;
+  const i64 hr = wr * RowStripSize.h / RowStripWidth;
 
   makeRowImages(game);
   makeButtonFace(game, slot::SettingsOkIdle, slot::ButtonIdleBase, "tSettingsOK");
@@ -216,24 +337,20 @@ void buildSettingsScreen(Game& game) {
   makeButtonFace(game, slot::SettingsCancelHover, slot::ButtonHoverBase, "tSettingsCANCEL");
 
   ButtonScreen& screen = menu.buttons;
-  screen.buttons.assign(8, Button{});
-  constexpr i64 RowTops[] = {200, 280, 360, 440, 520};
-  for (int i = 0; i < 5; ++i) {
-    Button& b = screen[i + 1];
-    b.x = px + wp * 40 / 1000;
-    b.y = b.top = py + hp * RowTops[i] / 868;
-    b.left = px + wp * 30 / 1000;
-    b.right = px + wp * 970 / 1000;
+  screen.buttons.assign(static_cast<std::size_t>(Cancel) + 1, Button{});
+  for (int row = 1; row <= SettingsScreenRowCount; ++row) {
+    Button& b = screen[row];
+    b.x = px + wp * RowTextLeft / PanelWidthParts;
+    b.y = b.top = py + hp * (FirstRowTop + RowPitch * (row - 1)) / PanelHeightParts;
+    b.left = px + wp * RowLeft / PanelWidthParts;
+    b.right = px + wp * RowRight / PanelWidthParts;
     b.bottom = b.top + hr;
+    const auto& faces = m.facesOf(settingOfRow(row).id);
+    b.sprite = faces.empty() ? 0 : faces.front().idle;
   }
-  screen[LanguageRow].sprite = m.languageRows.empty() ? 0 : m.languageRows.front().idle;
-  screen[MusicRow].sprite = slot::MusicOnIdle;
-  screen[SoundsRow].sprite = slot::SoundsOnIdle;
-  screen[ScreenModeRow].sprite = slot::WindowedIdle;
-  screen[ResolutionRow].sprite = m.resolutionRows.front().hover;
 
   const i64 margin = m.buttonWidth * 40 / 797;
-  const i64 buttonsY = py + hp * 680 / 868;
+  const i64 buttonsY = py + hp * ButtonsTop / PanelHeightParts;
   placeButton(screen, Ok, px + margin, buttonsY, game, slot::SettingsOkIdle, slot::SettingsOkHover);
   placeButton(screen, Cancel, px + wp - m.buttonWidth - margin, buttonsY, game,
               slot::SettingsCancelIdle, slot::SettingsCancelHover);
@@ -242,7 +359,7 @@ void buildSettingsScreen(Game& game) {
 
 namespace {
 
-// The working copy from the current settings, and row 1 on the current language.
+// The working copy from the current settings, and the language row on the current language.
 void fillPendingSettings(Game& game) {
   Menus& m = game.menus;
   const auto& list = game.languages.list;
@@ -253,79 +370,27 @@ void fillPendingSettings(Game& game) {
       break;
     }
   }
-  const Settings& s = game.settings;
+  game.pending = game.settings;
   // A hand-edited file may hold other numbers than 0 and 1; the rows can only show on and off.
-  game.pending = {s.language, s.music.on(), s.sounds.on(), s.gameScreen, s.resolution};
+  for (const SettingDef& def : SettingsTable)
+    if (def.screenRow > 0 && def.kind == SettingKind::Switch)
+      def.setNumber(game.pending, Switch::fromStored(def.number(game.pending)).on() ? 1 : 0);
 }
 
-bool rowCanChange(const Game& game, int row) {
-  switch (row) {
-    case LanguageRow:
-      return game.languages.list.size() > 1;
-    case MusicRow:
-    case SoundsRow:
-    case ScreenModeRow:
-      return true;
-    case ResolutionRow:
-      return windowed(game.pending.gameScreen);
-    default:
-      return false;
-  }
-}
-
-// The choices of rows 1 to 5 as positions in a cycle: how many there are, where the working
-// copy stands (outside the cycle for a hand-edited value), and the choice at a position.
-struct RowCycle {
-  int row;
-  std::int64_t (*count)(const Game&);
-  std::int64_t (*position)(const Game&);
-  void (*choose)(Game&, std::int64_t position);
-};
-
-std::int64_t switchPosition(bool on) { return on ? 1 : 0; }
-
-constexpr RowCycle RowCycles[] = {
-    {LanguageRow, [](const Game& g) { return std::ssize(g.languages.list); },
-     [](const Game& g) -> std::int64_t { return g.menus.pendingLanguagePos; },
-     [](Game& g, std::int64_t pos) {
-       g.menus.pendingLanguagePos = static_cast<int>(pos);
-       g.pending.language = g.languages.list[static_cast<std::size_t>(pos)].id;
-     }},
-    {MusicRow, [](const Game&) -> std::int64_t { return 2; },
-     [](const Game& g) { return switchPosition(g.pending.music); },
-     [](Game& g, std::int64_t pos) { g.pending.music = pos == switchPosition(true); }},
-    {SoundsRow, [](const Game&) -> std::int64_t { return 2; },
-     [](const Game& g) { return switchPosition(g.pending.sounds); },
-     [](Game& g, std::int64_t pos) { g.pending.sounds = pos == switchPosition(true); }},
-    {ScreenModeRow, [](const Game&) { return ScreenModeCount; },
-     [](const Game& g) -> std::int64_t {
-       const ScreenModeChoice* c = screenModeChoice(g.pending.gameScreen);
-       return c ? c - ScreenModeChoices : -1;
-     },
-     [](Game& g, std::int64_t pos) {
-       g.pending.gameScreen = ScreenModeChoices[static_cast<std::size_t>(pos)].mode;
-     }},
-    {ResolutionRow, [](const Game&) { return WindowSizeCount; },
-     [](const Game& g) { return g.pending.resolution.value; },
-     [](Game& g, std::int64_t pos) { g.pending.resolution = {pos}; }},
-};
-
-// One step along a row's cycle, forwards (a click) or backwards, round the ends; a value outside
-// the cycle steps to its first choice forwards and to its last backwards. A row with nothing to
-// choose from stays as it is, faces and all.
+// One step along a row's choices, forwards (a click) or backwards, round the ends; a value
+// outside the choices steps to the first forwards and to the last backwards. A row with nothing
+// to choose from stays as it is, faces and all.
 void stepRow(Game& game, int row, std::int64_t by) {
-  for (const RowCycle& cycle : RowCycles) {
-    if (cycle.row != row) continue;
-    const std::int64_t count = cycle.count(game);
-    if (count <= 0) return;
-    const std::int64_t pos = cycle.position(game);
-    if (pos < 0 || pos >= count)
-      cycle.choose(game, by > 0 ? 0 : count - 1);
-    else
-      cycle.choose(game, (pos + by + count) % count);
-    setSettingsFaces(game, row);
-    return;
-  }
+  const SettingDef* def = rowSetting(row);
+  if (!def) return;
+  const std::int64_t count = choiceCount(game, *def);
+  if (count <= 0) return;
+  const std::int64_t pos = choicePosition(game, *def);
+  if (pos < 0 || pos >= count)
+    choose(game, *def, by > 0 ? 0 : count - 1);
+  else
+    choose(game, *def, (pos + by + count) % count);
+  setSettingsFaces(game, row);
 }
 
 void switchScreenMode(Game& game) {
@@ -345,48 +410,15 @@ void openSettings(Game& game) {
 void setSettingsFaces(Game& game, int index) {
   ButtonScreen& screen = settingsMenu(game).buttons;
   if (screen.count() < Cancel) return;  // not built yet
-  const PendingSettings& pending = game.pending;
-  const RowImages* language = languageRow(game);
-  const RowImages* resolution = resolutionRow(game, pending.resolution);
-  const ScreenModeChoice* mode = screenModeChoice(pending.gameScreen);
-  const bool musicOn = pending.music;
-  const bool soundsOn = pending.sounds;
-
-  if (language) screen[LanguageRow].sprite = language->idle;
-  screen[MusicRow].sprite = musicOn ? slot::MusicOnIdle : slot::MusicOffIdle;
-  screen[SoundsRow].sprite = soundsOn ? slot::SoundsOnIdle : slot::SoundsOffIdle;
-  if (mode) screen[ScreenModeRow].sprite = mode->idle;
-  if (resolution) screen[ResolutionRow].sprite = resolution->idle;
-  screen[Ok].sprite = slot::SettingsOkIdle;
-  screen[Cancel].sprite = slot::SettingsCancelIdle;
-
-  switch (index) {
-    case LanguageRow:
-      if (language) screen[LanguageRow].sprite = language->hover;
-      break;
-    case MusicRow:
-      screen[MusicRow].sprite = musicOn ? slot::MusicOnHover : slot::MusicOffHover;
-      break;
-    case SoundsRow:
-      screen[SoundsRow].sprite = soundsOn ? slot::SoundsOnHover : slot::SoundsOffHover;
-      break;
-    case ScreenModeRow:
-      if (mode) screen[ScreenModeRow].sprite = mode->hover;
-      break;
-    case ResolutionRow:
-      if (resolution) screen[ResolutionRow].sprite = resolution->hover;
-      break;
-    case Ok:
-      screen[Ok].sprite = slot::SettingsOkHover;
-      break;
-    case Cancel:
-      screen[Cancel].sprite = slot::SettingsCancelHover;
-      break;
-    default:
-      break;
+  for (int row = 1; row <= SettingsScreenRowCount; ++row) {
+    const SettingDef& def = settingOfRow(row);
+    const RowImages* faces = currentFaces(game, def);
+    if (!faces) continue;
+    screen[row].sprite = index == row ? faces->hover : faces->idle;
+    if (!rowTakesPointer(game, def) && faces->disabled != 0) screen[row].sprite = faces->disabled;
   }
-  if (!windowed(pending.gameScreen) && resolution)
-    screen[ResolutionRow].sprite = resolution->disabled;
+  screen[Ok].sprite = index == Ok ? slot::SettingsOkHover : slot::SettingsOkIdle;
+  screen[Cancel].sprite = index == Cancel ? slot::SettingsCancelHover : slot::SettingsCancelIdle;
 }
 
 void resetSettingsHover(Game& game, const ScreenRow&) {
@@ -398,8 +430,8 @@ void settingsHover(Game& game, Point at) {
   ButtonScreen& screen = settingsMenu(game).buttons;
   int i = 1;
   while (i <= screen.count() && !hit(screen[i], at.x, at.y)) ++i;
-  const bool enabled =
-      i <= screen.count() && (i != ResolutionRow || windowed(game.pending.gameScreen));
+  const SettingDef* row = rowSetting(i);
+  const bool enabled = i <= screen.count() && (!row || rowTakesPointer(game, *row));
   if (enabled) {
     if (screen.hovered != i) {
       screen.hovered = i;
@@ -412,24 +444,12 @@ void settingsHover(Game& game, Point at) {
 }
 
 void settingsAction(Game& game, int button) {
-  switch (button) {
-    case LanguageRow:
-    case MusicRow:
-    case SoundsRow:
-    case ScreenModeRow:
-      stepRow(game, button, 1);
-      break;
-    case ResolutionRow:
-      if (windowed(game.pending.gameScreen)) stepRow(game, button, 1);
-      break;
-    case Ok:
-      applySettings(game);
-      break;
-    case Cancel:
-      cancelSettings(game);
-      break;
-    default:
-      break;
+  if (const SettingDef* row = rowSetting(button)) {
+    if (rowTakesPointer(game, *row)) stepRow(game, button, 1);
+  } else if (button == Ok) {
+    applySettings(game);
+  } else if (button == Cancel) {
+    cancelSettings(game);
   }
 }
 
@@ -440,16 +460,17 @@ void cancelSettings(Game& game) {
 
 void settingsFocusTargets(const Game& game, const ScreenRow& row, FocusTargets& targets) {
   menuFocusTargets(game, row, targets);
-  if (targets.size() >= static_cast<std::size_t>(ResolutionRow))
-    targets[static_cast<std::size_t>(ResolutionRow - 1)].available =
-        windowed(game.pending.gameScreen);
+  for (int r = 1; r <= SettingsScreenRowCount && r <= std::ssize(targets); ++r)
+    if (!rowTakesPointer(game, settingOfRow(r)))
+      targets[static_cast<std::size_t>(r - 1)].available = false;
 }
 
 bool settingsSideStep(Game& game, int index, Direction direction) {
   const int row = index + 1;
-  if (row < LanguageRow || row > ResolutionRow) return false;
+  const SettingDef* def = rowSetting(row);
+  if (!def) return false;
   if (direction != Direction::Left && direction != Direction::Right) return false;
-  if (!rowCanChange(game, row)) return true;
+  if (!rowCanChange(game, *def)) return true;
   const Button& b = settingsMenu(game).buttons[row];
   if (direction == Direction::Right) {
     menuInput(game, {(b.left + b.right) / 2, (b.top + b.bottom) / 2}, true);

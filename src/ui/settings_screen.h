@@ -10,15 +10,16 @@ namespace tilvora {
 
 struct ScreenRow;
 
-// The settings screen's controls from the top down: the five rows, named for their label keys
-// (tSettingsLANGUAGE, ...), then the buttons OK and CANCEL.
+// The settings screen's controls from the top down: a row for each setting the settings table
+// gives one (in its place there), then the buttons OK and CANCEL. The names are the rows of the
+// designed settings, for the code and the tests that speak of one in particular.
 enum class SettingsControl : int {
-  Language = 1,
-  Music,
-  Sounds,
-  ScreenMode,
-  Resolution,
-  Ok,
+  Language = settingDef(SettingId::Language).screenRow,
+  Music = settingDef(SettingId::Music).screenRow,
+  Sounds = settingDef(SettingId::Sounds).screenRow,
+  ScreenMode = settingDef(SettingId::GameScreen).screenRow,
+  Resolution = settingDef(SettingId::Resolution).screenRow,
+  Ok = SettingsScreenRowCount + 1,
   Cancel
 };
 

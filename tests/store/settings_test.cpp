@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "base/ini.h"
 #include "fake/fake_platform.h"
@@ -242,6 +245,58 @@ TEST_F(SettingsFiles, UnwritableDirectoryKeepsTheOldFile) {
   platform_.setMode(dir(), 0700);
   EXPECT_EQ(slurp(prefsPath()), "old contents\n");
   EXPECT_EQ(fileCount(), 1u);
+}
+
+}  // namespace
+}  // namespace tilvora
+
+namespace tilvora {
+namespace {
+
+// The table is the one description of the settings: the file's order, one key each, the log
+// header's places and the settings screen's rows without gaps or twins, a caption for every row.
+TEST(SettingsTable, DescribesEverySettingOnceAndInOrder) {
+  std::set<std::string> keys;
+  std::vector<int> rows;
+  std::vector<int> logPlaces;
+  for (std::size_t i = 0; i < SettingsTable.size(); ++i) {
+    const SettingDef& def = SettingsTable[i];
+    SCOPED_TRACE(def.key);
+    EXPECT_EQ(static_cast<std::size_t>(def.id), i) << "in the order of SettingId";
+    EXPECT_TRUE(keys.insert(def.key).second) << "one key each";
+    EXPECT_EQ(def.kind == SettingKind::Text, def.text != nullptr);
+    EXPECT_EQ(def.kind != SettingKind::Text, def.number && def.setNumber);
+    if (def.screenRow > 0) {
+      rows.push_back(def.screenRow);
+      EXPECT_NE(def.captionKey, nullptr);
+    }
+    if (def.logPlace > 0) {
+      logPlaces.push_back(def.logPlace);
+      EXPECT_NE(def.logLabel, nullptr);
+    }
+  }
+  std::sort(rows.begin(), rows.end());
+  std::sort(logPlaces.begin(), logPlaces.end());
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], static_cast<int>(i) + 1);
+  for (std::size_t i = 0; i < logPlaces.size(); ++i)
+    EXPECT_EQ(logPlaces[i], static_cast<int>(i) + 1);
+  EXPECT_EQ(static_cast<int>(rows.size()), SettingsScreenRowCount);
+  EXPECT_EQ(std::string(settingOfRow(1).key), "Language");
+}
+
+// Every row's number goes through the table both ways, whatever its kind.
+TEST(SettingsTable, NumbersReadBackThroughTheirAccessors) {
+  Settings s;
+  for (const SettingDef& def : SettingsTable) {
+    if (def.kind == SettingKind::Text) continue;
+    SCOPED_TRACE(def.key);
+    def.setNumber(s, 7);
+    EXPECT_EQ(def.number(s), 7);
+    EXPECT_EQ(storedText(def, s), "7");
+  }
+  EXPECT_EQ(s.musicVolume, 7);
+  EXPECT_EQ(s.resolution.value, 7);
+  EXPECT_EQ(s.completed.stored(), 7);
 }
 
 }  // namespace

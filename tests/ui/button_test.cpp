@@ -364,7 +364,7 @@ TEST_P(EscapeTest, ActsPerStateWithoutTheClickEffect) {
     const Centre music =
         centreOf(t.game.menus.of(ScreenState::SettingsScreen).buttons[SettingsControl::Music]);
     t.clickAt(music.x, music.y);
-    ASSERT_NE(t.game.pending.music, t.game.settings.music.on());
+    ASSERT_NE(t.game.pending.music.on(), t.game.settings.music.on());
   }
   const auto music = t.game.settings.music;
   const int soundsBeforeKey = clickSounds(t.fake);

@@ -378,11 +378,11 @@ TEST_P(OneDevice, PlaysTheWholeGameAlone) {
                                                buttonNumber(C::Ok), buttonNumber(C::Cancel)}));
   d.move(t, D::Down);  // music
   d.act(t);
-  EXPECT_EQ(t.game.pending.music, 0);
+  EXPECT_EQ(t.game.pending.music, SwitchedOff);
   d.move(t, D::Right);
-  EXPECT_EQ(t.game.pending.music, 1);
+  EXPECT_EQ(t.game.pending.music, SwitchedOn);
   d.move(t, D::Left);
-  EXPECT_EQ(t.game.pending.music, 0);
+  EXPECT_EQ(t.game.pending.music, SwitchedOff);
   for (int i = 0; i < 3; ++i) d.move(t, D::Down);  // OK
   d.move(t, D::Right);                             // CANCEL
   d.act(t);
@@ -568,7 +568,7 @@ struct Outcome {
   std::vector<std::tuple<int, int, int, int>> sounds;
   std::string log;
   Settings settings;
-  PendingSettings pending;
+  Settings pending;
   Progress::States levels;
   std::vector<TileState> tiles;
   int picked;
@@ -851,7 +851,7 @@ TEST(FocusKeys, LeftAndRightGoThroughTheValuesOfASettingsRow) {
     int (*value)(const Game&);
     std::vector<int> values;  // after each press
   };
-  auto music = [](const Game& g) { return static_cast<int>(g.pending.music); };
+  auto music = [](const Game& g) { return static_cast<int>(g.pending.music.stored()); };
   auto mode = [](const Game& g) { return static_cast<int>(g.pending.gameScreen); };
   auto size = [](const Game& g) { return static_cast<int>(g.pending.resolution.value); };
   auto language = [](const Game& g) { return g.menus.pendingLanguagePos; };
@@ -974,7 +974,7 @@ TEST(ScreenModeKeysElsewhere, LeaveThePlayAloneAndApplyTheSettingsScreensWorking
 
   TestGame s;
   toSettings(s);
-  s.game.pending.music = 0;
+  s.game.pending.music = SwitchedOff;
   s.pressKey(NavKey::F11);
   EXPECT_EQ(s.game.settings.gameScreen, ScreenMode::Windowed);
   EXPECT_EQ(s.game.settings.music.stored(), 0) << "the working copy is applied with the mode";

@@ -85,8 +85,9 @@ TEST_F(SettingsTest, NineClicksOfTheWindowSizeRowComeBackToTheSameSize) {
     click(SizeRow);
     seen.push_back(t.game.pending.resolution.value);
     // The row shows the hover image of the size it now holds.
-    EXPECT_EQ(control(SizeRow).sprite,
-              t.game.menus.resolutionRows[static_cast<std::size_t>(seen.back())].hover);
+    EXPECT_EQ(
+        control(SizeRow).sprite,
+        t.game.menus.facesOf(SettingId::Resolution)[static_cast<std::size_t>(seen.back())].hover);
   }
   EXPECT_EQ(seen.back(), start);
   std::sort(seen.begin(), seen.end());
@@ -96,7 +97,7 @@ TEST_F(SettingsTest, NineClicksOfTheWindowSizeRowComeBackToTheSameSize) {
 
 TEST_F(SettingsTest, TheWindowSizeRowIsDisabledUnlessWindowed) {
   ASSERT_EQ(t.game.pending.gameScreen, ScreenMode::Fullscreen);
-  const auto& rows = t.game.menus.resolutionRows;
+  const auto& rows = t.game.menus.facesOf(SettingId::Resolution);
   const auto size = static_cast<std::size_t>(t.game.pending.resolution.value);
   EXPECT_EQ(control(SizeRow).sprite, rows[size].disabled);
 
@@ -132,7 +133,7 @@ TEST_F(SettingsTest, ModeThereAndBackReopensNothingAndCancelDropsChanges) {
   EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
   EXPECT_EQ(t.game.settings.music.stored(), 1);
   openSettings();
-  EXPECT_EQ(t.game.pending.music, 1);
+  EXPECT_EQ(t.game.pending.music, SwitchedOn);
   EXPECT_TRUE(control(MusicRow).sprite == 40 || control(MusicRow).sprite == 41);  // "on"
   click(ModeRow);
   click(ModeRow);
@@ -170,7 +171,7 @@ TEST_F(SettingsTest, ALanguageChangeRebuildsEveryScreenAndReturnsToTheMainMenu) 
   const auto& list = t.game.languages.list;
   ASSERT_GT(list.size(), 1u);
   const std::string english = t.game.text("tMenuTITLE");
-  const int oldRow = t.game.menus.languageRows.front().idle;
+  const int oldRow = t.game.menus.facesOf(SettingId::Language).front().idle;
   click(LanguageRow);
   const std::string id = t.game.pending.language;
   ASSERT_NE(id, t.game.settings.language);
@@ -205,7 +206,7 @@ TEST_F(SettingsTest, ALanguageChangeRebuildsEveryScreenAndReturnsToTheMainMenu) 
   }
   // The rows are new images; the old ones are gone.
   EXPECT_FALSE(t.fake.spriteExists(oldRow));
-  EXPECT_TRUE(t.fake.spriteExists(t.game.menus.languageRows.front().idle));
+  EXPECT_TRUE(t.fake.spriteExists(t.game.menus.facesOf(SettingId::Language).front().idle));
 }
 
 TEST_F(SettingsTest, AModeChangeReopensTheScreenAndShowsTheSlide) {
@@ -317,7 +318,7 @@ TEST(SettingsFile, OddMusicValuesCountAsOnAndCanBeSwitchedOff) {
   const Button& settings = t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Settings];
   t.clickAt((settings.left + settings.right) / 2, (settings.top + settings.bottom) / 2);
   ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
-  EXPECT_EQ(t.game.pending.music, 1);
+  EXPECT_EQ(t.game.pending.music, SwitchedOn);
   const Button& music = t.game.menus.of(ScreenState::SettingsScreen).buttons[MusicRow];
   EXPECT_TRUE(music.sprite == 40 || music.sprite == 41);  // shown as on
   t.clickAt((music.left + music.right) / 2, (music.top + music.bottom) / 2);
@@ -358,10 +359,11 @@ TEST(UpperCaseName, LatinLettersBecomeCapitalsAndEverythingElseStays) {
 
 TEST_F(SettingsTest, LanguageRowsShowTheUpperCasedNames) {
   const auto& list = t.game.languages.list;
-  ASSERT_EQ(t.game.menus.languageRows.size(), list.size());
+  ASSERT_EQ(t.game.menus.facesOf(SettingId::Language).size(), list.size());
   auto expectImages = [&](std::size_t i) {
     const std::string name = upperCaseName(list[i].name);
-    for (int image : {t.game.menus.languageRows[i].idle, t.game.menus.languageRows[i].hover}) {
+    for (int image : {t.game.menus.facesOf(SettingId::Language)[i].idle,
+                      t.game.menus.facesOf(SettingId::Language)[i].hover}) {
       auto it = std::find_if(t.fake.texts.begin(), t.fake.texts.end(), [&](const TextCall& c) {
         return c.sprite == image && c.text == name;
       });
@@ -369,7 +371,8 @@ TEST_F(SettingsTest, LanguageRowsShowTheUpperCasedNames) {
       EXPECT_EQ(it->x, 920 - t.fake.measureText(3, name).w);
       EXPECT_EQ(it->font, 3);
       EXPECT_EQ(it->mode, TextMode::Blend);
-      EXPECT_EQ(it->front, image == t.game.menus.languageRows[i].idle ? RowGreen : RowOrange);
+      EXPECT_EQ(it->front,
+                image == t.game.menus.facesOf(SettingId::Language)[i].idle ? RowGreen : RowOrange);
     }
   };
   // Opening shows the current language; clicks walk the list and wrap round, and every language
@@ -389,7 +392,7 @@ TEST_F(SettingsTest, LanguageRowsShowTheUpperCasedNames) {
 TEST(SettingsRows, ALanguagesImagesAreDrawnWhenTheRowFirstShowsIt) {
   TestGame t;
   ASSERT_TRUE(t.start());
-  const auto& rows = t.game.menus.languageRows;
+  const auto& rows = t.game.menus.facesOf(SettingId::Language);
   const auto& list = t.game.languages.list;
   ASSERT_GT(list.size(), 3u);
   auto drawn = [&] {
