@@ -272,24 +272,17 @@ void applySettings(Game& game) {
   s.sounds = Switch{pending.sounds.on()};
   game.log.line("Sounds:", onOff(s.sounds));
 
-  // A row no code below has its own use for takes the working copy's value as it is.
+  // A row that nothing here applies in its own way takes the working copy's value as it is.
+  constexpr SettingId AppliedHere[] = {SettingId::Language, SettingId::Music, SettingId::Sounds,
+                                       SettingId::GameScreen, SettingId::Resolution};
   for (int row = 1; row <= SettingsScreenRowCount; ++row) {
     const SettingDef& def = settingOfRow(row);
-    switch (def.id) {
-      case SettingId::Language:
-      case SettingId::Music:
-      case SettingId::Sounds:
-      case SettingId::GameScreen:
-      case SettingId::Resolution:
-        break;
-      case SettingId::MusicVolume:
-      case SettingId::Completed:
-        if (def.kind == SettingKind::Text)
-          s.*def.text = pending.*def.text;
-        else
-          def.setNumber(s, def.number(pending));
-        break;
-    }
+    if (std::find(std::begin(AppliedHere), std::end(AppliedHere), def.id) != std::end(AppliedHere))
+      continue;
+    if (def.kind == SettingKind::Text)
+      s.*def.text = pending.*def.text;
+    else
+      def.setNumber(s, def.number(pending));
   }
 
   const bool reopen = pending.gameScreen != s.gameScreen ||
