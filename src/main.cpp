@@ -10,9 +10,9 @@
 #include "base/product.h"
 #include "core/data_dirs.h"
 #include "core/fatal.h"
+#include "core/folders.h"
 #include "core/install_paths.h"
 #include "core/loop.h"
-#include "core/paths.h"
 #include "core/startup.h"
 #include "platform/sdl_platform.h"
 

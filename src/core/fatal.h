@@ -1,5 +1,5 @@
-// fatal.h -- the four fatal reports (an asset, a subsystem, the screen, memory), the F2 screenshot
-// and the end of the program.
+// fatal.h -- the four fatal reports (an asset, a subsystem, the screen, memory) and the end of the
+// program.
 #pragma once
 
 #include <functional>
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 
@@ -30,11 +30,6 @@ struct FatalExit : std::runtime_error {
 // Runs part of the game (start-up, the loop, a frame); a std::bad_alloc out of it becomes the
 // report of memoryFailed instead of an abort.
 void guardMemory(Game& game, const std::function<void()>& part);
-
-void takeScreenshot(Game& game);
-// The 32-bit bottom-up BMP of a frame, each pixel blended over white by its alpha.
-std::string screenshotBmp(const Pixels& pixels);
-std::string screenshotFileName(const std::string& saveTo, const DateTime& when);
 
 // Shuts the platform down in order (the log is flushed and closed last).
 void endProgram(Game& game);

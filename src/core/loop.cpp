@@ -4,6 +4,7 @@
 
 #include "assets/manifest.h"
 #include "core/fatal.h"
+#include "core/screenshot.h"
 #include "ui/focus.h"
 #include "ui/saving.h"
 #include "ui/screen_table.h"

@@ -2,7 +2,7 @@
 // current screen state, its timed logic, hover and clicks, the keys valid everywhere, and the end.
 #pragma once
 
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 

@@ -4,7 +4,7 @@
 
 #include "assets/catalogue.h"
 #include "display/layout.h"
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 

@@ -1,13 +1,13 @@
+// startup.cpp -- start-up in its order: folders and settings, the log, languages, subsystems,
+// the font and sounds, the screen, then the pictures and screens.
 #include "core/startup.h"
-
-#include <algorithm>
-#include <optional>
 
 #include "assets/fonts.h"
 #include "assets/sound_loader.h"
 #include "base/product.h"
 #include "core/fatal.h"
-#include "core/paths.h"
+#include "core/folders.h"
+#include "core/log_header.h"
 #include "core/screen_setup.h"
 #include "display/screen.h"
 #include "i18n/language_startup.h"
@@ -51,74 +51,6 @@ void checkSaveFolder(Game& game) {
   if (!why.empty()) tellNotSaved(game, game.paths.saveTo, why);
 }
 
-// A setting's value as its "[INITIAL SETTINGS]" line shows it; nothing for a screen mode the
-// game has no name for.
-std::optional<std::string> initialLogValue(const SettingDef& def, const Settings& settings) {
-  switch (def.kind) {
-    case SettingKind::Switch:
-      return Switch::fromStored(def.number(settings)).on() ? "On" : "Off";
-    case SettingKind::ScreenMode:
-      if (const char* name = screenModeName(static_cast<ScreenMode>(def.number(settings))))
-        return name;
-      return std::nullopt;
-    case SettingKind::Text:
-    case SettingKind::Number:
-    case SettingKind::WindowSize:
-      break;
-  }
-  return storedText(def, settings);
-}
-
-constexpr int LastLogPlace =
-    std::max_element(SettingsTable.begin(), SettingsTable.end(), [](const auto& a, const auto& b) {
-      return a.logPlace < b.logPlace;
-    }) -> logPlace;
-
-// The "[INITIAL SETTINGS]" lines of the places from..to, in their order.
-void writeInitialSettings(Game& game, int from, int to) {
-  for (int place = from; place <= to; ++place)
-    for (const SettingDef& def : SettingsTable)
-      if (def.logPlace == place)
-        if (auto value = initialLogValue(def, game.settings)) game.log.line(def.logLabel, *value);
-}
-
-void writeHeaderUpToLanguage(Game& game) {
-  Log& log = game.log;
-  const SystemInfo info = game.platform.systemInfo();
-  log.writeLogLine(game.paths.logDate);
-  log.writeLogLine("");
-  log.writeLogLine("[SYSTEM DETAILS]");
-  std::string cpu = info.cpuName;
-  cpu.erase(0, cpu.find_first_not_of(" \t") == std::string::npos ? cpu.size()
-                                                                 : cpu.find_first_not_of(" \t"));
-  log.line("CPU Name:", cpu);
-  log.line("Total CPU cores:", std::to_string(std::max<i64>(1, info.cpusConfigured)));
-  log.line("Available CPU cores:", std::to_string(std::max<i64>(1, info.cpusOnline)));
-  log.line("Total physical memory:", std::to_string(info.memoryTotal));
-  log.line("Free physical memory:", std::to_string(info.memoryFree));
-  log.line("Number of desktops:", std::to_string(game.platform.monitors().size()));
-  log.line("Operating system:", std::to_string(operatingSystemCode(info.kernelRelease)));
-  log.writeLogLine("");
-  log.writeLogLine("[GAME DETAILS]");
-  log.line("Title:", ProductName);
-  log.line("Family:", "Glimmet Games");
-  log.line("Version:", ProductVersion);
-  log.line("Directory:", StudioDirectory);
-  log.line("Bit:", "(x64)");
-  log.writeLogLine("");
-  log.writeLogLine("[CODE SUBSYSTEMS]");
-  log.line("Language:", "2.0");
-  log.line("Log:", "1.2");
-  log.writeLogLine("");
-  log.writeLogLine("[PATHS]");
-  log.line("GameDir:", game.paths.gameDir);
-  log.line("UserDir:", game.paths.userDir);
-  log.line("SaveTo:", game.paths.saveTo);
-  log.writeLogLine("");
-  log.writeLogLine("[INITIAL SETTINGS]");
-  writeInitialSettings(game, 1, 1);
-}
-
 void switchLogOn(Game& game) {
   Paths& paths = game.paths;
   if (paths.args.empty()) return;
@@ -128,8 +60,6 @@ void switchLogOn(Game& game) {
   game.log.writeLogLine(ProductName);
   writeHeaderUpToLanguage(game);
 }
-
-void writeRestOfInitialSettings(Game& game) { writeInitialSettings(game, 2, LastLogPlace); }
 
 void startSubsystems(Game& game) {
   struct Subsystem {

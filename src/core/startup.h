@@ -3,7 +3,7 @@
 // directory helpers it uses are in core/paths.h.
 #pragma once
 
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 

@@ -24,7 +24,9 @@ class Platform : public Files,
  public:
   ~Platform() override = default;
 
-  virtual void shutdown() = 0;  // sound, screen, sprites, input, fonts, windows, in that order
+  // Ends every part, in this order: the sound, the screen, the fonts, the input, the sprites, then
+  // the rest of the platform (its event pump and windows). Later calls do nothing.
+  virtual void shutdown() = 0;
 };
 
 }  // namespace tilvora

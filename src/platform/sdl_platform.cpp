@@ -1,4 +1,5 @@
-// sdl_platform.cpp -- the SDL platform's parts shut down together, in the order the seam promises.
+// sdl_platform.cpp -- the SDL platform's parts shut down together, in the order Platform::shutdown
+// gives (the OpenGL probe's child, which no other part uses, with the screen's parts).
 #include "platform/sdl_platform.h"
 
 namespace tilvora {

@@ -49,7 +49,7 @@ class SdlPlatform : public Platform {
     renderers_.probeInChild(std::move(command));
   }
 
-  // Sound, screen, fonts, input, sprites and SDL itself, in that order.
+  // In the order Platform::shutdown gives.
   void shutdown() override;
 
   // --- files ---

@@ -2,7 +2,7 @@
 // result dialogs, and where their buttons lead.
 #pragma once
 
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 

@@ -7,7 +7,7 @@
 
 #include "game/hit.h"
 #include "ui/focus_state.h"
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 

@@ -2,7 +2,7 @@
 // which shows the same panel centred on the screen).
 #pragma once
 
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 

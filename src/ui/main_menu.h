@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 

@@ -1,5 +1,6 @@
 // menus.h -- the menu and dialog screens' records: one panel and button array per screen state,
-// the common button size, and the menu column that the screen builds compute.
+// the settings rows' faces, the common button size, and the menu column that the screen builds
+// compute.
 #pragma once
 
 #include <array>
@@ -10,16 +11,10 @@
 #include "base/setting_types.h"
 #include "store/settings.h"
 #include "ui/button.h"
+#include "ui/panel.h"
 #include "ui/screen_state.h"
 
 namespace tilvora {
-
-struct Panel {
-  std::int64_t x = 0;
-  std::int64_t y = 0;
-  std::int64_t w = 0;  // displayed size, after the zoom
-  std::int64_t h = 0;
-};
 
 // The row images of one settings choice (automatic sprite slots; `disabled` only for window
 // sizes). A language's slots are numbered when the screen is built, but its images are drawn

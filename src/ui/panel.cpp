@@ -2,7 +2,7 @@
 
 #include "assets/fonts.h"
 #include "assets/manifest.h"
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 

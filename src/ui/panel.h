@@ -1,13 +1,24 @@
-// panel.h -- the panel pictures behind every menu and dialog: a fresh copy with its title band,
-// and the zoom that gives every panel the main menu panel's scale.
+// panel.h -- the panel behind every menu and dialog: where it stands on the screen, and its
+// picture, a fresh copy with its title band zoomed to the main menu panel's scale.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
-#include "platform/platform.h"
-#include "ui/game.h"
+#include "platform/types.h"
 
 namespace tilvora {
+
+struct Game;
+
+// A panel's place on the screen.
+struct Panel {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::int64_t w = 0;  // displayed size, after the zoom
+  std::int64_t h = 0;
+};
 
 // Frees `slot`, makes it a copy of `source` and draws the title into it; returns the loaded size.
 Size makeTitledPanel(Game& game, SpriteId slot, SpriteId source, std::string_view titleKey);

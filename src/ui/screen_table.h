@@ -8,7 +8,7 @@
 
 #include "game/hit.h"
 #include "platform/platform.h"
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 

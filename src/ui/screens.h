@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/hit.h"
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 

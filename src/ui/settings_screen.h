@@ -4,7 +4,7 @@
 
 #include "game/hit.h"
 #include "ui/focus.h"
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 

@@ -1,7 +1,7 @@
 // splash.h -- the studio splash and its slide down over the main menu.
 #pragma once
 
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 

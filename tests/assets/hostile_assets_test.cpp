@@ -26,7 +26,7 @@
 #include "core/fatal.h"
 #include "core/startup.h"
 #include "platform/sdl_platform.h"
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 namespace {

@@ -1,8 +1,8 @@
+#include "core/screenshot.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "core/fatal.h"
 
 namespace tilvora {
 namespace {

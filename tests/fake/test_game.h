@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fake/fake_platform.h"
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 

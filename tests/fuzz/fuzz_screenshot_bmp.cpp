@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/fatal.h"
+#include "core/screenshot.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "i18n/language_startup.h"
 #include "platform/zip_reader.h"
 #include "support/zip_builder.h"
-#include "ui/game.h"
+#include "ui/game_context.h"
 
 namespace tilvora {
 namespace {

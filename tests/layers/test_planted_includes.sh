@@ -10,9 +10,9 @@ cp -r "$source_dir/src" "$source_dir/scripts" "$tree/"
 
 # file | planted lines (\n between lines) | what the check must say
 plants=(
-  'src/base/log.cpp|#include <ui/game.h>|ui is a layer above base'
-  'src/base/log.cpp|#include "base/../ui/game.h"|ui is a layer above base'
-  'src/base/log.cpp|#define TILVORA_UP "ui/game.h"\n#include TILVORA_UP|ui is a layer above base'
+  'src/base/log.cpp|#include <ui/game_context.h>|ui is a layer above base'
+  'src/base/log.cpp|#include "base/../ui/game_context.h"|ui is a layer above base'
+  'src/base/log.cpp|#define TILVORA_UP "ui/game_context.h"\n#include TILVORA_UP|ui is a layer above base'
   'src/store/settings.cpp|#include <assets/manifest.h>|the leaves store and assets'
   'src/ui/panel.cpp|#include "../platform/zip_reader.h"|ui takes only these roles of the platform'
   'src/store/settings.cpp|#include "platform/video.h"|store takes only these roles of the platform'
@@ -61,7 +61,7 @@ file=src/base/log.cpp
 grep -q . "$stamp" || { echo "FAIL: a passing check left no stamp" >&2; failures=$((failures + 1)); }
 "$tree/scripts/check-layers.sh" --stamp "$stamp" "${targets[@]}" | grep -q "nothing changed" ||
   { echo "FAIL: an unchanged tree was checked again" >&2; failures=$((failures + 1)); }
-{ echo '#include <ui/game.h>'; cat "$source_dir/$file"; } > "$tree/$file"
+{ echo '#include <ui/game_context.h>'; cat "$source_dir/$file"; } > "$tree/$file"
 if "$tree/scripts/check-layers.sh" --stamp "$stamp" "${targets[@]}" > /dev/null 2>&1; then
   echo "FAIL: a stamp hid a planted include" >&2
   failures=$((failures + 1))

@@ -18,7 +18,7 @@
 #include "platform/sdl_platform.h"
 #include "support/sdl_dummy.h"
 #include "ui/dialogs.h"
-#include "ui/game.h"
+#include "ui/game_context.h"
 #include "ui/info_screens.h"
 #include "ui/main_menu.h"
 #include "ui/play_screen.h"

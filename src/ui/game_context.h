@@ -1,8 +1,8 @@
-// game.h -- the running game as one set of records, each with one owner: the settings and the
-// settings screen's working copy, the layout, the languages, the loaded sprites, the screen flow,
-// the pointer and the keyboard and controller focus, the audio, the progress, the level-select
-// map, the board and play, and the menus.
-// Screens take the whole set; rules and leaves take the records they need.
+// game_context.h -- the running game as one set of records, each with one owner: the settings
+// and the settings screen's working copy, the layout, the languages, the loaded sprites, the screen
+// flow, the pointer and the keyboard and controller focus, the audio, the progress, the
+// level-select map, the board and play, and the menus. Screens take the whole set; rules and leaves
+// take the records they need.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
-// paths_test.cpp -- the directories of start-up, the directory walk and the log header texts.
-#include "core/paths.h"
+// folders_test.cpp -- the game's folders at start-up and the walk that makes the player's one.
+#include "core/folders.h"
 
 #include <gtest/gtest.h>
 
@@ -58,17 +58,6 @@ TEST(EnsureDirectory, UnwritableOrRelativePathsAreWalkedWithoutHarm) {
   EXPECT_FALSE(platform.exists("/locked/a/b"));
   ensureDirectory(platform, "relative/part");
   EXPECT_TRUE(platform.isDirectory("/relative/part")) << "from the working directory";
-}
-
-TEST(LogHeader, DateAndOperatingSystemCode) {
-  EXPECT_EQ(formatLogDate({2026, 12, 14, 11, 48, 20}), "2026-12-14--11-48-20");
-  EXPECT_EQ(formatLogDate({2026, 1, 2, 3, 4, 5}), "2026-01-02--03-04-05");
-
-  EXPECT_EQ(operatingSystemCode("2.4.37"), 1100);
-  EXPECT_EQ(operatingSystemCode("2.6.32-5"), 1200);
-  EXPECT_EQ(operatingSystemCode("6.1.0-13-amd64"), 2000);
-  EXPECT_EQ(operatingSystemCode("2.40"), 2000);
-  EXPECT_EQ(operatingSystemCode(""), 1000);
 }
 
 TEST(GameDir, IsTheExecutablesDirectoryWithItsSlash) {

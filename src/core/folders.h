@@ -1,5 +1,6 @@
-// paths.h -- the game's directories, the directory walk that creates the per-user directory,
-// and the texts of the log header that come from the machine.
+// folders.h -- the game's folders: the executable's, the player's and the one files are saved
+// in, the walk that makes the player's folder, what keeps a folder from being saved in, and the
+// leftovers of interrupted writes.
 #pragma once
 
 #include <functional>
@@ -37,10 +38,5 @@ bool pathExists(Platform& platform, const std::string& path);
 // Creates every missing directory of path (mode 0700), one "/"-separated part at a time; a part
 // that cannot be made does not stop the walk.
 void ensureDirectory(Platform& platform, std::string path);
-
-std::string formatLogDate(const DateTime& t);  // 2026-12-14--11-48-20
-
-// The operating-system code of the log header from the kernel release.
-long long operatingSystemCode(const std::string& kernelRelease);
 
 }  // namespace tilvora

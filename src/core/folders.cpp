@@ -1,8 +1,6 @@
-// paths.cpp -- the game's directories, the directory walk that creates the per-user directory,
-// and the texts of the log header that come from the machine.
-#include "core/paths.h"
-
-#include <cstdio>
+// folders.cpp -- the game's folders, the walk that makes the player's one, and what is left in
+// them by interrupted writes.
+#include "core/folders.h"
 
 #include "base/product.h"
 
@@ -97,20 +95,6 @@ void ensureDirectory(Platform& platform, std::string path) {
     if (!pathExists(platform, prefix)) platform.createDirectory(prefix);
     start = slash + 1;
   }
-}
-
-std::string formatLogDate(const DateTime& t) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%d-%02d-%02d--%02d-%02d-%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
-  return text;
-}
-
-long long operatingSystemCode(const std::string& release) {
-  if (release.empty()) return 1000;
-  if (release.rfind("2.4.", 0) == 0) return 1100;
-  if (release.rfind("2.6.", 0) == 0) return 1200;
-  return 2000;
 }
 
 }  // namespace tilvora
