@@ -9,14 +9,14 @@ namespace tilvora {
 
 namespace {
 
-std::string boxTitle(Game& game) {
-  return std::string(ProductName) + "::" + game.text("tErrorERROR");
+std::string boxTitle(TextTable& texts) {
+  return std::string(ProductName) + "::" + texts.text("tErrorERROR");
 }
 
 [[noreturn]] void reportAndEnd(Game& game, const std::string& message) {
   // Nothing is saved after a fatal report, not even when the display goes away meanwhile.
   game.platform.onDisplayLost({});
-  game.platform.showMessageBox(boxTitle(game), message);
+  game.platform.showMessageBox(boxTitle(game.languages.texts), message);
   endProgram(game);
   throw FatalExit();
 }

@@ -15,9 +15,9 @@ namespace {
 
 constexpr std::uint64_t FrameMs = 1000 / 60;  // a frame lasts more than 16 whole milliseconds
 
-bool windowedMode(const Game& game) {
-  return game.settings.gameScreen == ScreenMode::Windowed ||
-         game.settings.gameScreen == ScreenMode::Borderless;
+bool windowedMode(const Settings& settings) {
+  return settings.gameScreen == ScreenMode::Windowed ||
+         settings.gameScreen == ScreenMode::Borderless;
 }
 
 void presentPaced(Game& game) {
@@ -31,7 +31,7 @@ void presentPaced(Game& game) {
 
 void handleWindowEvents(Game& game) {
   while (auto event = game.platform.pollWindowEvent()) {
-    if (!windowedMode(game)) continue;  // a full-screen display has no window events
+    if (!windowedMode(game.settings)) continue;  // a full-screen display has no window events
     switch (*event) {
       case WindowEvent::Repaint:
         game.platform.present();
@@ -123,7 +123,7 @@ bool released(Pointer& pointer, Key key) {
 }
 
 void toggleMusic(Game& game) {
-  const int track = trackSlot(game, currentRow(game).music);
+  const int track = trackSlot(game.play, currentRow(game).music);
   if (game.settings.music.on()) {
     game.audio.stopTrack(track);
     game.settings.music = SwitchedOff;
@@ -135,7 +135,7 @@ void toggleMusic(Game& game) {
 
 void globalInput(Game& game) {
   Pointer& pointer = game.pointer;
-  if (windowedMode(game)) {
+  if (windowedMode(game.settings)) {
     if (pointer.input.rightDown && pointer.rightArmed) {
       pointer.released = !pointer.released;
       game.platform.capturePointer(!pointer.released);
@@ -172,7 +172,7 @@ void enterLoop(Game& game) {
   game.platform.showWindow();
   // Full screen has no right button to take the pointer back with: a pointer let go in a window
   // is captured again when the game comes back in full screen.
-  if (!windowedMode(game)) game.pointer.released = false;
+  if (!windowedMode(game.settings)) game.pointer.released = false;
   game.platform.capturePointer(!game.pointer.released);
   ScreenFlow& flow = game.screen;
   if (!flow.reopened) {
@@ -189,7 +189,7 @@ void enterLoop(Game& game) {
 bool runFrame(Game& game) {
   handleWindowEvents(game);
   presentPaced(game);
-  if (windowedMode(game) && !game.platform.screenActive()) {
+  if (windowedMode(game.settings) && !game.platform.screenActive()) {
     inactiveFrame(game);
   } else {
     if (game.pointer.lostToInactive) {

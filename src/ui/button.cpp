@@ -17,14 +17,14 @@ void makeButtonFace(Game& game, int slot, int base, std::string_view captionKey)
   p.zoomSprite(slot, game.menus.buttonWidth, game.menus.buttonHeight);
 }
 
-void placeButton(ButtonScreen& screen, int number, std::int64_t x, std::int64_t y, Game& game,
-                 int idleFace, int hoverFace) {
+void placeButton(ButtonScreen& screen, int number, std::int64_t x, std::int64_t y,
+                 const Menus& menus, int idleFace, int hoverFace) {
   if (screen.count() < number) screen.buttons.resize(static_cast<std::size_t>(number) + 1);
   Button& b = screen[number];
   b.x = b.left = x;
   b.y = b.top = y;
-  b.right = x + game.menus.buttonWidth;
-  b.bottom = y + game.menus.buttonHeight;
+  b.right = x + menus.buttonWidth;
+  b.bottom = y + menus.buttonHeight;
   b.idleFace = idleFace;
   b.hoverFace = hoverFace;
   b.sprite = idleFace;

@@ -13,6 +13,7 @@
 namespace tilvora {
 
 struct Game;
+struct Menus;
 
 struct Button {
   std::int64_t sprite = 0;  // the face drawn now
@@ -85,8 +86,8 @@ inline bool hit(const Button& b, std::int64_t px, std::int64_t py) {
 // caption centred on (163, 60) of the picture, then zoomed to the common button size.
 void makeButtonFace(Game& game, int slot, int base, std::string_view captionKey);
 // Fills screen[number] as a common-size text button at (x, y), showing its idle face.
-void placeButton(ButtonScreen& screen, int number, std::int64_t x, std::int64_t y, Game& game,
-                 int idleFace, int hoverFace);
+void placeButton(ButtonScreen& screen, int number, std::int64_t x, std::int64_t y,
+                 const Menus& menus, int idleFace, int hoverFace);
 
 // Every button idle, then button `index` (if >= 1) highlighted.
 void setFaces(ButtonScreen& screen, int index);

@@ -10,9 +10,9 @@ namespace tilvora {
 
 namespace {
 
-Panel centred(const Game& game, Size shown) {
-  return {game.layout.screenWidth / 2 - shown.w / 2, game.layout.screenHeight / 2 - shown.h / 2,
-          shown.w, shown.h};
+Panel centred(const Layout& layout, Size shown) {
+  return {layout.screenWidth / 2 - shown.w / 2, layout.screenHeight / 2 - shown.h / 2, shown.w,
+          shown.h};
 }
 
 // The heights of ingame_menu.png and settings.png as drawn, which the buttons' tops are
@@ -45,10 +45,10 @@ void buildResult(Game& game, const ResultDialog& d, MenuScreen& menu) {
   const std::string first = body.substr(0, bar);
   std::string second;
   if (bar != std::string::npos) second = body.substr(bar + 1, body.find('|', bar + 1) - bar - 1);
-  drawCentredLine(game, d.panelSlot, loaded.w, 240, d.font, first);
-  drawCentredLine(game, d.panelSlot, loaded.w, 340, d.font, second);
+  drawCentredLine(game.platform, d.panelSlot, loaded.w, 240, d.font, first);
+  drawCentredLine(game.platform, d.panelSlot, loaded.w, 340, d.font, second);
 
-  panel = centred(game, zoomPanel(game, d.panelSlot, loaded));
+  panel = centred(game.layout, zoomPanel(game, d.panelSlot, loaded));
   for (const auto& c : d.choices) {
     makeButtonFace(game, c.idle, slot::ButtonIdleBase, c.captionKey);
     makeButtonFace(game, c.hover, slot::ButtonHoverBase, c.captionKey);
@@ -56,8 +56,8 @@ void buildResult(Game& game, const ResultDialog& d, MenuScreen& menu) {
   screen.buttons.assign(1, Button{});
   const i64 x = game.layout.screenWidth / 2 - game.menus.buttonWidth / 2;
   for (const auto& c : d.choices)
-    placeButton(screen, c.number, x, panel.y + panel.h * c.top / ResultPictureHeight, game, c.idle,
-                c.hover);
+    placeButton(screen, c.number, x, panel.y + panel.h * c.top / ResultPictureHeight, game.menus,
+                c.idle, c.hover);
   screen.hovered = NoButton;
 }
 
@@ -89,7 +89,7 @@ void buildInGameMenu(Game& game) {
   MenuScreen& menu = m.of(ScreenState::InGameMenu);
   const Size loaded =
       makeTitledPanel(game, slot::InGameMenuPanel, slot::InGameMenuPicture, "tInGameTITLE");
-  menu.panel = centred(game, zoomPanel(game, slot::InGameMenuPanel, loaded));
+  menu.panel = centred(game.layout, zoomPanel(game, slot::InGameMenuPanel, loaded));
   for (const InGameEntry& e : InGameEntries) {
     makeButtonFace(game, e.idle, slot::ButtonIdleBase, e.caption);
     makeButtonFace(game, e.hover, slot::ButtonHoverBase, e.caption);
@@ -99,7 +99,7 @@ void buildInGameMenu(Game& game) {
   const Panel& p = menu.panel;
   for (const InGameEntry& e : InGameEntries)
     placeButton(menu.buttons, buttonNumber(e.name), x, p.y + p.h * e.top / InGameMenuPictureHeight,
-                game, e.idle, e.hover);
+                game.menus, e.idle, e.hover);
   menu.buttons.hovered = NoButton;
 }
 
@@ -155,15 +155,15 @@ void backToInGameMenu(Game& game) { enterScreen(game, ScreenState::InGameMenu); 
 
 namespace {
 
-bool musicOn(const Game& game) { return game.settings.music.on(); }
+bool musicOn(const Settings& settings) { return settings.music.on(); }
 
 // Result music gives way to another track only while music is switched on; with music off
 // nothing was started, so nothing is stopped either.
 void stopIfMusic(Game& game, int slot) {
-  if (musicOn(game)) game.audio.stopTrack(slot);
+  if (musicOn(game.settings)) game.audio.stopTrack(slot);
 }
 void startIfMusic(Game& game, int slot) {
-  if (musicOn(game)) game.audio.startTrack(slot);
+  if (musicOn(game.settings)) game.audio.startTrack(slot);
 }
 
 void backToMenuFrom(Game& game, int resultTrack) {

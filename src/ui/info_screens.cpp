@@ -14,8 +14,7 @@ namespace {
 // The legal notice is the same in every language.
 constexpr const char* LegalNotice = "\xC2\xA9 2026 brackwyn game studio";
 
-Panel onMenuColumn(const Game& game, Size shown) {
-  const Menus& m = game.menus;
+Panel onMenuColumn(const Menus& m, Size shown) {
   return {m.menuCentreX - shown.w / 2, m.menuCentreY - shown.h / 2, shown.w, shown.h};
 }
 
@@ -31,7 +30,7 @@ void placeBackButton(Game& game, ButtonScreen& screen, const Panel& panel, Name 
   screen.buttons.assign(1, Button{});
   const i64 x = game.layout.screenWidth / 4 - game.menus.buttonWidth / 2;
   placeButton(screen, buttonNumber(back), x,
-              panel.y + panel.h * BackButtonTop / CreditsPictureHeight, game, idle, hover);
+              panel.y + panel.h * BackButtonTop / CreditsPictureHeight, game.menus, idle, hover);
   screen.hovered = NoButton;
 }
 
@@ -54,7 +53,7 @@ void placeQuitButtons(Game& game, ButtonScreen& screen, const Panel& panel) {
   const i64 x = panel.x + panel.w / 2 - game.menus.buttonWidth / 2;
   for (const QuitEntry& e : QuitEntries)
     placeButton(screen, buttonNumber(e.name), x, panel.y + panel.h * e.top / QuitPictureHeight,
-                game, e.idle, e.hover);
+                game.menus, e.idle, e.hover);
   screen.hovered = NoButton;
 }
 
@@ -65,7 +64,7 @@ void buildHelp(Game& game) {
   drawFormattedText(game.platform, slot::HelpPanel, HelpFont, 40, 180, 840, 48,
                     game.text("tHelpTEXT"), TextGreen, HighlightOrange, PanelBeige,
                     TextMode::Opaque);
-  const Panel panel = onMenuColumn(game, zoomPanel(game, slot::HelpPanel, loaded));
+  const Panel panel = onMenuColumn(game.menus, zoomPanel(game, slot::HelpPanel, loaded));
   MenuScreen& menu = game.menus.of(ScreenState::Help);
   menu.panel = panel;
   makeButtonFace(game, slot::HelpBackIdle, slot::ButtonIdleBase, "tHelpBACK");
@@ -96,8 +95,8 @@ void buildCredits(Game& game) {
       {810, "Titan One – Rodrigo Fuenzalida"},
   };
   for (const auto& [top, text] : lines)
-    drawCentredLine(game, slot::CreditsPanel, loaded.w, top, CreditsFont, text);
-  const Panel panel = onMenuColumn(game, zoomPanel(game, slot::CreditsPanel, loaded));
+    drawCentredLine(game.platform, slot::CreditsPanel, loaded.w, top, CreditsFont, text);
+  const Panel panel = onMenuColumn(game.menus, zoomPanel(game, slot::CreditsPanel, loaded));
   MenuScreen& menu = game.menus.of(ScreenState::Credits);
   menu.panel = panel;
   makeButtonFace(game, slot::CreditsBackIdle, slot::ButtonIdleBase, "tCreditsBACK");
@@ -109,7 +108,7 @@ void buildCredits(Game& game) {
 void buildQuitDialog(Game& game) {
   MenuScreen& menu = game.menus.of(ScreenState::QuitDialog);
   const Size loaded = makeTitledPanel(game, slot::QuitPanel, slot::QuitPicture, "tQuitTITLE");
-  menu.panel = onMenuColumn(game, zoomPanel(game, slot::QuitPanel, loaded));
+  menu.panel = onMenuColumn(game.menus, zoomPanel(game, slot::QuitPanel, loaded));
   for (const QuitEntry& e : QuitEntries) {
     makeButtonFace(game, e.idle, slot::ButtonIdleBase, e.caption);
     makeButtonFace(game, e.hover, slot::ButtonHoverBase, e.caption);

@@ -94,7 +94,7 @@ void buildMainMenu(Game& game) {
   const std::int64_t x = W / 4 - m.buttonWidth / 2;
   for (const MenuEntry& e : Entries)
     placeButton(menu.buttons, buttonNumber(e.name), x,
-                menu.panel.y + panelH * e.top / PanelPictureHeight, game, e.idle, e.hover);
+                menu.panel.y + panelH * e.top / PanelPictureHeight, game.menus, e.idle, e.hover);
   menu.buttons.hovered = NoButton;
 }
 

@@ -19,11 +19,11 @@ Size makeTitledPanel(Game& game, SpriteId slot, SpriteId source, std::string_vie
   return loaded;
 }
 
-void drawCentredLine(Game& game, SpriteId slot, i64 panelWidth, i64 y, int font,
+void drawCentredLine(Pictures& pictures, SpriteId slot, i64 panelWidth, i64 y, int font,
                      const std::string& text) {
-  const Size t = game.platform.measureText(font, text);
-  game.platform.drawText(slot, font, panelWidth / 2 - t.w / 2, y, text, TextGreen, PanelBeige,
-                         TextMode::Opaque);
+  const Size t = pictures.measureText(font, text);
+  pictures.drawText(slot, font, panelWidth / 2 - t.w / 2, y, text, TextGreen, PanelBeige,
+                    TextMode::Opaque);
 }
 
 Size zoomPanel(Game& game, SpriteId slot, Size loaded) {

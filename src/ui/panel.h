@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pictures.h"
 #include "platform/types.h"
 
 namespace tilvora {
@@ -23,7 +24,7 @@ struct Panel {
 // Frees `slot`, makes it a copy of `source` and draws the title into it; returns the loaded size.
 Size makeTitledPanel(Game& game, SpriteId slot, SpriteId source, std::string_view titleKey);
 // Draws a green-on-beige text line with its top at y, centred on a loaded panel picture.
-void drawCentredLine(Game& game, SpriteId slot, i64 panelWidth, i64 y, int font,
+void drawCentredLine(Pictures& pictures, SpriteId slot, i64 panelWidth, i64 y, int font,
                      const std::string& text);
 // Zooms a panel of loaded size `loaded` to the main panel's scale and returns the displayed size.
 Size zoomPanel(Game& game, SpriteId slot, Size loaded);

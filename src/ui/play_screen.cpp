@@ -15,9 +15,9 @@ namespace {
 int opacity(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, 255)); }
 
 // Faces count from 1, as the pictures' names do; a face outside the pack's shows its nearest.
-SpriteId faceSprite(const Game& game, int face) {
+SpriteId faceSprite(const LoadedSprites& sprites, int face) {
   const int shown = std::clamp(face, 1, manifest::TileFaceCount);
-  return game.sprites.tileFaces[static_cast<std::size_t>(shown - 1)];
+  return sprites.tileFaces[static_cast<std::size_t>(shown - 1)];
 }
 
 // vanishingBefore: the vanishing tiles already drawn in this frame.
@@ -32,10 +32,10 @@ void drawTile(Game& game, const Tile& t, int& vanishingBefore) {
       p.drawSprite(slot::TileBack, t.x, t.y, DrawMode::Alpha);
       break;
     case TileState::Shown:
-      p.drawSprite(faceSprite(game, t.face), t.x, t.y, DrawMode::Alpha);
+      p.drawSprite(faceSprite(game.sprites, t.face), t.x, t.y, DrawMode::Alpha);
       break;
     case TileState::Vanishing:
-      p.drawSprite(faceSprite(game, t.face), t.x, t.y, DrawMode::Alpha,
+      p.drawSprite(faceSprite(game.sprites, t.face), t.x, t.y, DrawMode::Alpha,
                    opacity(vanishingOpacity(game.play, vanishingBefore++)));
       break;
     case TileState::Gone:

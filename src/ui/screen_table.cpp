@@ -247,12 +247,12 @@ void enterScreen(Game& game, ScreenState state) {
 
 void enterMainMenu(Game& game) { enterScreen(game, ScreenState::MainMenu); }
 
-int trackSlot(const Game& game, StateTrack track) {
+int trackSlot(const PlayState& play, StateTrack track) {
   switch (track) {
     case StateTrack::Menu:
       return MenuMusic;
     case StateTrack::Level:
-      return game.play.musicSlot;
+      return play.musicSlot;
     case StateTrack::Result:
       return ResultMusic;
     case StateTrack::Completed:

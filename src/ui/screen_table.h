@@ -75,6 +75,6 @@ void enterScreen(Game& game, ScreenState state);
 void enterMainMenu(Game& game);
 
 // The sound slot of a state's track (the level's own track before any level: slot 0).
-[[nodiscard]] int trackSlot(const Game& game, StateTrack track);
+[[nodiscard]] int trackSlot(const PlayState& play, StateTrack track);
 
 }  // namespace tilvora

@@ -39,10 +39,9 @@ void buildInOrder(Game& game, const std::array<S, N>& order) {
   }
 }
 
-void drawButtons(Game& game, const ButtonScreen& screen, DrawMode mode) {
+void drawButtons(Video& video, const ButtonScreen& screen, DrawMode mode) {
   for (int i = 1; i <= screen.count(); ++i)
-    game.platform.drawSprite(static_cast<SpriteId>(screen[i].sprite), screen[i].x, screen[i].y,
-                             mode);
+    video.drawSprite(static_cast<SpriteId>(screen[i].sprite), screen[i].x, screen[i].y, mode);
 }
 
 }  // namespace
@@ -59,7 +58,7 @@ void drawMenuBackdrop(Game& game) {
 void drawPanelAndButtons(Game& game, const ScreenRow& row) {
   const MenuScreen& menu = menuOf(game, row);
   game.platform.drawSprite(row.panelSlot, menu.panel.x, menu.panel.y, DrawMode::Alpha);
-  drawButtons(game, menu.buttons, row.buttonMode);
+  drawButtons(game.platform, menu.buttons, row.buttonMode);
 }
 
 void menuInput(Game& game, Point at, bool click) {

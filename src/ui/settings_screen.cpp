@@ -176,10 +176,10 @@ void drawRow(Game& game, int slot, std::string_view labelKey, const std::string&
   p.zoomSprite(slot, wr, wr * RowStripSize.h / RowStripWidth);
 }
 
-void freeRows(Game& game, std::vector<RowImages>& rows) {
+void freeRows(Pictures& pictures, std::vector<RowImages>& rows) {
   for (RowImages& r : rows) {
     for (int id : {r.idle, r.hover, r.disabled})
-      if (id != 0) game.platform.freeSprite(id);
+      if (id != 0) pictures.freeSprite(id);
     r = {};
   }
 }
@@ -230,7 +230,7 @@ void makeRowImages(Game& game) {
       const SettingDef& def = settingOfRow(row);
       if (fixedFacesOf(def.id) || (def.kind == SettingKind::Text) != languages) continue;
       std::vector<RowImages>& faces = game.menus.facesOf(def.id);
-      freeRows(game, faces);
+      freeRows(game.platform, faces);
       faces.assign(static_cast<std::size_t>(choiceCount(game, def)), RowImages{0, 0, 0, false});
       takeAll(faces, &RowImages::idle);
       takeAll(faces, &RowImages::hover);
@@ -344,8 +344,9 @@ void buildSettingsScreen(Game& game) {
 
   const i64 margin = m.buttonWidth * 40 / 797;
   const i64 buttonsY = py + hp * ButtonsTop / PanelHeightParts;
-  placeButton(screen, Ok, px + margin, buttonsY, game, slot::SettingsOkIdle, slot::SettingsOkHover);
-  placeButton(screen, Cancel, px + wp - m.buttonWidth - margin, buttonsY, game,
+  placeButton(screen, Ok, px + margin, buttonsY, game.menus, slot::SettingsOkIdle,
+              slot::SettingsOkHover);
+  placeButton(screen, Cancel, px + wp - m.buttonWidth - margin, buttonsY, game.menus,
               slot::SettingsCancelIdle, slot::SettingsCancelHover);
   screen.hovered = 0;
 }
