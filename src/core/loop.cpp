@@ -112,8 +112,9 @@ void hoverAndClick(Game& game) {
 
 // A key acts in the frame in which it is first seen up after having been seen down, and in the
 // frame after a tap: down and up again since the last frame.
-bool released(Pointer& pointer, Key key) {
-  KeyLatch& latch = pointer.keyLatches[static_cast<std::size_t>(key)];
+bool released(Pointer& pointer, GlobalKey control) {
+  KeyLatch& latch = pointer.keyLatches[static_cast<std::size_t>(control)];
+  const KeyName key = keyOf(control);
   const InputSnapshot& first = pointer.firstReading;
   const bool down = pointer.input.down(key);
   const bool tapped = first.tapped(key) || pointer.input.tapped(key);
@@ -142,10 +143,10 @@ void globalInput(Game& game) {
     }
     pointer.rightArmed = !pointer.input.rightDown;
   }
-  const bool f2 = released(pointer, Key::F2);
-  const bool m = released(pointer, Key::M);
-  const bool n = released(pointer, Key::N);
-  const bool escape = released(pointer, Key::Escape);
+  const bool f2 = released(pointer, GlobalKey::Screenshot);
+  const bool m = released(pointer, GlobalKey::Music);
+  const bool n = released(pointer, GlobalKey::Sounds);
+  const bool escape = released(pointer, GlobalKey::Escape);
   if (f2) takeScreenshot(game);
   if (m && currentRow(game).soundKeys) toggleMusic(game);
   if (n && currentRow(game).soundKeys) game.settings.sounds = Switch{!game.settings.sounds.on()};
@@ -153,11 +154,11 @@ void globalInput(Game& game) {
   if (escape && !game.focus.backAsked)
     if (auto escapeAction = currentRow(game).escape) escapeAction(game);
   Settings& s = game.settings;
-  if (pointer.input.down(Key::KeypadPlus) && s.musicVolume < MusicVolumeMax) {
+  if (pointer.input.down(keyOf(GlobalKey::VolumeUp)) && s.musicVolume < MusicVolumeMax) {
     ++s.musicVolume;
     game.audio.applyVolume();
   }
-  if (pointer.input.down(Key::KeypadMinus) && s.musicVolume > MusicVolumeMin) {
+  if (pointer.input.down(keyOf(GlobalKey::VolumeDown)) && s.musicVolume > MusicVolumeMin) {
     --s.musicVolume;
     game.audio.applyVolume();
   }

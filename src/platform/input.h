@@ -1,5 +1,6 @@
-// input.h -- the input role of the platform: the mouse, the game's keys, the focus keys' presses
-// and game controllers.
+// input.h -- the input role of the platform: the mouse, the keys of the keyboard by their names
+// (held, tapped and pressed), and game controllers. What a key does is the game's own business
+// (ui/controls.h): a platform only names its keys.
 #pragma once
 
 #include <cstddef>
@@ -9,18 +10,79 @@
 
 namespace tilvora {
 
-enum class Key { F2, M, N, Escape, KeypadPlus, KeypadMinus };
-constexpr int KeyCount = 6;
-
-// The keys that move and use the focus. Each press is one event; a held key sends more events,
-// marked as repeats, at the system's key repeat.
-enum class NavKey { Up, Down, Left, Right, Tab, Enter, KeypadEnter, Space, F11 };
+// The keys of a keyboard by their place on a US layout, whatever letter the player's layout puts
+// there.
+enum class KeyName {
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Digit0,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Escape,
+  Enter,
+  Space,
+  Tab,
+  Backspace,
+  Up,
+  Down,
+  Left,
+  Right,
+  KeypadEnter,
+  KeypadPlus,
+  KeypadMinus,
+};
+inline constexpr int KeyNameCount = static_cast<int>(KeyName::KeypadMinus) + 1;
 
 // At most this many presses wait to be taken; beyond it the oldest are dropped.
 inline constexpr std::size_t MaxQueuedKeyPresses = 32;
 
+// One press of a key. Each press is one event; a held key sends more events, marked as repeats,
+// at the system's key repeat.
 struct KeyPress {
-  NavKey key = NavKey::Enter;
+  KeyName key = KeyName::Enter;
   bool shift = false;
   bool alt = false;
   bool repeat = false;
@@ -49,12 +111,12 @@ struct InputSnapshot {
   i64 motionY = 0;
   bool leftDown = false;
   bool rightDown = false;
-  bool keys[KeyCount] = {};
+  bool keys[KeyNameCount] = {};
   PadSnapshot pad;
   bool leftTapped = false;
-  bool keysTapped[KeyCount] = {};
-  bool down(Key k) const { return keys[static_cast<int>(k)]; }
-  bool tapped(Key k) const { return keysTapped[static_cast<int>(k)]; }
+  bool keysTapped[KeyNameCount] = {};
+  bool down(KeyName k) const { return keys[static_cast<int>(k)]; }
+  bool tapped(KeyName k) const { return keysTapped[static_cast<int>(k)]; }
 };
 
 class Input {
@@ -68,7 +130,7 @@ class Input {
   // known to the platform's mappings count from the moment they are plugged in (also before the
   // game started) until they are pulled out; other devices are left alone.
   virtual InputSnapshot readInput() = 0;
-  // Presses of the focus keys since the last call, oldest first (the latest MaxQueuedKeyPresses).
+  // Presses of the keys since the last call, oldest first (the latest MaxQueuedKeyPresses).
   virtual std::vector<KeyPress> takeKeyPresses() = 0;
   virtual void capturePointer(bool captured) = 0;  // captured: system pointer hidden, relative
 };

@@ -1,9 +1,11 @@
-// sdl_input.cpp -- the SDL platform's input: the focus keys' presses and controllers from SDL's
-// events, and the mouse, the game's keys and the controllers' buttons and sticks as they are now.
+// sdl_input.cpp -- the SDL platform's input: key presses and controllers from SDL's events, and
+// the mouse, the keys and the controllers' buttons and sticks as they are now.
 #include "platform/sdl_input.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 
 #include "platform/sdl_events.h"
 
@@ -47,40 +49,103 @@ void SdlInput::shutdown() {
   pointerCaptured_ = false;
 }
 
-void SdlInput::queueKeyPress(const SDL_KeyboardEvent& key) {
-  struct Mapped {
-    SDL_Scancode code;
-    NavKey key;
-  };
-  static constexpr Mapped Keys[] = {
-      {SDL_SCANCODE_UP, NavKey::Up},
-      {SDL_SCANCODE_DOWN, NavKey::Down},
-      {SDL_SCANCODE_LEFT, NavKey::Left},
-      {SDL_SCANCODE_RIGHT, NavKey::Right},
-      {SDL_SCANCODE_TAB, NavKey::Tab},
-      {SDL_SCANCODE_RETURN, NavKey::Enter},
-      {SDL_SCANCODE_KP_ENTER, NavKey::KeypadEnter},
-      {SDL_SCANCODE_SPACE, NavKey::Space},
-      {SDL_SCANCODE_F11, NavKey::F11},
-  };
-  for (const Mapped& m : Keys) {
-    if (m.code != key.keysym.scancode) continue;
-    // Presses nobody takes (a screen that was closed for long) leave only the latest.
-    if (keyPresses_.size() >= MaxQueuedKeyPresses) keyPresses_.pop_front();
-    keyPresses_.push_back({m.key, (key.keysym.mod & KMOD_SHIFT) != 0,
-                           (key.keysym.mod & KMOD_ALT) != 0, key.repeat != 0});
-    return;
-  }
-}
-
 namespace {
 
-// The scancodes of the game's keys, in the order of Key.
-constexpr SDL_Scancode GameKeyCodes[KeyCount] = {SDL_SCANCODE_F2,      SDL_SCANCODE_M,
-                                                 SDL_SCANCODE_N,       SDL_SCANCODE_ESCAPE,
-                                                 SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_MINUS};
+// SDL's scancode of every key name.
+struct NamedScancode {
+  KeyName key;
+  SDL_Scancode code;
+};
+constexpr NamedScancode NamedScancodes[] = {
+    {KeyName::A, SDL_SCANCODE_A},
+    {KeyName::B, SDL_SCANCODE_B},
+    {KeyName::C, SDL_SCANCODE_C},
+    {KeyName::D, SDL_SCANCODE_D},
+    {KeyName::E, SDL_SCANCODE_E},
+    {KeyName::F, SDL_SCANCODE_F},
+    {KeyName::G, SDL_SCANCODE_G},
+    {KeyName::H, SDL_SCANCODE_H},
+    {KeyName::I, SDL_SCANCODE_I},
+    {KeyName::J, SDL_SCANCODE_J},
+    {KeyName::K, SDL_SCANCODE_K},
+    {KeyName::L, SDL_SCANCODE_L},
+    {KeyName::M, SDL_SCANCODE_M},
+    {KeyName::N, SDL_SCANCODE_N},
+    {KeyName::O, SDL_SCANCODE_O},
+    {KeyName::P, SDL_SCANCODE_P},
+    {KeyName::Q, SDL_SCANCODE_Q},
+    {KeyName::R, SDL_SCANCODE_R},
+    {KeyName::S, SDL_SCANCODE_S},
+    {KeyName::T, SDL_SCANCODE_T},
+    {KeyName::U, SDL_SCANCODE_U},
+    {KeyName::V, SDL_SCANCODE_V},
+    {KeyName::W, SDL_SCANCODE_W},
+    {KeyName::X, SDL_SCANCODE_X},
+    {KeyName::Y, SDL_SCANCODE_Y},
+    {KeyName::Z, SDL_SCANCODE_Z},
+    {KeyName::Digit0, SDL_SCANCODE_0},
+    {KeyName::Digit1, SDL_SCANCODE_1},
+    {KeyName::Digit2, SDL_SCANCODE_2},
+    {KeyName::Digit3, SDL_SCANCODE_3},
+    {KeyName::Digit4, SDL_SCANCODE_4},
+    {KeyName::Digit5, SDL_SCANCODE_5},
+    {KeyName::Digit6, SDL_SCANCODE_6},
+    {KeyName::Digit7, SDL_SCANCODE_7},
+    {KeyName::Digit8, SDL_SCANCODE_8},
+    {KeyName::Digit9, SDL_SCANCODE_9},
+    {KeyName::F1, SDL_SCANCODE_F1},
+    {KeyName::F2, SDL_SCANCODE_F2},
+    {KeyName::F3, SDL_SCANCODE_F3},
+    {KeyName::F4, SDL_SCANCODE_F4},
+    {KeyName::F5, SDL_SCANCODE_F5},
+    {KeyName::F6, SDL_SCANCODE_F6},
+    {KeyName::F7, SDL_SCANCODE_F7},
+    {KeyName::F8, SDL_SCANCODE_F8},
+    {KeyName::F9, SDL_SCANCODE_F9},
+    {KeyName::F10, SDL_SCANCODE_F10},
+    {KeyName::F11, SDL_SCANCODE_F11},
+    {KeyName::F12, SDL_SCANCODE_F12},
+    {KeyName::Escape, SDL_SCANCODE_ESCAPE},
+    {KeyName::Enter, SDL_SCANCODE_RETURN},
+    {KeyName::Space, SDL_SCANCODE_SPACE},
+    {KeyName::Tab, SDL_SCANCODE_TAB},
+    {KeyName::Backspace, SDL_SCANCODE_BACKSPACE},
+    {KeyName::Up, SDL_SCANCODE_UP},
+    {KeyName::Down, SDL_SCANCODE_DOWN},
+    {KeyName::Left, SDL_SCANCODE_LEFT},
+    {KeyName::Right, SDL_SCANCODE_RIGHT},
+    {KeyName::KeypadEnter, SDL_SCANCODE_KP_ENTER},
+    {KeyName::KeypadPlus, SDL_SCANCODE_KP_PLUS},
+    {KeyName::KeypadMinus, SDL_SCANCODE_KP_MINUS},
+};
+static_assert(std::size(NamedScancodes) == KeyNameCount, "every key name has its scancode");
+
+constexpr bool inNameOrder() {
+  for (int k = 0; k < KeyNameCount; ++k)
+    if (static_cast<int>(NamedScancodes[k].key) != k) return false;
+  return true;
+}
+static_assert(inNameOrder(), "the scancodes stand in the order of the key names");
+
+// The name of a scancode, or nothing for a key without one.
+std::optional<KeyName> keyNameOf(SDL_Scancode code) {
+  for (const NamedScancode& n : NamedScancodes)
+    if (n.code == code) return n.key;
+  return std::nullopt;
+}
 
 }  // namespace
+
+SDL_Scancode scancodeOf(KeyName key) { return NamedScancodes[static_cast<int>(key)].code; }
+
+void SdlInput::queueKeyPress(const SDL_KeyboardEvent& key) {
+  const std::optional<KeyName> name = keyNameOf(key.keysym.scancode);
+  if (!name) return;
+  // Presses nobody takes (a screen that was closed for long) leave only the latest.
+  if (keyPresses_.size() >= MaxQueuedKeyPresses) keyPresses_.pop_front();
+  keyPresses_.push_back({*name, (key.keysym.mod & KMOD_SHIFT) != 0,
+                         (key.keysym.mod & KMOD_ALT) != 0, key.repeat != 0});
+}
 
 void SdlInput::noteTap(const SDL_Event& e) {
   if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
@@ -92,15 +157,13 @@ void SdlInput::noteTap(const SDL_Event& e) {
     return;
   }
   if (e.key.repeat != 0) return;
-  for (int k = 0; k < KeyCount; ++k) {
-    if (GameKeyCodes[k] != e.key.keysym.scancode) continue;
-    const auto i = static_cast<std::size_t>(k);
-    if (e.type == SDL_KEYDOWN)
-      keysPressed_[i] = true;
-    else if (keysPressed_[i])
-      keysTapped_[i] = true;
-    return;
-  }
+  const std::optional<KeyName> name = keyNameOf(e.key.keysym.scancode);
+  if (!name) return;
+  const auto i = static_cast<std::size_t>(*name);
+  if (e.type == SDL_KEYDOWN)
+    keysPressed_[i] = true;
+  else if (keysPressed_[i])
+    keysTapped_[i] = true;
 }
 
 void SdlInput::openController(int deviceIndex) {
@@ -140,9 +203,9 @@ InputSnapshot SdlInput::readInput() {
   in.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
   in.rightDown = (buttons & SDL_BUTTON_RMASK) != 0;
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  for (int k = 0; k < KeyCount; ++k) {
+  for (int k = 0; k < KeyNameCount; ++k) {
     const auto i = static_cast<std::size_t>(k);
-    in.keys[k] = keys[GameKeyCodes[k]] != 0;
+    in.keys[k] = keys[NamedScancodes[k].code] != 0;
     in.keysTapped[k] = keysTapped_[i];
   }
   in.leftTapped = leftTapped_;

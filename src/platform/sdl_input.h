@@ -1,5 +1,6 @@
-// sdl_input.h -- the input role on SDL: the relative mouse and its buttons, the game's keys, the
-// focus keys' presses from SDL's key events, and game controllers opened as SDL reports them.
+// sdl_input.h -- the input role on SDL: the relative mouse and its buttons, the keys by their
+// names (held, tapped, and pressed from SDL's key events), and game controllers opened as SDL
+// reports them.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +15,9 @@
 namespace tilvora {
 
 class SdlEvents;
+
+// SDL's scancode of a key name.
+[[nodiscard]] SDL_Scancode scancodeOf(KeyName key);
 
 class SdlInput : public Input {
  public:
@@ -43,8 +47,8 @@ class SdlInput : public Input {
   std::deque<KeyPress> keyPresses_;
   // The game's keys and the left button seen going down since the last readInput, and those of
   // them seen coming up after that: taps the state at the next reading no longer shows.
-  std::array<bool, KeyCount> keysPressed_{};
-  std::array<bool, KeyCount> keysTapped_{};
+  std::array<bool, KeyNameCount> keysPressed_{};
+  std::array<bool, KeyNameCount> keysTapped_{};
   bool leftPressed_ = false;
   bool leftTapped_ = false;
   // Game controllers in use, by SDL's instance id; opened when SDL reports them added.

@@ -19,27 +19,29 @@ bool repeatsNow(int frames) {
 
 std::optional<NavRequest> requestOfKey(const KeyPress& press) {
   switch (press.key) {
-    case NavKey::Up:
+    case KeyName::Up:
       return move(Direction::Up, false);
-    case NavKey::Down:
+    case KeyName::Down:
       return move(Direction::Down, false);
-    case NavKey::Left:
+    case KeyName::Left:
       return move(Direction::Left, false);
-    case NavKey::Right:
+    case KeyName::Right:
       return move(Direction::Right, false);
-    case NavKey::Tab:
+    case KeyName::Tab:
       if (press.alt) return std::nullopt;  // Alt+Tab belongs to the desktop's window switcher
       return NavRequest{press.shift ? NavCommand::Previous : NavCommand::Next};
-    case NavKey::Enter:
-    case NavKey::KeypadEnter:
+    case KeyName::Enter:
+    case KeyName::KeypadEnter:
       if (press.repeat) return std::nullopt;
       return NavRequest{press.alt ? NavCommand::ScreenMode : NavCommand::Activate};
-    case NavKey::Space:
+    case KeyName::Space:
       if (press.repeat) return std::nullopt;
       return NavRequest{NavCommand::Activate};
-    case NavKey::F11:
+    case KeyName::F11:
       if (press.repeat) return std::nullopt;
       return NavRequest{NavCommand::ScreenMode};
+    default:  // the other keys move no focus
+      break;
   }
   return std::nullopt;
 }

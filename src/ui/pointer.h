@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "ui/controls.h"
 
 namespace tilvora {
 
@@ -22,7 +23,7 @@ struct Pointer {
   bool rightArmed = true;
   InputSnapshot input;         // the frame's latest reading of the mouse, keys and controllers
   InputSnapshot firstReading;  // and its first
-  std::array<KeyLatch, KeyCount> keyLatches{};
+  std::array<KeyLatch, GlobalKeyCount> keyLatches{};
 };
 
 }  // namespace tilvora

@@ -256,8 +256,8 @@ TEST(Loop, NormalEndSavesSettingsThenProgressAndShutsDown) {
   t.fake.environmentValues["LANG"] = "de_DE.UTF-8";
   ASSERT_TRUE(t.start());
   ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
-  t.tapKey(Key::N);
-  t.tapKey(Key::Escape);
+  t.tapKey(KeyName::N);
+  t.tapKey(KeyName::Escape);
   EXPECT_TRUE(t.ended);
   EXPECT_FALSE(t.fatal);
   EXPECT_TRUE(t.fake.shutDown);
@@ -271,20 +271,20 @@ TEST(Loop, KeysActOnReleaseAndTheVolumeWhileHeld) {
   TestGame t;
   ASSERT_TRUE(t.start());
   t.frames(3);  // during the splash the keys that act everywhere already act
-  t.fake.input.keys[static_cast<int>(Key::M)] = true;
+  t.fake.input.keys[static_cast<int>(KeyName::M)] = true;
   t.frames(3);
   EXPECT_EQ(t.game.settings.music.stored(), 1) << "nothing happens while M is held";
-  t.fake.input.keys[static_cast<int>(Key::M)] = false;
+  t.fake.input.keys[static_cast<int>(KeyName::M)] = false;
   t.frame();
   EXPECT_EQ(t.game.settings.music.stored(), 0);
   EXPECT_FALSE(t.fake.playing(0));
 
   t.game.settings.musicVolume = 95;
-  t.fake.input.keys[static_cast<int>(Key::KeypadPlus)] = true;
+  t.fake.input.keys[static_cast<int>(KeyName::KeypadPlus)] = true;
   t.frames(10);
   EXPECT_EQ(t.game.settings.musicVolume, 100);
-  t.fake.input.keys[static_cast<int>(Key::KeypadPlus)] = false;
-  t.fake.input.keys[static_cast<int>(Key::KeypadMinus)] = true;
+  t.fake.input.keys[static_cast<int>(KeyName::KeypadPlus)] = false;
+  t.fake.input.keys[static_cast<int>(KeyName::KeypadMinus)] = true;
   t.frames(3);
   EXPECT_EQ(t.game.settings.musicVolume, 97);
   EXPECT_EQ(t.fake.volume, 97);
@@ -295,18 +295,18 @@ TEST(Loop, KeysActOnReleaseAndTheVolumeWhileHeld) {
 TEST(Loop, AQuickTapOfAKeyThatActsOnReleaseIsNotLost) {
   struct Case {
     const char* name;
-    Key key;
+    KeyName key;
     void (*before)(TestGame&);
     bool (*acted)(const TestGame&);
   };
   const Case cases[] = {
-      {"Escape on the settings screen", Key::Escape,
+      {"Escape on the settings screen", KeyName::Escape,
        [](TestGame& t) {
          openSettings(t.game);
          t.frame();
        },
        [](const TestGame& t) { return t.game.screen.state == ScreenState::MainMenu; }},
-      {"Escape in the in-game menu", Key::Escape,
+      {"Escape in the in-game menu", KeyName::Escape,
        [](TestGame& t) {
          setUpLevel(t.game, 1, true);
          ASSERT_TRUE(t.runUntil(ScreenState::Playing));
@@ -314,15 +314,15 @@ TEST(Loop, AQuickTapOfAKeyThatActsOnReleaseIsNotLost) {
          t.frame();
        },
        [](const TestGame& t) { return t.game.screen.state == ScreenState::Playing; }},
-      {"F2", Key::F2, [](TestGame&) {},
+      {"F2", KeyName::F2, [](TestGame&) {},
        [](const TestGame& t) {
          const auto names = t.fake.namesIn(t.userDir());
          return std::any_of(names.begin(), names.end(),
                             [](const std::string& n) { return n.ends_with(".bmp"); });
        }},
-      {"M", Key::M, [](TestGame&) {},
+      {"M", KeyName::M, [](TestGame&) {},
        [](const TestGame& t) { return !t.game.settings.music.on() && !t.fake.playing(0); }},
-      {"N", Key::N, [](TestGame&) {},
+      {"N", KeyName::N, [](TestGame&) {},
        [](const TestGame& t) { return !t.game.settings.sounds.on(); }},
   };
   for (const Case& c : cases) {
@@ -340,11 +340,11 @@ TEST(Loop, AQuickTapOfAKeyThatActsOnReleaseIsNotLost) {
   TestGame t;
   ASSERT_TRUE(t.start());
   ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
-  t.quickKey(Key::M);
+  t.quickKey(KeyName::M);
   t.frames(2);
   EXPECT_EQ(t.game.settings.music.stored(), 0) << "one tap, one action";
-  t.quickKey(Key::KeypadPlus);
-  t.quickKey(Key::KeypadMinus);
+  t.quickKey(KeyName::KeypadPlus);
+  t.quickKey(KeyName::KeypadMinus);
   EXPECT_EQ(t.game.settings.musicVolume, 60) << "keypad + and - act only while held";
 }
 
@@ -389,7 +389,7 @@ TEST(Loop, APressSeenOnlyByTheFramesFirstReadingActs) {
   ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
 
   InputSnapshot escape;
-  escape.keys[static_cast<int>(Key::Escape)] = true;
+  escape.keys[static_cast<int>(KeyName::Escape)] = true;
   t.fake.readings = {escape, up};
   t.frame();
   ASSERT_EQ(t.game.screen.state, ScreenState::MainMenu);
@@ -412,7 +412,7 @@ TEST(Loop, F2WritesAScreenshotIntoSaveTo) {
   TestGame t;
   ASSERT_TRUE(t.start());
   t.fake.date = {2026, 12, 14, 9, 5, 3};
-  t.tapKey(Key::F2);
+  t.tapKey(KeyName::F2);
   int pictures = 0;
   for (const std::string& name : t.fake.namesIn(t.userDir()))
     if (name.ends_with(".bmp")) {
@@ -431,7 +431,7 @@ TEST(Loop, ScreenshotsInOneSecondTakeNumberedNames) {
   t.fake.date = {2026, 12, 31, 17, 6, 52};
   const std::string base = (t.userDir() / "Tilvora 31-12-2026 17-06-52").string();
   t.fake.putFile(base + " (3).bmp", "the player's own");
-  for (int i = 0; i < 4; ++i) t.quickKey(Key::F2);
+  for (int i = 0; i < 4; ++i) t.quickKey(KeyName::F2);
   for (const char* name : {".bmp", " (2).bmp", " (4).bmp", " (5).bmp"})
     EXPECT_EQ(t.fake.pathInfo(base + name).size, 54 + 1920 * 1080 * 4) << name;
   EXPECT_EQ(t.fake.fileText(base + " (3).bmp"), "the player's own");
@@ -473,18 +473,18 @@ TEST(DisplayLost, SavesAsAQuitRequestDoesButNeverAfterTheEnd) {
       case When::LevelSelectAfterM:
         press(t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Start]);
         ASSERT_EQ(t.game.screen.state, ScreenState::LevelSelect);
-        t.tapKey(Key::M);
+        t.tapKey(KeyName::M);
         ASSERT_EQ(t.game.settings.music.stored(), 0);
         break;
       case When::AfterNormalEnd:
-        t.tapKey(Key::Escape);
+        t.tapKey(KeyName::Escape);
         ASSERT_TRUE(t.ended);
         ASSERT_TRUE(t.fake.removeFile(prefs));
         ASSERT_TRUE(t.fake.removeFile(scores));
         break;
       case When::FatalReportAtReopen:
       case When::DuringFatalBox:
-        t.tapKey(Key::M);
+        t.tapKey(KeyName::M);
         t.fake.loseDisplayInMessageBox = c.when == When::DuringFatalBox;
         press(t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Settings]);
         press(t.game.menus.of(ScreenState::SettingsScreen)

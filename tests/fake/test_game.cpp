@@ -156,14 +156,14 @@ void TestGame::clickAt(i64 x, i64 y) {
   frame();
 }
 
-void TestGame::tapKey(Key key) {
+void TestGame::tapKey(KeyName key) {
   fake.input.keys[static_cast<int>(key)] = true;
   frame();
   fake.input.keys[static_cast<int>(key)] = false;
   frame();
 }
 
-void TestGame::quickKey(Key key) {
+void TestGame::quickKey(KeyName key) {
   fake.input.keysTapped[static_cast<int>(key)] = true;
   frame();
 }
@@ -174,7 +174,7 @@ void TestGame::quickClickAt(i64 x, i64 y) {
   frame();
 }
 
-void TestGame::pressKey(NavKey key, bool shift, bool alt) {
+void TestGame::pressKey(KeyName key, bool shift, bool alt) {
   fake.keyPresses.push_back({key, shift, alt, false});
   frame();
 }

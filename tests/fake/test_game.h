@@ -59,13 +59,13 @@ class TestGame {
   // Press the left button for one frame over (x, y), then release it for one frame.
   void clickAt(i64 x, i64 y);
   // A key held for one frame and released in the next (it acts in the second frame).
-  void tapKey(Key key);
+  void tapKey(KeyName key);
   // A key, or the left button over (x, y), pressed and released between two frames; then the
   // frame that reads it.
-  void quickKey(Key key);
+  void quickKey(KeyName key);
   void quickClickAt(i64 x, i64 y);
   // A focus key pressed before the next frame, which takes it.
-  void pressKey(NavKey key, bool shift = false, bool alt = false);
+  void pressKey(KeyName key, bool shift = false, bool alt = false);
   // A controller button held for one frame and let go in the next.
   void tapPad(PadButton button);
 

@@ -193,7 +193,7 @@ TEST(LevelSelect, TheArrowIsPlacedAnewOrHiddenOnEveryEntry) {
       t.game.screen.state = ScreenState::LevelFinished;
       choose(t, Escape);
     } else {
-      t.tapKey(Key::Escape);
+      t.tapKey(KeyName::Escape);
     }
     ASSERT_EQ(t.game.screen.state, ScreenState::MainMenu);
     if (c.reopen) {

@@ -473,17 +473,17 @@ TEST(Play, EscapePausesWithoutAClickAndOnlyWhilePlaying) {
   TestGame t;
   toMainMenu(t);
   chooseLevel(t, 1);
-  t.tapKey(Key::Escape);  // dealing: nothing to pause
+  t.tapKey(KeyName::Escape);  // dealing: nothing to pause
   EXPECT_EQ(t.game.screen.state, ScreenState::Dealing);
   ASSERT_TRUE(t.runUntil(ScreenState::Playing, 200));
   const int clicks = playsOf(t.fake, ClickEffect);
-  t.tapKey(Key::Escape);
+  t.tapKey(KeyName::Escape);
   EXPECT_EQ(t.game.screen.state, ScreenState::InGameMenu);
   EXPECT_EQ(playsOf(t.fake, ClickEffect), clicks);
   const std::int64_t start = t.game.play.levelStartMs;
   const std::int64_t paused = t.game.play.pauseStartMs;
   t.frames(30);
-  t.tapKey(Key::Escape);  // as RESUME
+  t.tapKey(KeyName::Escape);  // as RESUME
   EXPECT_EQ(t.game.screen.state, ScreenState::Playing);
   const auto resumed = static_cast<std::int64_t>(t.fake.now);
   EXPECT_GT(resumed - paused, 30 * 16);

@@ -104,9 +104,9 @@ class FakeSide {
     fake_.input.pad = {};
   }
   // A press and its release, both before the next reading.
-  void tapKey(Key key) { fake_.input.keysTapped[static_cast<int>(key)] = true; }
-  void holdKey(Key key) { fake_.input.keys[static_cast<int>(key)] = true; }
-  void releaseKey(Key key) { fake_.input.keys[static_cast<int>(key)] = false; }
+  void tapKey(KeyName key) { fake_.input.keysTapped[static_cast<int>(key)] = true; }
+  void holdKey(KeyName key) { fake_.input.keys[static_cast<int>(key)] = true; }
+  void releaseKey(KeyName key) { fake_.input.keys[static_cast<int>(key)] = false; }
   void tapLeft() { fake_.input.leftTapped = true; }
   void tapRight() {}
 
@@ -181,15 +181,12 @@ class SdlSide {
 
   // Input: key presses as SDL's events, controllers as SDL's virtual joysticks.
   void pressKey(const KeyPress& press) {
-    constexpr SDL_Scancode codes[] = {
-        SDL_SCANCODE_UP,       SDL_SCANCODE_DOWN,  SDL_SCANCODE_LEFT,
-        SDL_SCANCODE_RIGHT,    SDL_SCANCODE_TAB,   SDL_SCANCODE_RETURN,
-        SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_SPACE, SDL_SCANCODE_F11};
-    pushKey(codes[static_cast<int>(press.key)],
+    pushKey(scancodeOf(press.key),
             static_cast<Uint16>((press.shift ? KMOD_LSHIFT : 0) | (press.alt ? KMOD_LALT : 0)),
             press.repeat);
   }
-  void pressOtherKey() { pushKey(SDL_SCANCODE_A, KMOD_NONE, false); }
+  // A key the platform has no name for.
+  void pressOtherKey() { pushKey(SDL_SCANCODE_VOLUMEUP, KMOD_NONE, false); }
   bool plugPad() {
     padIndex_ = attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
     pad_ = padIndex_ >= 0 ? SDL_JoystickOpen(padIndex_) : nullptr;
@@ -220,24 +217,21 @@ class SdlSide {
     pad_ = nullptr;
     SDL_JoystickDetachVirtual(padIndex_);
   }
-  void tapKey(Key key) {
+  void tapKey(KeyName key) {
     holdKey(key);
     releaseKey(key);
   }
-  void holdKey(Key key) { pushGameKey(key, SDL_KEYDOWN); }
-  void releaseKey(Key key) { pushGameKey(key, SDL_KEYUP); }
+  void holdKey(KeyName key) { pushGameKey(key, SDL_KEYDOWN); }
+  void releaseKey(KeyName key) { pushGameKey(key, SDL_KEYUP); }
   void tapLeft() { tapButton(SDL_BUTTON_LEFT); }
   void tapRight() { tapButton(SDL_BUTTON_RIGHT); }
 
  private:
-  static void pushGameKey(Key key, Uint32 type) {
-    constexpr SDL_Scancode codes[KeyCount] = {SDL_SCANCODE_F2,      SDL_SCANCODE_M,
-                                              SDL_SCANCODE_N,       SDL_SCANCODE_ESCAPE,
-                                              SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_MINUS};
+  static void pushGameKey(KeyName key, Uint32 type) {
     SDL_Event e{};
     e.type = type;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = codes[static_cast<int>(key)];
+    e.key.keysym.scancode = scancodeOf(key);
     e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
     SDL_PushEvent(&e);
   }
@@ -1016,31 +1010,37 @@ TYPED_TEST(SoundsContract, MusicTracksShareOneStreamAndPauseResumeAndStop) {
 
 // --- input ---
 
-TYPED_TEST(InputContract, FocusKeysArriveOnceEachInOrderWithTheirRepeats) {
+// Every named key's presses arrive, the focus keys and the rest alike: what a key does is the
+// game's to say.
+TYPED_TEST(InputContract, KeyPressesArriveOnceEachInOrderWithTheirRepeats) {
   Input& p = this->input();
   ASSERT_TRUE(this->video().initSprites());
   ASSERT_TRUE(p.initKeyboard());
   EXPECT_TRUE(p.takeKeyPresses().empty());
-  const std::vector<KeyPress> pressed = {{NavKey::Tab, true},
-                                         {NavKey::Right, false, false, true},
-                                         {NavKey::Enter, false, true},
-                                         {NavKey::KeypadEnter},
-                                         {NavKey::Space},
-                                         {NavKey::F11},
-                                         {NavKey::Up},
-                                         {NavKey::Down},
-                                         {NavKey::Left}};
+  const std::vector<KeyPress> pressed = {{KeyName::Tab, true},
+                                         {KeyName::Right, false, false, true},
+                                         {KeyName::Enter, false, true},
+                                         {KeyName::KeypadEnter},
+                                         {KeyName::Space},
+                                         {KeyName::F11},
+                                         {KeyName::Up},
+                                         {KeyName::Down},
+                                         {KeyName::Left},
+                                         {KeyName::F2},
+                                         {KeyName::M, true},
+                                         {KeyName::Digit0},
+                                         {KeyName::KeypadMinus}};
   for (const KeyPress& press : pressed) {
     this->side.pressKey(press);
-    this->side.pressOtherKey();  // no focus key: not passed on
+    this->side.pressOtherKey();  // a key without a name: not passed on
   }
   EXPECT_EQ(p.takeKeyPresses(), pressed);
   EXPECT_TRUE(p.takeKeyPresses().empty()) << "each press is taken once";
 
-  for (int i = 0; i < 40; ++i) this->side.pressKey({i < 39 ? NavKey::Down : NavKey::Up});
+  for (int i = 0; i < 40; ++i) this->side.pressKey({i < 39 ? KeyName::Down : KeyName::Up});
   const std::vector<KeyPress> kept = p.takeKeyPresses();
   ASSERT_EQ(kept.size(), MaxQueuedKeyPresses) << "presses nobody takes do not pile up";
-  EXPECT_EQ(kept.back().key, NavKey::Up) << "the latest are kept";
+  EXPECT_EQ(kept.back().key, KeyName::Up) << "the latest are kept";
 }
 
 // A key or the left button pressed and released between two readings (`xdotool key`, a
@@ -1052,26 +1052,26 @@ TYPED_TEST(InputContract, KeysAndTheLeftButtonTappedBetweenTwoReadingsShowAsTaps
   ASSERT_TRUE(p.initMouse());
   auto taps = [](const InputSnapshot& in) {
     std::vector<int> keys;
-    for (int k = 0; k < KeyCount; ++k)
-      if (in.tapped(static_cast<Key>(k))) keys.push_back(k);
+    for (int k = 0; k < KeyNameCount; ++k)
+      if (in.tapped(static_cast<KeyName>(k))) keys.push_back(k);
     if (in.leftTapped) keys.push_back(-1);  // the left button
     return keys;
   };
   EXPECT_TRUE(taps(p.readInput()).empty());
-  this->side.tapKey(Key::Escape);
-  this->side.tapKey(Key::F2);
+  this->side.tapKey(KeyName::Escape);
+  this->side.tapKey(KeyName::F2);
   this->side.tapLeft();
-  this->side.tapRight();          // not the left button
-  this->side.holdKey(Key::M);     // still down at the reading
-  this->side.releaseKey(Key::N);  // let go without a press that was seen
-  EXPECT_EQ(taps(p.readInput()),
-            (std::vector<int>{static_cast<int>(Key::F2), static_cast<int>(Key::Escape), -1}));
+  this->side.tapRight();              // not the left button
+  this->side.holdKey(KeyName::M);     // still down at the reading
+  this->side.releaseKey(KeyName::N);  // let go without a press that was seen
+  EXPECT_EQ(taps(p.readInput()), (std::vector<int>{static_cast<int>(KeyName::F2),
+                                                   static_cast<int>(KeyName::Escape), -1}));
   EXPECT_TRUE(taps(p.readInput()).empty()) << "a tap is read once";
-  this->side.releaseKey(Key::M);
+  this->side.releaseKey(KeyName::M);
   EXPECT_TRUE(taps(p.readInput()).empty()) << "the reading before saw M down: a release, no tap";
-  for (int k = 0; k < KeyCount; ++k) this->side.tapKey(static_cast<Key>(k));
+  for (int k = 0; k < KeyNameCount; ++k) this->side.tapKey(static_cast<KeyName>(k));
   this->side.tapLeft();
-  EXPECT_EQ(taps(p.readInput()).size(), static_cast<std::size_t>(KeyCount + 1)) << "every key";
+  EXPECT_EQ(taps(p.readInput()).size(), static_cast<std::size_t>(KeyNameCount + 1)) << "every key";
 }
 
 TYPED_TEST(InputContract, GameControllersCountFromBeingPluggedInToBeingPulledOut) {

@@ -140,7 +140,7 @@ TEST_F(MenuTest, AClickBesideTheButtonsOfADialogDoesNothing) {
 }
 
 TEST_F(MenuTest, WithSoundEffectsOffAClickActsSilently) {
-  t.tapKey(Key::N);
+  t.tapKey(KeyName::N);
   ASSERT_EQ(t.game.settings.sounds.stored(), 0);
   const auto before = t.fake.soundEvents.size();
   clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, MenuButton::Help);
@@ -156,7 +156,7 @@ TEST_F(MenuTest, EveryScreenOpensWithAllButtonsIdle) {
   t.pointTo(back.x, back.y);
   t.frame();
   ASSERT_EQ(t.game.menus.of(ScreenState::Help).buttons[HelpButton::Back].sprite, 59);
-  t.tapKey(Key::Escape);
+  t.tapKey(KeyName::Escape);
   ASSERT_EQ(t.game.screen.state, ScreenState::MainMenu);
   expectAllIdle(t.game.menus.of(ScreenState::MainMenu).buttons);
 
@@ -170,7 +170,7 @@ TEST_F(MenuTest, EveryScreenOpensWithAllButtonsIdle) {
   EXPECT_EQ(t.game.menus.of(ScreenState::Help).buttons[HelpButton::Back].sprite, 58);
 
   // The quit dialog and its NO, then the main menu's QUIT again.
-  t.tapKey(Key::Escape);
+  t.tapKey(KeyName::Escape);
   clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, MenuButton::Quit);
   ASSERT_EQ(t.game.screen.state, ScreenState::QuitDialog);
   expectAllIdle(t.game.menus.of(ScreenState::QuitDialog).buttons);
@@ -185,7 +185,7 @@ TEST_F(MenuTest, EveryScreenOpensWithAllButtonsIdle) {
 }
 
 TEST_F(MenuTest, QuitYesEndsTheGameAndSavesTheSettings) {
-  t.tapKey(Key::M);
+  t.tapKey(KeyName::M);
   clickButton(t.game.menus.of(ScreenState::MainMenu).buttons, MenuButton::Quit);
   ASSERT_EQ(t.game.screen.state, ScreenState::QuitDialog);
   const Centre yes = centreOf(t.game.menus.of(ScreenState::QuitDialog).buttons[QuitButton::Yes]);
@@ -223,7 +223,7 @@ TEST_F(MenuTest, DialogButtonsLeadToTheirChoices) {
     if (t.game.screen.state != step.state) {
       ASSERT_TRUE(t.runUntil(ScreenState::Playing, 600));
       if (step.state == ScreenState::InGameMenu) {
-        t.tapKey(Key::Escape);
+        t.tapKey(KeyName::Escape);
       } else {
         // Entered as the play screen enters it: hover reset, then the state.
         t.game.play.timerRunning = false;
@@ -330,11 +330,11 @@ class EscapeTest : public ::testing::TestWithParam<EscapeCase> {
         break;
       case Arrange::InGameMenu:
         reachPlaying();
-        t.tapKey(Key::Escape);
+        t.tapKey(KeyName::Escape);
         break;
       case Arrange::InGameQuit:
         reachPlaying();
-        t.tapKey(Key::Escape);
+        t.tapKey(KeyName::Escape);
         clickButton(m.of(ScreenState::InGameMenu).buttons, InGameButton::Quit);
         break;
       case Arrange::LevelFinished:
@@ -368,7 +368,7 @@ TEST_P(EscapeTest, ActsPerStateWithoutTheClickEffect) {
   }
   const auto music = t.game.settings.music;
   const int soundsBeforeKey = clickSounds(t.fake);
-  t.tapKey(Key::Escape);
+  t.tapKey(KeyName::Escape);
   EXPECT_EQ(clickSounds(t.fake), soundsBeforeKey);
   if (!c.after) {
     EXPECT_TRUE(t.ended);

@@ -40,25 +40,30 @@ TEST(Controls, EveryFocusKeyAsksForItsRequest) {
     std::optional<NavRequest> expected;
   };
   const Case cases[] = {
-      {{NavKey::Up}, NavRequest{C::Move, D::Up}},
-      {{NavKey::Down}, NavRequest{C::Move, D::Down}},
-      {{NavKey::Left}, NavRequest{C::Move, D::Left}},
-      {{NavKey::Right, false, false, true}, NavRequest{C::Move, D::Right}},  // arrows repeat
-      {{NavKey::Tab}, NavRequest{C::Next}},
-      {{NavKey::Tab, true}, NavRequest{C::Previous}},
-      {{NavKey::Tab, false, false, true}, NavRequest{C::Next}},
-      {{NavKey::Tab, false, true}, std::nullopt},
-      {{NavKey::Enter}, NavRequest{C::Activate}},
-      {{NavKey::KeypadEnter}, NavRequest{C::Activate}},
-      {{NavKey::Space}, NavRequest{C::Activate}},
-      {{NavKey::Enter, false, true}, NavRequest{C::ScreenMode}},
-      {{NavKey::KeypadEnter, false, true}, NavRequest{C::ScreenMode}},
-      {{NavKey::F11}, NavRequest{C::ScreenMode}},
+      {{KeyName::Up}, NavRequest{C::Move, D::Up}},
+      {{KeyName::Down}, NavRequest{C::Move, D::Down}},
+      {{KeyName::Left}, NavRequest{C::Move, D::Left}},
+      {{KeyName::Right, false, false, true}, NavRequest{C::Move, D::Right}},  // arrows repeat
+      {{KeyName::Tab}, NavRequest{C::Next}},
+      {{KeyName::Tab, true}, NavRequest{C::Previous}},
+      {{KeyName::Tab, false, false, true}, NavRequest{C::Next}},
+      {{KeyName::Tab, false, true}, std::nullopt},
+      {{KeyName::Enter}, NavRequest{C::Activate}},
+      {{KeyName::KeypadEnter}, NavRequest{C::Activate}},
+      {{KeyName::Space}, NavRequest{C::Activate}},
+      {{KeyName::Enter, false, true}, NavRequest{C::ScreenMode}},
+      {{KeyName::KeypadEnter, false, true}, NavRequest{C::ScreenMode}},
+      {{KeyName::F11}, NavRequest{C::ScreenMode}},
       // A held key that acts acts once, as a held mouse button does.
-      {{NavKey::Enter, false, false, true}, std::nullopt},
-      {{NavKey::Space, false, false, true}, std::nullopt},
-      {{NavKey::Enter, false, true, true}, std::nullopt},
-      {{NavKey::F11, false, false, true}, std::nullopt},
+      {{KeyName::Enter, false, false, true}, std::nullopt},
+      {{KeyName::Space, false, false, true}, std::nullopt},
+      {{KeyName::Enter, false, true, true}, std::nullopt},
+      {{KeyName::F11, false, false, true}, std::nullopt},
+      // The keys that act on every screen, and any other, move no focus.
+      {{KeyName::F2}, std::nullopt},
+      {{KeyName::M}, std::nullopt},
+      {{KeyName::Escape}, std::nullopt},
+      {{KeyName::A, true}, std::nullopt},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
@@ -211,15 +216,15 @@ struct Device {
 };
 
 void keyMove(TestGame& t, Direction d) {
-  constexpr NavKey keys[] = {NavKey::Up, NavKey::Down, NavKey::Left, NavKey::Right};
+  constexpr KeyName keys[] = {KeyName::Up, KeyName::Down, KeyName::Left, KeyName::Right};
   t.pressKey(keys[static_cast<int>(d)]);
 }
-void keyAct(TestGame& t) { t.pressKey(NavKey::Enter); }
-void keyBack(TestGame& t) { t.tapKey(Key::Escape); }
+void keyAct(TestGame& t) { t.pressKey(KeyName::Enter); }
+void keyBack(TestGame& t) { t.tapKey(KeyName::Escape); }
 // Tab round the board to the pause button, then Enter on it.
 void keyPause(TestGame& t) {
   for (int i = 0; i < 50 && t.game.play.pausePicture != slot::PauseHover; ++i)
-    t.pressKey(NavKey::Tab);
+    t.pressKey(KeyName::Tab);
   keyAct(t);
 }
 
@@ -606,7 +611,7 @@ TEST_P(SameAsAClick, GivesTheSameStateSoundsAndLogLines) {
   clicked.clickAt(at.x, at.y);
   entered.game.focus.index[static_cast<std::size_t>(entered.game.screen.state)] = c.element;
   entered.game.focus.shown = true;
-  entered.pressKey(NavKey::Enter);
+  entered.pressKey(KeyName::Enter);
   entered.frame();
 
   const Outcome a = outcomeOf(clicked, soundsBefore);
@@ -640,13 +645,13 @@ TEST(FocusKeys, TheFirstActivationActsAtOnceAndTheFirstMoveOnlyShowsTheFocus) {
     ScreenState after;
   };
   const Case cases[] = {
-      {"Enter", [](TestGame& t) { t.pressKey(NavKey::Enter); }, S::LevelSelect},
-      {"keypad Enter", [](TestGame& t) { t.pressKey(NavKey::KeypadEnter); }, S::LevelSelect},
-      {"Space", [](TestGame& t) { t.pressKey(NavKey::Space); }, S::LevelSelect},
+      {"Enter", [](TestGame& t) { t.pressKey(KeyName::Enter); }, S::LevelSelect},
+      {"keypad Enter", [](TestGame& t) { t.pressKey(KeyName::KeypadEnter); }, S::LevelSelect},
+      {"Space", [](TestGame& t) { t.pressKey(KeyName::Space); }, S::LevelSelect},
       {"A", [](TestGame& t) { t.tapPad(PadButton::A); }, S::LevelSelect},
-      {"Down", [](TestGame& t) { t.pressKey(NavKey::Down); }, S::MainMenu},
-      {"Tab", [](TestGame& t) { t.pressKey(NavKey::Tab); }, S::MainMenu},
-      {"Shift+Tab", [](TestGame& t) { t.pressKey(NavKey::Tab, true); }, S::MainMenu},
+      {"Down", [](TestGame& t) { t.pressKey(KeyName::Down); }, S::MainMenu},
+      {"Tab", [](TestGame& t) { t.pressKey(KeyName::Tab); }, S::MainMenu},
+      {"Shift+Tab", [](TestGame& t) { t.pressKey(KeyName::Tab, true); }, S::MainMenu},
       {"the stick",
        [](TestGame& t) {
          t.fake.input.pad.stickY = 30000;
@@ -679,7 +684,7 @@ TEST(FocusKeys, TheFirstActivationActsAtOnceAndTheFirstMoveOnlyShowsTheFocus) {
 TEST(FocusKeys, TheMouseTakesTheScreenBackAndAKeyShowsTheFocusWhereItStood) {
   TestGame t;
   toMenu(t);
-  t.pressKey(NavKey::Down);
+  t.pressKey(KeyName::Down);
   EXPECT_TRUE(t.game.focus.shown);
   t.frame();
   EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered,
@@ -695,10 +700,10 @@ TEST(FocusKeys, TheMouseTakesTheScreenBackAndAKeyShowsTheFocusWhereItStood) {
   EXPECT_EQ(t.fake.drawsOf(slot::Pointer).size(), 1u);
 
   // A key again: the focus shows where it stood, on START, and the pointer hides.
-  t.pressKey(NavKey::Down);
+  t.pressKey(KeyName::Down);
   EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered,
             buttonNumber(MenuButton::Start));
-  t.pressKey(NavKey::Down);
+  t.pressKey(KeyName::Down);
   EXPECT_EQ(t.game.menus.of(ScreenState::MainMenu).buttons.hovered,
             buttonNumber(MenuButton::Settings));
   // A press of the mouse button without moving acts where the pointer is, not at the focus.
@@ -715,8 +720,8 @@ TEST(FocusKeys, DoNothingDuringTheSplashAndTheDeal) {
   TestGame t;
   ASSERT_TRUE(t.start());
   for (int frame = 1; frame <= 124; ++frame) {
-    t.fake.keyPresses.push_back({NavKey::Enter});
-    t.fake.keyPresses.push_back({NavKey::Down});
+    t.fake.keyPresses.push_back({KeyName::Enter});
+    t.fake.keyPresses.push_back({KeyName::Down});
     t.fake.input.pad.buttons[static_cast<int>(PadButton::A)] = frame % 2 == 1;
     t.frame();
     ASSERT_NE(t.game.screen.state, S::MainMenu) << "frame " << frame;
@@ -729,8 +734,8 @@ TEST(FocusKeys, DoNothingDuringTheSplashAndTheDeal) {
 
   setUpLevel(t.game, 1, true);
   for (int frame = 1; frame < 65; ++frame) {
-    t.fake.keyPresses.push_back({NavKey::Space});
-    t.fake.keyPresses.push_back({NavKey::F11});
+    t.fake.keyPresses.push_back({KeyName::Space});
+    t.fake.keyPresses.push_back({KeyName::F11});
     t.frame();
     ASSERT_EQ(t.game.screen.state, S::Dealing) << "frame " << frame;
     EXPECT_FALSE(t.game.focus.shown);
@@ -782,10 +787,10 @@ TEST(FocusKeys, OnTheBoardArrowsStayInTheGridOverRemovedTiles) {
   // Tab skips removed tiles too, and the pause button takes its turn first.
   t.game.board.at(1, 0).state = TileState::Gone;
   t.game.focus.index[static_cast<std::size_t>(S::Playing)] = 1;
-  t.pressKey(NavKey::Tab);
+  t.pressKey(KeyName::Tab);
   EXPECT_EQ(focusOf(t), 3);
   t.game.focus.index[static_cast<std::size_t>(S::Playing)] = 1;
-  t.pressKey(NavKey::Tab, true);
+  t.pressKey(KeyName::Tab, true);
   EXPECT_EQ(focusOf(t), 0);
   t.frame();
   EXPECT_EQ(t.game.play.pausePicture, slot::PauseHover);
@@ -796,7 +801,7 @@ TEST(FocusKeys, TheFocusFrameMarksTilesAndLevelSpotsOnly) {
   toLevelSelect(t);
   t.frame();
   EXPECT_TRUE(t.fake.drawsOf(slot::FocusFrame).empty()) << "not while the mouse is in use";
-  t.pressKey(NavKey::Down);
+  t.pressKey(KeyName::Down);
   t.frame();
   const LevelButton& spot = t.game.levelSelect.records[1];
   auto frames = t.fake.drawsOf(slot::FocusFrame);
@@ -814,8 +819,8 @@ TEST(FocusKeys, TheFocusFrameMarksTilesAndLevelSpotsOnly) {
   EXPECT_TRUE(t.fake.drawsOf(slot::FocusFrame).empty());
   EXPECT_EQ(t.game.levelSelect.backPicture, slot::LevelSelectBackHover);
 
-  t.pressKey(NavKey::Tab);  // level 1
-  t.pressKey(NavKey::Space);
+  t.pressKey(KeyName::Tab);  // level 1
+  t.pressKey(KeyName::Space);
   ASSERT_TRUE(t.runUntil(S::Playing, 200));
   t.frame();
   const Tile& topLeft = t.game.board.at(0, 0);
@@ -831,15 +836,15 @@ TEST(FocusKeys, TabOnTheLevelSelectFollowsTheLevelsAndSkipsLockedOnes) {
   o.progressFile = "2\n2\n2\n1\n0\n0\n0\n0\n0\n0\n0\n0";
   TestGame t(o);
   toLevelSelect(t);
-  t.pressKey(NavKey::Tab);  // shows the focus
+  t.pressKey(KeyName::Tab);  // shows the focus
   EXPECT_EQ(focusOf(t), 3) << "level 4, the first open one";
   std::vector<int> order;
   for (int i = 0; i < 6; ++i) {
-    t.pressKey(NavKey::Tab);
+    t.pressKey(KeyName::Tab);
     order.push_back(focusOf(t));
   }
   EXPECT_EQ(order, (std::vector<int>{12, 0, 1, 2, 3, 12}));
-  t.pressKey(NavKey::Tab, true);
+  t.pressKey(KeyName::Tab, true);
   EXPECT_EQ(focusOf(t), 3);
 }
 
@@ -944,7 +949,7 @@ TEST_P(ScreenModeKeys, SwitchAsOkOnTheSettingsScreenDoes) {
     EXPECT_EQ(t->fake.screenOpens, 2);
     EXPECT_EQ(t->fake.openMode, static_cast<ScreenMode>(c.expectedMode));
     EXPECT_TRUE(t->runUntil(S::MainMenu, 40));
-    t->tapKey(Key::Escape);
+    t->tapKey(KeyName::Escape);
     EXPECT_TRUE(t->ended);
   }
   EXPECT_EQ(byKey.logText(), bySettings.logText());
@@ -953,12 +958,12 @@ TEST_P(ScreenModeKeys, SwitchAsOkOnTheSettingsScreenDoes) {
 }
 
 const ModeCase ModeCases[] = {
-    {"F11ToAWindow", "", {{NavKey::F11}}, 1},
-    {"AltEnterToAWindow", "", {{NavKey::Enter, false, true}}, 1},
-    {"AltKeypadEnterToAWindow", "", {{NavKey::KeypadEnter, false, true}}, 1},
-    {"F11ToFullScreen", "[Settings]\nGameScreen = 1\n", {{NavKey::F11}}, 0},
-    {"BorderlessToFullScreen", "[Settings]\nGameScreen = 2\n", {{NavKey::F11}}, 0},
-    {"AHeldKeySwitchesOnce", "", {{NavKey::F11}, {NavKey::F11, false, false, true}}, 1},
+    {"F11ToAWindow", "", {{KeyName::F11}}, 1},
+    {"AltEnterToAWindow", "", {{KeyName::Enter, false, true}}, 1},
+    {"AltKeypadEnterToAWindow", "", {{KeyName::KeypadEnter, false, true}}, 1},
+    {"F11ToFullScreen", "[Settings]\nGameScreen = 1\n", {{KeyName::F11}}, 0},
+    {"BorderlessToFullScreen", "[Settings]\nGameScreen = 2\n", {{KeyName::F11}}, 0},
+    {"AHeldKeySwitchesOnce", "", {{KeyName::F11}, {KeyName::F11, false, false, true}}, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, ScreenModeKeys, testing::ValuesIn(ModeCases),
@@ -967,15 +972,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScreenModeKeys, testing::ValuesIn(ModeCases),
 TEST(ScreenModeKeysElsewhere, LeaveThePlayAloneAndApplyTheSettingsScreensWorkingCopy) {
   TestGame t;
   toPlay(t);
-  t.pressKey(NavKey::F11);
-  t.pressKey(NavKey::Enter, false, true);
+  t.pressKey(KeyName::F11);
+  t.pressKey(KeyName::Enter, false, true);
   EXPECT_EQ(t.fake.screenOpens, 1);
   EXPECT_EQ(t.game.screen.state, S::Playing);
 
   TestGame s;
   toSettings(s);
   s.game.pending.music = SwitchedOff;
-  s.pressKey(NavKey::F11);
+  s.pressKey(KeyName::F11);
   EXPECT_EQ(s.game.settings.gameScreen, ScreenMode::Windowed);
   EXPECT_EQ(s.game.settings.music.stored(), 0) << "the working copy is applied with the mode";
   EXPECT_EQ(s.fake.screenOpens, 2);
@@ -1001,11 +1006,11 @@ TEST(Controllers, BActsOnReleaseAndWithEscapeOnlyOnce) {
     t.frame();
     t.fake.input.pad.buttons[static_cast<int>(PadButton::B)] = c.b;
     t.fake.input.pad.buttons[static_cast<int>(PadButton::Back)] = c.back;
-    t.fake.input.keys[static_cast<int>(Key::Escape)] = c.escape;
+    t.fake.input.keys[static_cast<int>(KeyName::Escape)] = c.escape;
     t.frames(3);
     EXPECT_EQ(t.game.screen.state, S::InGameMenu) << "nothing while held";
     t.fake.input.pad = {};
-    t.fake.input.keys[static_cast<int>(Key::Escape)] = false;
+    t.fake.input.keys[static_cast<int>(KeyName::Escape)] = false;
     t.frame();
     EXPECT_EQ(t.game.screen.state, S::Playing) << "RESUME, once";
     t.frames(3);
@@ -1026,7 +1031,7 @@ TEST(Controllers, PullingOneOutMidLevelLeavesTheGameToTheKeyboard) {
   EXPECT_EQ(focusOf(t), 3);
   EXPECT_FALSE(t.ended);
   EXPECT_EQ(t.game.screen.state, S::Playing);
-  t.pressKey(NavKey::Enter);
+  t.pressKey(KeyName::Enter);
   EXPECT_EQ(t.game.board.at(2, 0).state, TileState::Shown);
 }
 
@@ -1043,8 +1048,8 @@ TEST(FocusFrame, LoadsWithoutALogLineAndIsNotMissedWhenThePackLacksIt) {
   EXPECT_EQ(full.logText(), lacking.logText());
   EXPECT_EQ(full.logText().find("focus"), std::string::npos);
   EXPECT_TRUE(lacking.runUntil(S::MainMenu));
-  lacking.pressKey(NavKey::Tab);  // shows the focus
-  lacking.pressKey(NavKey::Enter);
+  lacking.pressKey(KeyName::Tab);  // shows the focus
+  lacking.pressKey(KeyName::Enter);
   EXPECT_EQ(lacking.game.screen.state, S::LevelSelect);
 }
 

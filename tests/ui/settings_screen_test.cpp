@@ -153,8 +153,8 @@ TEST_F(SettingsTest, MusicOffStopsTheMenuTrackAndOnStartsItAfterTheMKey) {
   EXPECT_EQ(t.game.settings.music.stored(), 0);
   EXPECT_EQ(logSince(before), (std::vector<std::string>{"Music:\t\tOFF", "Sounds:\t\tON"}));
 
-  t.tapKey(Key::M);  // on again with the key, then off again with the key
-  t.tapKey(Key::M);
+  t.tapKey(KeyName::M);  // on again with the key, then off again with the key
+  t.tapKey(KeyName::M);
   ASSERT_EQ(t.game.settings.music.stored(), 0);
   openSettings();
   before = lines(t.logText()).size();
