@@ -488,7 +488,8 @@ void SdlPictures::releaseIdlePictures(std::uint64_t idleFrames) {
 
 std::size_t SdlPictures::picturesHeld() const {
   std::size_t held = 0;
-  for (const auto& [id, s] : sprites_) held += s.texture ? 1 : 0;
+  for (const auto& [id, s] : sprites_)
+    if (s.texture) ++held;
   return held;
 }
 

@@ -219,19 +219,6 @@ constexpr bool rowsInOrder() {
 }
 static_assert(rowsInOrder(), "one row per screen state, in the order of their numbers");
 
-// A state that builds a menu screen shows it; one that shows another's builds none.
-constexpr bool menusBuiltByTheirStates() {
-  for (const ScreenRow& row : Rows) {
-    const bool own = row.menu && *row.menu == row.state;
-    if ((row.build != nullptr) != own) return false;
-    if (row.menu && !Rows[static_cast<std::size_t>(*row.menu)].build) return false;
-    if (own != (row.action != nullptr)) return false;
-  }
-  return true;
-}
-static_assert(menusBuiltByTheirStates(),
-              "every menu screen is built and acted on by its own state's row");
-
 }  // namespace
 
 const ScreenRow& screenRow(ScreenState state) { return Rows[static_cast<std::size_t>(state)]; }

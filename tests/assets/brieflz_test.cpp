@@ -134,7 +134,9 @@ TEST(BriefLz, GarbageNeverEscapesItsBuffers) {
   for (int i = 0; i < 3000; ++i) {
     Bytes in = randomBytes(rng() % 64, static_cast<unsigned>(i));
     Bytes out(rng() % 200);
-    if (auto used = blzDecompress(in, out)) EXPECT_LE(*used, in.size());
+    if (auto used = blzDecompress(in, out)) {
+      EXPECT_LE(*used, in.size());
+    }
   }
 }
 

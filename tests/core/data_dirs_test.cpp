@@ -65,7 +65,9 @@ TEST(DataDirs, TheFirstFolderHoldingAPackWinsAndNoneMeansBesideTheGame) {
     EXPECT_EQ(got, c.want);
     // Nothing past the chosen folder is looked at.
     ASSERT_FALSE(asked.empty());
-    if (c.holding.count(got) != 0) EXPECT_EQ(asked.back(), got);
+    if (c.holding.count(got) != 0) {
+      EXPECT_EQ(asked.back(), got);
+    }
   }
 }
 

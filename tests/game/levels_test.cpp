@@ -347,8 +347,9 @@ TEST(Levels, ResultActionsLeadToTheirScreenWithTheirMusic) {
     EXPECT_EQ(t.game.screen.state, c.nextState) << what;
     EXPECT_EQ(t.game.play.currentLevel, c.nextLevel) << what;
     EXPECT_EQ(tracksPlaying(t.fake), c.tracks) << what;
-    if (c.nextState == ScreenState::AllCompleted)
+    if (c.nextState == ScreenState::AllCompleted) {
       EXPECT_EQ(t.game.settings.completed.stored(), 1) << what;
+    }
     t.frame();  // the new screen draws and runs without trouble
   }
 }

@@ -120,7 +120,9 @@ TEST(Board, EveryLevelDealsEachFaceTwiceFromTheGamesOwnGenerator) {
     EXPECT_EQ(t.game.play.tilesLeft, def.tileCount);
     EXPECT_EQ(t.game.play.timeLimitMs, def.timeLimitMs);
     EXPECT_EQ(t.game.play.musicSlot, def.musicSlot);
-    if (level >= 3) EXPECT_NE(dealt, expected) << "level " << level << " was not shuffled";
+    if (level >= 3) {
+      EXPECT_NE(dealt, expected) << "level " << level << " was not shuffled";
+    }
 
     // The same seed deals the same board: the deal comes from game.dealer.random and nothing else.
     t.game.dealer.random.seed(100 + static_cast<unsigned>(level));
@@ -175,9 +177,15 @@ TEST(Dealing, PlayStartsInFrame66ForLevel1And130ForLevels11And12) {
       ++frame;
       const auto backs = t.fake.drawsOf(TileBack);
       ASSERT_EQ(backs.size(), t.game.board.tiles.size());
-      if (frame == 1) EXPECT_EQ(backs[0].opacity, 0);
-      if (frame == 2) EXPECT_EQ(backs[0].opacity, 5);
-      if (frame == startFrame) EXPECT_EQ(backs[lastTile].opacity, 255);
+      if (frame == 1) {
+        EXPECT_EQ(backs[0].opacity, 0);
+      }
+      if (frame == 2) {
+        EXPECT_EQ(backs[0].opacity, 5);
+      }
+      if (frame == startFrame) {
+        EXPECT_EQ(backs[lastTile].opacity, 255);
+      }
     }
     EXPECT_EQ(frame, startFrame) << "level " << level;
     EXPECT_EQ(t.game.screen.state, ScreenState::Playing);
@@ -248,7 +256,9 @@ TEST(Play, AMismatchIsTurnedFaceDownInThePlayStepOfFrame82) {
     } else {
       t.frame();
     }
-    if (frame < 82) ASSERT_EQ(b.tiles[c].state, TileState::Shown) << "frame " << frame;
+    if (frame < 82) {
+      ASSERT_EQ(b.tiles[c].state, TileState::Shown) << "frame " << frame;
+    }
   }
   EXPECT_EQ(b.tiles[a].state, TileState::Hidden);
   EXPECT_EQ(b.tiles[c].state, TileState::Hidden);
@@ -297,15 +307,21 @@ TEST(Play, AMatchFadesFromFrame2AndIsRemovedInFrame33) {
   const int face = t.game.sprites.tileFaces[0];
   for (int frame = 1; frame <= 33; ++frame) {
     t.frame();
-    if (frame == 1) EXPECT_EQ(b.tiles[pair[0]].state, TileState::Vanishing);
+    if (frame == 1) {
+      EXPECT_EQ(b.tiles[pair[0]].state, TileState::Vanishing);
+    }
     if (frame == 2) {
       const auto faces = t.fake.drawsOf(face);
       ASSERT_EQ(faces.size(), 2u);
       EXPECT_EQ(faces[0].opacity, 255);
       EXPECT_EQ(faces[1].opacity, 251);  // the later tile is drawn 4 steps fainter
     }
-    if (frame == 33) EXPECT_EQ(t.fake.drawsOf(face)[0].opacity, 7);
-    if (frame < 33) ASSERT_EQ(b.tiles[pair[1]].state, TileState::Vanishing) << "frame " << frame;
+    if (frame == 33) {
+      EXPECT_EQ(t.fake.drawsOf(face)[0].opacity, 7);
+    }
+    if (frame < 33) {
+      ASSERT_EQ(b.tiles[pair[1]].state, TileState::Vanishing) << "frame " << frame;
+    }
   }
   EXPECT_EQ(b.tiles[pair[0]].state, TileState::Gone);
   EXPECT_EQ(b.tiles[pair[1]].state, TileState::Gone);

@@ -90,7 +90,9 @@ TEST_F(FormattedText, NumbersOfLineBreaks) {
                  Case{"n{-$1}", 132}, Case{"n{99999999999999999999999}", 0}}) {
     platform.texts.clear();
     i64 y = draw(std::string(c.word) + " z");
-    if (c.y != 0) EXPECT_EQ(y, c.y) << c.word;
+    if (c.y != 0) {
+      EXPECT_EQ(y, c.y) << c.word;
+    }
     ASSERT_EQ(platform.texts.size(), 1u) << c.word;
     EXPECT_EQ(platform.texts[0].text, "z ") << c.word;
     EXPECT_EQ(platform.texts[0].x, 40) << c.word;

@@ -138,7 +138,7 @@ std::vector<char32_t> codePoints(const std::string& s) {
   for (std::size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    char32_t cp = n == 1 ? c : c & (0x7F >> n);
+    char32_t cp = n == 1 ? c : c & static_cast<char32_t>(0x7F >> n);
     for (std::size_t k = 1; k < n && i + k < s.size(); ++k)
       cp = cp << 6 | static_cast<char32_t>(s[i + k] & 0x3F);
     out.push_back(cp);

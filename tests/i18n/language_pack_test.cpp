@@ -253,7 +253,7 @@ std::vector<DamagedPack> damagedPacks() {
       {"empty file", {}, false, {}},
       {"not a ZIP", {'h', 'e', 'l', 'l', 'o'}, false, {}},
       {"truncated ZIP",
-       std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2),
+       std::vector<std::uint8_t>(good.begin(), good.begin() + std::ssize(good) / 2),
        false,
        {}},
       {"names with a folder or a way up",
@@ -465,7 +465,9 @@ class HugeDirectory : public RandomAccessFile {
 TEST(LanguagePackFile, ADirectoryOfMillionsOfEntriesIsRefusedEarly) {
   std::int64_t read = 0;
   std::unique_ptr<ArchiveReader> archive = openZipFile(std::make_unique<HugeDirectory>(read));
-  if (archive) EXPECT_FALSE(archive->next().has_value());
+  if (archive) {
+    EXPECT_FALSE(archive->next().has_value());
+  }
   EXPECT_LE(read, MaxZipDirectoryBytes + (1 << 20));
 }
 

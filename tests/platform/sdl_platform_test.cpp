@@ -355,7 +355,9 @@ TEST_F(SdlPlatformTest, WindowEventsAreMappedAndQuitIsLatched) {
     ASSERT_EQ(SDL_PushEvent(&e), 1);
   }
   for (const auto& [sdlEvent, ours] : table) {
-    if (ours) EXPECT_EQ(p.pollWindowEvent(), ours) << "SDL window event " << int(sdlEvent);
+    if (ours) {
+      EXPECT_EQ(p.pollWindowEvent(), ours) << "SDL window event " << int(sdlEvent);
+    }
   }
   EXPECT_EQ(p.pollWindowEvent(), std::nullopt);
 

@@ -142,7 +142,9 @@ TEST(PlayerFiles, TheGameMakesOnlyItsOwnFoldersInsideAnExistingHome) {
                                                 userDir + ".brackwyn game studio/Tilvora"}));
       EXPECT_TRUE(t.fake.exists(userDir + ".brackwyn game studio/Tilvora/Tilvora.prefs"));
     }
-    if (c.homeIsAFile) EXPECT_EQ(t.fake.fileText(*c.home), "a file");
+    if (c.homeIsAFile) {
+      EXPECT_EQ(t.fake.fileText(*c.home), "a file");
+    }
   }
 }
 

@@ -189,8 +189,8 @@ const SoundCase AllSounds[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(AllNine, GeneratedSound, testing::ValuesIn(AllSounds),
-                         [](const testing::TestParamInfo<SoundCase>& info) {
-                           std::string name = info.param.file;
+                         [](const testing::TestParamInfo<SoundCase>& tested) {
+                           std::string name = tested.param.file;
                            name = name.substr(0, name.find('.'));
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;

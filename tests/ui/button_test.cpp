@@ -409,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ScreenState::MainMenu},
         EscapeCase{"AllCompleted", Arrange::AllCompleted, ScreenState::AllCompleted,
                    ScreenState::MainMenu}),
-    [](const ::testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<EscapeCase>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace tilvora

@@ -256,7 +256,9 @@ std::set<int> reachButtons(TestGame& t, const Device& d) {
     const ButtonScreen& screen = buttonsOf(t);
     seen.insert(screen.hovered);
     const Button& b = screen[screen.hovered];
-    if (b.hoverFace != 0) EXPECT_EQ(b.sprite, b.hoverFace) << "button " << screen.hovered;
+    if (b.hoverFace != 0) {
+      EXPECT_EQ(b.sprite, b.hoverFace) << "button " << screen.hovered;
+    }
   };
   t.frame();
   note();
@@ -426,7 +428,9 @@ TEST_P(OneDevice, PlaysTheWholeGameAlone) {
   EXPECT_EQ(reachButtons(t, d), allButtons(t));
   d.act(t);  // RESUME
   ASSERT_EQ(t.game.screen.state, S::Playing);
-  if (&d == &Controller) EXPECT_EQ(focusOf(t), tile) << "back on the tile it left";
+  if (&d == &Controller) {
+    EXPECT_EQ(focusOf(t), tile) << "back on the tile it left";
+  }
   d.pause(t);
   d.move(t, D::Down);
   d.act(t);  // RESTART
@@ -491,7 +495,7 @@ TEST_P(OneDevice, ReachesAndChoosesTheButtonsOfTheDialogsThatEndALevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ByItself, OneDevice, testing::Values(&Keyboard, &Controller),
-                         [](const auto& info) { return std::string(info.param->name); });
+                         [](const auto& tested) { return std::string(tested.param->name); });
 
 // --- a click and an activation do the same ---
 
@@ -632,7 +636,7 @@ TEST_P(SameAsAClick, GivesTheSameStateSoundsAndLogLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfElement, SameAsAClick, testing::ValuesIn(SameCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // --- screen by screen ---
 
@@ -967,7 +971,7 @@ const ModeCase ModeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, ScreenModeKeys, testing::ValuesIn(ModeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(ScreenModeKeysElsewhere, LeaveThePlayAloneAndApplyTheSettingsScreensWorkingCopy) {
   TestGame t;

@@ -8,6 +8,7 @@
 #include "assets/fonts.h"
 #include "base/product.h"
 #include "fake/test_game.h"
+#include "ui/screen_table.h"
 
 namespace tilvora {
 namespace {
@@ -110,6 +111,21 @@ class LayoutTest : public ::testing::Test {
   Expected e{1920, 1080};
 };
 
+// A state that builds a menu screen shows it and acts on its buttons; one that shows another's
+// builds none, and the screen it shows is built by its own state.
+TEST(ScreenRows, EveryMenuScreenIsBuiltAndActedOnByItsOwnState) {
+  for (int i = 0; i < ScreenStateCount; ++i) {
+    const ScreenRow& row = screenRow(static_cast<ScreenState>(i));
+    SCOPED_TRACE(i);
+    const bool own = row.menu && *row.menu == row.state;
+    EXPECT_EQ(row.build != nullptr, own);
+    EXPECT_EQ(row.action != nullptr, own);
+    if (row.menu) {
+      EXPECT_NE(screenRow(*row.menu).build, nullptr);
+    }
+  }
+}
+
 TEST_F(LayoutTest, CommonButtonSizeAndMenuColumn) {
   // The sizes the pictures were drawn for at 1920 x 1080.
   EXPECT_EQ(e.bw, 181);
@@ -208,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         ScreenCase{"AllCompleted", ScreenState::AllCompleted, 23, DrawMode::Alpha,
                    [](const Expected& e) { return e.result({680}); }}),
-    [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ScreenCase>& tested) { return tested.param.name; });
 
 TEST_F(LayoutTest, SettingsRowsReachBeyondTheirImages) {
   t.game.screen.state = ScreenState::SettingsScreen;
@@ -326,8 +342,9 @@ TEST_F(LayoutTest, CreditsHelpAndResultTexts) {
   EXPECT_EQ(first->back, PanelBeige);
   EXPECT_EQ(first->mode, TextMode::Opaque);
   for (const TextCall& c : t.fake.texts)
-    if (c.sprite == 16 && c.font == 4)
+    if (c.sprite == 16 && c.font == 4) {
       EXPECT_TRUE(c.front == TextGreen || c.front == HighlightOrange);
+    }
 
   // Result bodies: the two parts around "|", each centred, at 240 and 340, in their own fonts.
   struct Body {

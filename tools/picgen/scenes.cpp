@@ -243,7 +243,7 @@ void drawMenuBackground(Canvas& canvas) {
   const std::array<double, 7> treeX{1000, 1130, 1210, 1420, 1560, 1700, 1840};
   for (std::size_t i = 0; i < treeX.size(); ++i) {
     const double x = treeX[i];
-    roundTree(cr, x, hillY(x, h - 300, mid) + 30, 70 + 16 * (i % 3),
+    roundTree(cr, x, hillY(x, h - 300, mid) + 30, 70.0 + 16.0 * static_cast<double>(i % 3),
               i % 2 ? rgb(74, 160, 70) : rgb(92, 176, 64));
   }
   hill(cr, w, h, h - 150, near, rgb(112, 192, 70), rgb(78, 156, 56));
