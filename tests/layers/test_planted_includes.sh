@@ -54,10 +54,13 @@ plants=(
   'src/game/board.cpp|includes <pthread.h>: not one of the C++ standard library|src/game/board.cpp+=#include <pthread.h>'
   # The system's header reached through a header of ours that may include it itself.
   'src/game/board.cpp|src/assets/manifest.h reaches <sys/time.h> through platform/types.h: not one of the C++ standard library|src/platform/types.h=#include <sys/time.h>'
-  # Under any condition: one that no build meets, and the three that only some builds meet.
+  # Under any condition: ones that no build meets (both builds define NDEBUG), and ones that only
+  # some builds or none of the preprocessor's own runs meet.
   'src/base/log.cpp|src/base/log.cpp:2 includes ui/game.h: ui is a layer above base|#if 0\n#include "ui/game.h"\n#endif'
   'src/game/board.cpp|src/game/board.cpp:2 includes ui/game.h: ui is a layer above game|#ifndef NDEBUG\n#include "ui/game.h"\n#endif'
-  'src/store/settings.cpp|src/store/settings.cpp:4 includes platform/video.h: store takes only these roles|#if defined(__OPTIMIZE__)\n#include <string>\n#else\n#include "platform/video.h"\n#endif'
+  'src/game/play.cpp|src/game/play.cpp:4 includes platform/video.h: game takes only these roles|#ifndef NDEBUG\n#include <string>\n#else\n#include "platform/video.h"\n#endif'
+  'src/store/settings.cpp|src/store/settings.cpp:2 includes platform/video.h: store takes only these roles|#if defined(__OPTIMIZE__)\n#include "platform/video.h"\n#else\n#include <string>\n#endif'
+  'src/store/progress.cpp|src/store/progress.cpp:4 includes platform/video.h: store takes only these roles|#if !__OPTIMIZE__\n#include <string>\n#else\n#include "platform/video.h"\n#endif'
   'src/assets/catalogue.cpp|src/assets/catalogue.cpp:2 includes <sys/mman.h>: not one of the C++ standard library|#ifdef __SANITIZE_ADDRESS__\n#include <sys/mman.h>\n#endif'
   # In a file of any name that an include leads to, judged by its own folder.
   'src/game/board.cpp|src/game/board_moves.inc:1 includes ui/game.h: ui is a layer above game|#include "game/board_moves.inc"|src/game/board_moves.inc=#include "ui/game.h"'
