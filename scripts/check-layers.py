@@ -272,22 +272,16 @@ def fallback_dirs(root, work):
 
 def library_dirs():
     """The outside libraries' own include folders, the ones the game does not use too, so that a
-    planted header of theirs is seen for what it is. Each on its own: one that is not installed
-    leaves the others' folders in."""
-    asked = [
-        subprocess.Popen(
-            ["pkg-config", "--cflags", lib],
-            stdout=subprocess.PIPE,
-            stderr=subprocess.DEVNULL,
-            text=True,
-        )
-        for lib in LIBRARIES
-    ]
+    planted header of theirs is seen for what it is. Asked for all at once, and when one is not
+    installed, each on its own, so that it leaves the others' folders in."""
+    every = run(["pkg-config", "--cflags"] + LIBRARIES)
+    answers = [every]
+    if every.returncode != 0:
+        answers = [run(["pkg-config", "--cflags", lib]) for lib in LIBRARIES]
     dirs = []
-    for p in asked:
-        out, _ = p.communicate()
-        if p.returncode == 0:
-            dirs += [d for d in include_flags(shlex.split(out))[1] if d not in dirs]
+    for answer in answers:
+        if answer.returncode == 0:
+            dirs += [d for d in include_flags(shlex.split(answer.stdout))[1] if d not in dirs]
     return dirs
 
 
