@@ -231,6 +231,8 @@ def build_dirs(build, root):
             commands = json.load(f)
     except OSError as error:
         sys.exit(f"layers: {build} is no configured build: {error}")
+    if source is None:
+        sys.exit(f"layers: {build}/CMakeCache.txt names no source folder")
 
     build = os.path.realpath(build)
 
@@ -238,14 +240,14 @@ def build_dirs(build, root):
         path = os.path.realpath(os.path.join(directory, path))
         if path == build or path.startswith(build + "/"):
             return path
-        if source and (path == source or path.startswith(source + "/")):
+        if path == source or path.startswith(source + "/"):
             return os.path.join(root, os.path.relpath(path, source))
         return path
 
     quote, angle = [], []
     for entry in commands:
         file = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-        if not source or not file.startswith(os.path.join(source, "src") + "/"):
+        if not file.startswith(os.path.join(source, "src") + "/"):
             continue
         if "arguments" in entry:
             q, a = include_flags(entry["arguments"])
@@ -253,6 +255,8 @@ def build_dirs(build, root):
             q, a = include_flags(command_words(entry["command"]))
         quote += [d for d in (rebased(d, entry["directory"]) for d in q) if d not in quote]
         angle += [d for d in (rebased(d, entry["directory"]) for d in a) if d not in angle]
+    if not angle:
+        sys.exit(f"layers: {build}/compile_commands.json compiles nothing of src/")
     # Our own headers can also stand in the build's folders (the generated install_paths.h).
     own = [d for d in angle if d == build or d.startswith(build + "/")]
     return quote, angle, own
