@@ -5,13 +5,17 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh test
-# The layer check is skipped when nothing it reads has changed since it last passed here.
-scripts/check-layers.sh --stamp build-test/layers.stamp
-scripts/check-format.sh
 # The benchmarks are no tests and stay out of this build (bench/ and a build of its own run them).
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTILVORA_SANITIZE=ON \
   -DTILVORA_BENCH=OFF > /dev/null
+# The layer check finds headers in the include folders of this build and of the release build
+# (./run.sh's), when there is one; it is skipped when nothing it reads has changed since it last
+# passed here.
+builds=(--build build-test)
+if [ -f build/compile_commands.json ]; then builds+=(--build build); fi
+scripts/check-layers.sh "${builds[@]}" --stamp build-test/layers.stamp
+scripts/check-format.sh
 cmake --build build-test
 cd build-test
 # Most tests wait for a game or an X server more than they compute: three times as many at a time

@@ -1,7 +1,6 @@
 // main.cpp -- wires the SDL platform to the game and runs it; answers --help and --version
 // without opening a window.
-#include <malloc.h>
-
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +13,7 @@
 #include "core/install_paths.h"
 #include "core/loop.h"
 #include "core/startup.h"
+#include "platform/memory.h"
 #include "platform/sdl_platform.h"
 
 namespace {
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   // block freed so far and then keeps every block below it on its heap, where freed pictures
   // pile up into the peak. Smaller blocks made and freed every frame (a time bar zoomed ahead)
   // stay below it and are used again.
-  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  tilvora::returnHeapBlocksFrom(std::size_t{4} << 20);
   // Nothing of SDL starts before start-up asks for it.
   tilvora::SdlPlatform platform;
   // OpenGL's driver is loaded by a child of the game's own executable, never by the game.

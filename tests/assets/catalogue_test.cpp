@@ -400,7 +400,7 @@ namespace {
 // The pack the build made: every entry the game asks for is there and fits its buffer.
 TEST(BuiltPack, LoadsCompletelyAtEveryWindowSize) {
   const std::string built = std::string(TILVORA_BUILD_DIR) + "/" + DataPackName;
-  if (!std::filesystem::exists(built)) GTEST_SKIP() << "Tilvora.data not built";
+  ASSERT_TRUE(std::filesystem::exists(built)) << "the build makes " << built << "; it is missing";
   std::ifstream in(built, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const std::string pack = std::string("/game/") + DataPackName;

@@ -212,7 +212,7 @@ TEST(BuiltLanguagePack, HoldsEveryLanguageWithItsFlag) {
 class GameFont : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(FontFile)) GTEST_SKIP() << "the game font is not in data/font yet";
+    ASSERT_TRUE(fs::exists(FontFile)) << "the game font is missing: " << FontFile;
     bytes_ = readFile(FontFile);
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
   }

@@ -420,7 +420,9 @@ TYPED_TEST(FilesContract, NewFilesHonourTheUmaskAndReplacedOnesKeepTheirMode) {
 
 // A file the player made read-only stays as it is, as a file opened for writing would.
 TYPED_TEST(FilesContract, AReadOnlyFileIsNotReplaced) {
-  if (!this->side.permissionsHold()) GTEST_SKIP() << "permission bits do not stop root";
+  if (!this->side.permissionsHold())
+    GTEST_SKIP() << "running as root, whom permission bits do not stop: only an ordinary user can "
+                    "see them hold";
   Files& p = this->files();
   const std::string path = this->at("Tilvora.prefs");
   this->side.putFile(path, "frozen\n");
@@ -510,7 +512,9 @@ TYPED_TEST(FilesContract, DirectoriesAreMadeOneAtATimeForTheOwnerOnly) {
 
 // An unwritable save directory and an unreadable file, as an ordinary player meets them.
 TYPED_TEST(FilesContract, PermissionBitsStopTheOwner) {
-  if (!this->side.permissionsHold()) GTEST_SKIP() << "permission bits do not stop root";
+  if (!this->side.permissionsHold())
+    GTEST_SKIP() << "running as root, whom permission bits do not stop: only an ordinary user can "
+                    "see them hold";
   Files& p = this->files();
   const std::string path = this->at("Tilvora.prefs");
   this->side.putFile(path, "old contents\n");
@@ -909,7 +913,7 @@ TYPED_TEST(PicturesContract, PicturesLoadedTogetherLandAsOneAfterTheOther) {
 TYPED_TEST(PicturesContract, TextIsMeasuredAndDrawnToTheRightOfWhereItStarts) {
   const auto fontFile =
       std::filesystem::path(TILVORA_SOURCE_DIR) / "data/font/titan-one-latin-400-normal.woff2";
-  if (!std::filesystem::exists(fontFile)) GTEST_SKIP() << "no game font at " << fontFile;
+  ASSERT_TRUE(std::filesystem::exists(fontFile)) << "the game font is missing: " << fontFile;
   Pictures& p = this->pictures();
   ASSERT_TRUE(this->video().initSprites());
   ASSERT_TRUE(this->video().openScreen(ScreenMode::Windowed, 320, 200, "Tilvora"));
@@ -932,7 +936,8 @@ TYPED_TEST(PicturesContract, TextIsMeasuredAndDrawnToTheRightOfWhereItStarts) {
 TYPED_TEST(SoundsContract, SoundChannelsPlayPauseResumeAndStop) {
   const auto oggFile =
       std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets/ui_menu_popup_02.ogg";
-  if (!std::filesystem::exists(oggFile)) GTEST_SKIP() << "no generated sound at " << oggFile;
+  ASSERT_TRUE(std::filesystem::exists(oggFile))
+      << "the build makes " << oggFile << "; it is missing";
   const Bytes ogg = readDisk(oggFile);
   Sounds& p = this->sounds();
   ASSERT_TRUE(p.initSound());
@@ -957,7 +962,9 @@ TYPED_TEST(SoundsContract, SoundChannelsPlayPauseResumeAndStop) {
 
 TYPED_TEST(SoundsContract, MusicTracksShareOneStreamAndPauseResumeAndStop) {
   const auto dir = std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets";
-  if (!std::filesystem::exists(dir / "music1.ogg")) GTEST_SKIP() << "no generated music in " << dir;
+  for (const char* name : {"music1.ogg", "ui_menu_popup_02.ogg"})
+    ASSERT_TRUE(std::filesystem::exists(dir / name))
+        << "the build makes " << dir / name << "; it is missing";
   const Bytes music = readDisk(dir / "music1.ogg");
   const Bytes click = readDisk(dir / "ui_menu_popup_02.ogg");
   Sounds& p = this->sounds();

@@ -407,7 +407,7 @@ TEST_F(SdlPlatformTest, TextIsMeasuredAndDrawnOpaqueOrBlended) {
   EXPECT_FALSE(p.installFont({}));
   EXPECT_FALSE(p.installFont({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}));
   EXPECT_FALSE(p.createFont(0, 30)) << "nothing installed yet";
-  if (!std::filesystem::exists(fontFile())) GTEST_SKIP() << "no game font at " << fontFile();
+  ASSERT_TRUE(std::filesystem::exists(fontFile())) << "the game font is missing: " << fontFile();
   ASSERT_TRUE(p.installFont(readFile(fontFile())));
   ASSERT_TRUE(p.createFont(1, 40));
   ASSERT_TRUE(p.createFont(0, 20));
@@ -531,7 +531,7 @@ TEST_F(SdlSoundTest, OggFromTheGameDecodes) {
       std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets/ui_menu_popup_02.ogg";
   EXPECT_FALSE(p.loadSound(1, Bytes{'O', 'g', 'g', 'S', 0, 0}));
   EXPECT_FALSE(p.loadSound(1, {}));
-  if (!std::filesystem::exists(ogg)) GTEST_SKIP() << "no generated sound at " << ogg;
+  ASSERT_TRUE(std::filesystem::exists(ogg)) << "the build makes " << ogg << "; it is missing";
   ASSERT_TRUE(p.loadSound(1, readFile(ogg)));
   int ch = p.playSound(1, false, 80);
   EXPECT_EQ(p.soundStatus(1, ch), SoundStatus::Playing);
@@ -709,7 +709,9 @@ namespace tilvora {
 // the sounds before it are decoded and logged, nothing after it is tried.
 TEST_F(SdlSoundTest, AnUnreadableSoundIsNamedFirstOrLast) {
   const auto dir = std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets";
-  if (!std::filesystem::exists(dir / "ui_menu_popup_02.ogg")) GTEST_SKIP() << "no generated sounds";
+  ASSERT_TRUE(std::filesystem::exists(dir / "ui_menu_popup_02.ogg"))
+      << "the build makes " << dir / "ui_menu_popup_02.ogg"
+      << "; it is missing";
   const Bytes click = readFile(dir / "ui_menu_popup_02.ogg");  // short: it stands for every sound
   const auto work = std::filesystem::path(testing::TempDir()) / "tilvora_sound_packs";
   std::filesystem::create_directories(work);
@@ -763,7 +765,9 @@ TEST_F(SdlSoundTest, AnUnreadableSoundIsNamedFirstOrLast) {
 
 TEST_F(SdlSoundTest, SoundsDecodedTogetherMatchOneByOneAndFailInPlace) {
   const auto dir = std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets";
-  if (!std::filesystem::exists(dir / "music1.ogg")) GTEST_SKIP() << "no generated sounds";
+  for (const char* name : {"music1.ogg", "chime_tinkle_wood_bell_positive_04.ogg"})
+    ASSERT_TRUE(std::filesystem::exists(dir / name))
+        << "the build makes " << dir / name << "; it is missing";
   const Bytes music = readFile(dir / "music1.ogg");
   const Bytes chime = readFile(dir / "chime_tinkle_wood_bell_positive_04.ogg");
   const Bytes damaged{'O', 'g', 'g', 'S', 0, 0};
@@ -794,7 +798,9 @@ TEST_F(SdlSoundTest, SoundsDecodedTogetherMatchOneByOneAndFailInPlace) {
 
 TEST_F(SdlSoundTest, MusicStreamsAtTheGamesVolumeAndFailsWhereADecodedTrackWould) {
   const auto dir = std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets";
-  if (!std::filesystem::exists(dir / "music1.ogg")) GTEST_SKIP() << "no generated sounds";
+  ASSERT_TRUE(std::filesystem::exists(dir / "music1.ogg"))
+      << "the build makes " << dir / "music1.ogg"
+      << "; it is missing";
   const Bytes music = readFile(dir / "music1.ogg");
   const Bytes cut(music.begin(), music.begin() + static_cast<long>(music.size() / 2));
   const Bytes damaged{'O', 'g', 'g', 'S', 0, 0};
