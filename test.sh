@@ -17,6 +17,9 @@ if [ -f build/compile_commands.json ]; then builds+=(--build build); fi
 scripts/check-layers.sh "${builds[@]}" --stamp build-test/layers.stamp
 scripts/check-format.sh
 cmake --build build-test
+# g++ holds every source to the same strict warnings as the clang build, warnings only; skipped
+# when nothing it reads has changed since it last passed here.
+scripts/check-gcc.py --build build-test --stamp build-test/gcc.stamp
 cd build-test
 # Most tests wait for a game or an X server more than they compute: three times as many at a time
 # as there are cores, so that one test's wait is another's turn on a core. Extra arguments go to ctest: -L unit runs one group (unit, game, sdl, xvfb,

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Compiles every C++ source of the test build once more with g++, warnings only.
+
+The test build compiles with clang and holds the game, its tools and its tests to the strict
+warnings (-Wshadow -Wconversion -Wsign-conversion -Wold-style-cast) as errors. g++ finds other
+faults under the same flags (an `if` whose `else` a macro makes ambiguous, a parameter a macro
+shadows, a conversion clang lets pass), so every source is compiled again by g++ with
+-fsyntax-only: the compiler's warnings without its code, at a fraction of the build's time.
+
+  scripts/check-gcc.py --build DIR [--stamp STAMP]
+
+DIR is the test build (its compile_commands.json lists the sources and their flags). With STAMP,
+nothing is compiled again when none of the sources, the generated files, this script or the
+compiler has changed since the last clean pass wrote STAMP.
+"""
+
+import argparse
+import concurrent.futures
+import hashlib
+import json
+import os
+import shlex
+import subprocess
+import sys
+
+# Flags of clang's own (or of the build's outputs) that g++ does not take or does not need.
+DROPPED = {"-MD", "-c", "-gline-tables-only", "-Winvalid-pch"}
+DROPPED_WITH_VALUE = {"-o", "-MF", "-MT", "-Xclang"}
+
+
+def gcc_command(entry):
+    words = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
+    out = ["g++"]
+    skip = False
+    for word in words[1:]:
+        if skip:
+            skip = False
+            continue
+        if word in DROPPED_WITH_VALUE:
+            skip = True
+            continue
+        if word in DROPPED or word.startswith("-fsanitize=fuzzer"):
+            continue
+        out.append(word)
+    out.append("-fsyntax-only")
+    return out
+
+
+def sources(build, top):
+    with open(os.path.join(build, "compile_commands.json")) as f:
+        entries = json.load(f)
+    picked = {}
+    for entry in entries:
+        path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+        inside = path.startswith(top + os.sep)
+        generated = path.startswith(os.path.realpath(build) + os.sep)
+        # Our own C++ sources; the build's generated ones are data, and C files are no C++.
+        if inside and not generated and path.endswith(".cpp"):
+            picked[path] = entry
+    return picked
+
+
+def tree_key(top, build):
+    digest = hashlib.sha256()
+    version = subprocess.run(["g++", "--version"], capture_output=True, text=True).stdout
+    digest.update(version.encode())
+    with open(__file__, "rb") as f:
+        digest.update(f.read())
+    roots = [os.path.join(top, d) for d in ("src", "tests", "tools")]
+    roots.append(os.path.join(build, "generated"))
+    for root in roots:
+        for folder, dirs, files in os.walk(root):
+            dirs.sort()
+            for name in sorted(files):
+                if not name.endswith((".h", ".hpp", ".inc", ".cpp", ".in")):
+                    continue
+                path = os.path.join(folder, name)
+                digest.update(path.encode())
+                with open(path, "rb") as f:
+                    digest.update(f.read())
+    return digest.hexdigest()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--stamp")
+    args = parser.parse_args()
+    top = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
+    build = os.path.realpath(args.build)
+
+    key = tree_key(top, build) if args.stamp else None
+    if args.stamp and os.path.exists(args.stamp):
+        with open(args.stamp) as f:
+            if f.read().strip() == key:
+                print("g++: nothing changed since the last clean pass")
+                return 0
+
+    picked = sources(build, top)
+    if not picked:
+        print("g++: the build lists no sources of ours: configure it first", file=sys.stderr)
+        return 2
+
+    def run(item):
+        path, entry = item
+        done = subprocess.run(gcc_command(entry), cwd=entry["directory"], capture_output=True,
+                              text=True)
+        return path, done.returncode, done.stderr
+
+    failed = 0
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
+        for path, code, errors in pool.map(run, sorted(picked.items())):
+            if code != 0:
+                failed += 1
+                sys.stderr.write(errors)
+    if failed:
+        print(f"g++: {failed} of {len(picked)} sources do not compile cleanly", file=sys.stderr)
+        if args.stamp and os.path.exists(args.stamp):
+            os.remove(args.stamp)
+        return 1
+    if args.stamp:
+        with open(args.stamp, "w") as f:
+            f.write(key + "\n")
+    print(f"g++: every one of {len(picked)} sources compiles cleanly")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
