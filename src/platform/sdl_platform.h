@@ -86,6 +86,7 @@ class SdlPlatform : public Platform {
   void sleepMs(int ms) override { host_.sleepMs(ms); }
   SystemInfo systemInfo() override { return host_.systemInfo(); }
   std::optional<std::string> environment(const std::string& name) override {
+  std::optional<i64> addressSpaceLeft() override { return host_.addressSpaceLeft(); }
     return host_.environment(name);
   }
   std::optional<std::string> passwordHome() override { return host_.passwordHome(); }

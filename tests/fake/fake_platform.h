@@ -111,6 +111,8 @@ class FakePlatform : public Platform {
   // --- what the game did ---
   std::map<SpriteId, FakeSprite> sprites;
   std::map<ImageId, Size> images;
+  // What addressSpaceLeft answers: nothing is no address-space limit.
+  std::optional<i64> addressSpace;
   std::vector<DrawCall> draws;           // draws since the last present
   std::vector<DrawCall> presentedDraws;  // the draws of the last presented frame
   std::vector<TextCall> texts;
@@ -178,6 +180,7 @@ class FakePlatform : public Platform {
 
   bool openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) override;
   void closeScreen() override;
+  std::optional<i64> addressSpaceLeft() override { return addressSpace; }
   bool screenOpen() override { return screenIsOpen; }
   void showWindow() override { windowShown = true; }
   void iconifyWindow() override { ++iconified; }
