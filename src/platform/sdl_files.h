@@ -1,7 +1,9 @@
 // sdl_files.h -- the files role on POSIX: capped whole-file reads and reads of a file's start,
 // atomic writes, directories, the log file, files read at offsets and ZIP archives through
-// libarchive. It holds no state of its own.
+// libarchive. It holds no state of its own but whom to tell of a read stopped by a limit.
 #pragma once
+
+#include <utility>
 
 #include "platform/files.h"
 
@@ -17,9 +19,13 @@ class SdlFiles : public Files {
   PathInfo pathInfo(const std::string& path) override;
   std::optional<std::vector<std::string>> listDirectory(const std::string& path) override;
   std::unique_ptr<RandomAccessFile> openRandomAccess(const std::string& path) override;
+  void onReadLimit(ReadLimitHandler handler) override { readLimit_ = std::move(handler); }
   std::unique_ptr<LineFile> createLineFile(const std::string& path) override;
   std::unique_ptr<ArchiveReader> openArchiveFile(const std::string& path) override;
   std::unique_ptr<ArchiveReader> openArchiveBytes(std::span<const std::uint8_t> bytes) override;
+
+ private:
+  ReadLimitHandler readLimit_;
 };
 
 }  // namespace tilvora

@@ -71,6 +71,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<RandomAccessFile> openRandomAccess(const std::string& path) override {
     return files_.openRandomAccess(path);
   }
+  void onReadLimit(ReadLimitHandler handler) override { files_.onReadLimit(std::move(handler)); }
   std::unique_ptr<LineFile> createLineFile(const std::string& path) override {
     return files_.createLineFile(path);
   }
@@ -85,8 +86,8 @@ class SdlPlatform : public Platform {
   std::uint64_t ticksMs() override { return host_.ticksMs(); }
   void sleepMs(int ms) override { host_.sleepMs(ms); }
   SystemInfo systemInfo() override { return host_.systemInfo(); }
-  std::optional<std::string> environment(const std::string& name) override {
   std::optional<i64> addressSpaceLeft() override { return host_.addressSpaceLeft(); }
+  std::optional<std::string> environment(const std::string& name) override {
     return host_.environment(name);
   }
   std::optional<std::string> passwordHome() override { return host_.passwordHome(); }
