@@ -2,6 +2,7 @@
 // /proc/self/statm, a thread's stack from the threads' defaults.
 #include "platform/sdl_address_space.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,15 +14,18 @@ namespace tilvora {
 
 namespace {
 
-// What the process has mapped, in bytes; nothing when the system does not say.
+// What the process has mapped, in bytes; nothing when the system does not say. The figure is
+// read through a descriptor opened at the first question and kept, so that a process out of
+// descriptors (ulimit -n) still knows it.
 std::optional<std::int64_t> addressSpaceUsed() {
-  std::FILE* statm = std::fopen("/proc/self/statm", "re");
-  if (!statm) return std::nullopt;
+  static const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (statm < 0) return std::nullopt;
+  char text[64] = {};
+  const ssize_t n = pread(statm, text, sizeof text - 1, 0);
   long long pages = 0;
-  const bool read = std::fscanf(statm, "%lld", &pages) == 1;
-  std::fclose(statm);
   const long page = sysconf(_SC_PAGESIZE);
-  if (!read || pages < 0 || page <= 0) return std::nullopt;
+  if (n <= 0 || std::sscanf(text, "%lld", &pages) != 1 || pages < 0 || page <= 0)
+    return std::nullopt;
   return static_cast<std::int64_t>(pages) * page;
 }
 
