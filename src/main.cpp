@@ -77,6 +77,10 @@ int main(int argc, char** argv) {
   tilvora::returnHeapBlocksFrom(std::size_t{4} << 20);
   // Nothing of SDL starts before start-up asks for it.
   tilvora::SdlPlatform platform;
+  // Under an address-space limit (ulimit -v) every thread shares the one heap: a heap of a
+  // thread's own reserves 64 MiB of the limit at its first allocation, and a few of them leave
+  // nothing for the game.
+  if (platform.addressSpaceLeft()) tilvora::shareOneHeap();
   // OpenGL's driver is loaded by a child of the game's own executable, never by the game.
   platform.probeGlInChild({"/proc/self/exe", std::string(tilvora::GlProbeArgument)});
   const std::string gameDir = tilvora::directoryOf(platform.executablePath());

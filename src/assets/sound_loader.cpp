@@ -1,5 +1,7 @@
 #include "assets/sound_loader.h"
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "assets/asset_buffer.h"
@@ -7,6 +9,22 @@
 #include "assets/pack_reader.h"
 
 namespace tilvora {
+
+namespace {
+
+// All the sounds' buffers are held at once: each takes only what its entry says it unpacks to,
+// within the sound buffer's size, so that the nine of them do not take 140 MB of the address
+// space. An entry that says more, less than nothing or nothing at all fails to extract into it
+// exactly as it would into a whole sound buffer.
+std::size_t bufferFor(const PackReader& pack, std::string_view name) {
+  const std::size_t whole = manifest::bufferSize(manifest::BufferKind::Sound);
+  const PackEntry* entry = pack.find(name);
+  if (!entry || entry->unpackedSize < 0) return 0;
+  const auto unpacked = static_cast<std::uint64_t>(entry->unpackedSize);
+  return unpacked > whole ? whole : static_cast<std::size_t>(unpacked);
+}
+
+}  // namespace
 
 std::optional<std::string> loadSounds(Files& files, Sounds& sounds, Log& log,
                                       const std::string& packPath) {
@@ -19,7 +37,7 @@ std::optional<std::string> loadSounds(Files& files, Sounds& sounds, Log& log,
   std::vector<Sounds::SoundRequest> requests;
   const manifest::Sound* unreadable = nullptr;
   for (const manifest::Sound& s : manifest::Sounds) {
-    AssetBuffer& buffer = buffers.emplace_back(manifest::bufferSize(manifest::BufferKind::Sound));
+    AssetBuffer& buffer = buffers.emplace_back(bufferFor(*pack, s.name));
     std::optional<std::size_t> size;
     if (buffer) size = pack->extract(s.name, buffer.span());
     if (!size || *size == 0) {

@@ -2,6 +2,10 @@
 // the font and sounds, the screen, then the pictures and screens.
 #include "core/startup.h"
 
+#include <optional>
+#include <set>
+#include <string>
+
 #include "assets/fonts.h"
 #include "assets/sound_loader.h"
 #include "base/product.h"
@@ -80,9 +84,37 @@ void startSubsystems(Game& game) {
   }
 }
 
+// What start-up maps from the screen size on at the most, beside what is mapped already: the
+// font, the sounds and their decoders, then the window, the pictures and the frame's buffers,
+// which grow with the screen (measured on screens of 1920 x 1080 and 3840 x 2160, with room to
+// spare). Several libraries the game starts do not check their allocations and would crash
+// where one fails, so under an address-space limit (ulimit -v) that leaves less the game ends
+// with the memory report before it starts them.
+bool roomToStart(Game& game) {
+  const std::optional<i64> left = game.platform.addressSpaceLeft();
+  if (!left) return true;
+  const i64 screenBytes = game.layout.screenWidth * game.layout.screenHeight * 4;
+  constexpr i64 Fixed = i64{40} << 20;
+  return *left >= Fixed + screenBytes * 3 / 2;
+}
+
+// A file that a limit of the process or the system keeps from being read (too many open files,
+// no memory) gets the same report or fallback as a damaged one, but the player and the log are
+// told the real reason beside the file.
+void tellReadLimits(Game& game) {
+  // Once for each file and reason: a language file is read by the scan and again by the load.
+  game.platform.onReadLimit([&game, told = std::set<std::string>()](
+                                const std::string& path, const std::string& limit) mutable {
+    if (!told.insert(path + '\n' + limit).second) return;
+    game.platform.printError(std::string(ProductName) + ": cannot read " + path + ": " + limit);
+    game.log.line("Not read (" + limit + "):", path);
+  });
+}
+
 }  // namespace
 
 void startUp(Game& game) {
+  tellReadLimits(game);
   game.reopenScreen = [&game] { reopenGameScreen(game); };
   const std::string home = homeDirectory(game.platform);
   game.paths.userDir = userDirFor(home);
@@ -101,6 +133,7 @@ void startUp(Game& game) {
   startSubsystems(game);
   chooseScreenSize(game.layout, game.platform, game.log, game.settings.gameScreen,
                    game.settings.resolution, true);
+  if (!roomToStart(game)) memoryFailed(game);
   const std::string packPath = game.paths.packDir() + DataPackName;
   if (auto failure = installGameFont(game.platform, game.platform, game.log, packPath))
     assetFailed(game, *failure);

@@ -169,6 +169,12 @@ class Files {
   // A regular file opened for reading at offsets; nothing when it is missing or not a file.
   [[nodiscard]] virtual std::unique_ptr<RandomAccessFile> openRandomAccess(
       const std::string& path) = 0;
+  // Told whenever a file cannot be opened for reading (here or by a read of a whole file or its
+  // start) because a limit of the process or the system stopped it, not the file itself: too
+  // many open files, no memory. It gets the path and the system's words for the limit; the read
+  // fails as any other. Without a handler nobody is told.
+  using ReadLimitHandler = std::function<void(const std::string& path, const std::string& limit)>;
+  virtual void onReadLimit(ReadLimitHandler handler) = 0;
   // Creates a new file (0666 less the umask) for writing lines. Whatever already has the name, a
   // file, a symbolic link or anything else, is left untouched and the result says nameTaken.
   [[nodiscard]] virtual NewLineFile createLineFile(const std::string& path) = 0;

@@ -1,6 +1,6 @@
 // host.h -- the host role of the platform: the machine and the process around the game (the
-// clock, sleeping, system figures, the environment, the home and the executable, the date, the
-// dealing seed, quit requests and the message box).
+// clock, sleeping, system figures and the address space left, the environment, the home and the
+// executable, the date, the dealing seed, quit requests and the message box).
 #pragma once
 
 #include <array>
@@ -45,6 +45,9 @@ class Host {
   virtual std::uint64_t ticksMs() = 0;  // wall-clock milliseconds from an arbitrary point
   virtual void sleepMs(int ms) = 0;
   virtual SystemInfo systemInfo() = 0;
+  // What the process may still map before its address-space limit (ulimit -v) stops it, in
+  // bytes; nothing when it has no such limit.
+  [[nodiscard]] virtual std::optional<i64> addressSpaceLeft() = 0;
 
   // --- environment ---
   [[nodiscard]] virtual std::optional<std::string> environment(const std::string& name) = 0;

@@ -18,5 +18,8 @@ void unmapGuardedPages(std::uint8_t* bytes, std::size_t size);
 // From now on every heap block of `size` bytes or more is mapped for itself and goes straight back
 // to the system when it is freed.
 void returnHeapBlocksFrom(std::size_t size);
+// From now on every thread allocates from the one heap of the process, instead of a heap of its
+// own that reserves 64 MiB of address space at its first allocation.
+void shareOneHeap();
 
 }  // namespace tilvora

@@ -48,4 +48,6 @@ void returnHeapBlocksFrom(std::size_t size) {
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(size));
 }
 
+void shareOneHeap() { mallopt(M_ARENA_MAX, 1); }
+
 }  // namespace tilvora

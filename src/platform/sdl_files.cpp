@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -133,15 +134,28 @@ class StdioLineFile : public LineFile {
   std::unique_ptr<std::FILE, Closer> file_;
 };
 
+// An open that failed with errno: a limit of the process or the system, not the file, is told to
+// the handler with the system's words for it (the file is unreadable all the same).
+void tellLimit(const Files::ReadLimitHandler& limit, const std::string& path) {
+  const int error = errno;
+  if (limit && (error == EMFILE || error == ENFILE || error == ENOMEM))
+    limit(path, strerror(error));
+}
+
 // A regular file opened for reading, or why not. Non-blocking, so that a named pipe in the way
 // cannot stop the game.
-ReadFailure openForReading(const std::string& path, FileDescriptor& fd, struct stat& info) {
+ReadFailure openForReading(const std::string& path, FileDescriptor& fd, struct stat& info,
+                           const Files::ReadLimitHandler& limit) {
   fd = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     const bool missing = errno == ENOENT || errno == ENOTDIR;
+    if (!missing) tellLimit(limit, path);
     return missing ? ReadFailure::Missing : ReadFailure::Unreadable;
   }
-  if (::fstat(fd.get(), &info) != 0) return ReadFailure::Unreadable;
+  if (::fstat(fd.get(), &info) != 0) {
+    tellLimit(limit, path);
+    return ReadFailure::Unreadable;
+  }
   if (!S_ISREG(info.st_mode)) return ReadFailure::NotAFile;
   return ReadFailure::None;
 }
@@ -232,7 +246,8 @@ class PosixFileLock : public FileLock {
 FileBytes SdlFiles::readFile(const std::string& path, std::size_t maxBytes) {
   FileDescriptor fd(-1);
   struct stat info {};
-  if (const ReadFailure failure = openForReading(path, fd, info); failure != ReadFailure::None)
+  if (const ReadFailure failure = openForReading(path, fd, info, readLimit_);
+      failure != ReadFailure::None)
     return {failure, {}};
   if (static_cast<unsigned long long>(info.st_size) > maxBytes) return {ReadFailure::TooLarge, {}};
 
@@ -255,7 +270,8 @@ FileBytes SdlFiles::readFile(const std::string& path, std::size_t maxBytes) {
 FileBytes SdlFiles::readFileStart(const std::string& path, std::size_t maxBytes) {
   FileDescriptor fd(-1);
   struct stat info {};
-  if (const ReadFailure failure = openForReading(path, fd, info); failure != ReadFailure::None)
+  if (const ReadFailure failure = openForReading(path, fd, info, readLimit_);
+      failure != ReadFailure::None)
     return {failure, {}};
   // One byte past the limit tells whether more follow, even when the file grew since fstat.
   FileBytes result;
@@ -404,7 +420,7 @@ std::optional<std::vector<std::string>> SdlFiles::listDirectory(const std::strin
 std::unique_ptr<RandomAccessFile> SdlFiles::openRandomAccess(const std::string& path) {
   FileDescriptor fd(-1);
   struct stat st {};
-  if (openForReading(path, fd, st) != ReadFailure::None) return nullptr;
+  if (openForReading(path, fd, st, readLimit_) != ReadFailure::None) return nullptr;
   return std::make_unique<PosixRandomAccessFile>(fd.release(), static_cast<i64>(st.st_size));
 }
 

@@ -1,7 +1,10 @@
 // sdl_files.h -- the files role on POSIX: capped whole-file reads and reads of a file's start,
 // atomic writes, files that never replace another, directories, lock files, the log file, files
-// read at offsets and ZIP archives through libarchive. It holds no state of its own.
+// read at offsets and ZIP archives through libarchive. It holds no state of its own but whom to
+// tell of a read stopped by a limit.
 #pragma once
+
+#include <utility>
 
 #include "platform/files.h"
 
@@ -21,9 +24,13 @@ class SdlFiles : public Files {
   PathInfo pathInfo(const std::string& path) override;
   std::optional<std::vector<std::string>> listDirectory(const std::string& path) override;
   std::unique_ptr<RandomAccessFile> openRandomAccess(const std::string& path) override;
+  void onReadLimit(ReadLimitHandler handler) override { readLimit_ = std::move(handler); }
   NewLineFile createLineFile(const std::string& path) override;
   std::unique_ptr<ArchiveReader> openArchiveFile(const std::string& path) override;
   std::unique_ptr<ArchiveReader> openArchiveBytes(std::span<const std::uint8_t> bytes) override;
+
+ private:
+  ReadLimitHandler readLimit_;
 };
 
 }  // namespace tilvora

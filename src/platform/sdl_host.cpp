@@ -1,4 +1,4 @@
-// sdl_host.cpp -- the SDL platform's clock, sleeping and quit requests.
+// sdl_host.cpp -- the SDL platform's clock, sleeping, the address space left and quit requests.
 #include "platform/sdl_host.h"
 
 #include <signal.h>
@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "platform/sdl_address_space.h"
 #include "platform/sdl_events.h"
 
 namespace tilvora {
@@ -40,6 +41,8 @@ std::uint64_t SdlHost::ticksMs() {
 void SdlHost::sleepMs(int ms) {
   if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
 }
+
+std::optional<i64> SdlHost::addressSpaceLeft() { return tilvora::addressSpaceLeft(); }
 
 bool SdlHost::quitRequested() {
   events_.drain();

@@ -45,6 +45,7 @@ class SdlHost : public Host {
   std::uint64_t ticksMs() override;
   void sleepMs(int ms) override;
   SystemInfo systemInfo() override { return querySystemInfo(); }
+  std::optional<i64> addressSpaceLeft() override;
   std::optional<std::string> environment(const std::string& name) override;
   std::optional<std::string> passwordHome() override;
   std::string executablePath() override;

@@ -90,6 +90,9 @@ sdl::SurfacePtr decodeSpritePicture(std::span<const std::uint8_t> png, bool with
 // A PNG decoded as it is stored, to prove it good and give its size (safe on any thread); nothing
 // when it is damaged.
 sdl::SurfacePtr checkPicture(std::span<const std::uint8_t> png);
+// The most checkPicture holds while it decodes the PNG, from its header (the pixels as stored and
+// the decoder's rows); 0 for one it refuses before decoding.
+std::int64_t checkPictureBytes(std::span<const std::uint8_t> png);
 
 // A texture of w x h the renderer can draw into, fully clear; nothing when it cannot be made.
 sdl::TexturePtr newTargetTexture(SDL_Renderer* renderer, int w, int h);

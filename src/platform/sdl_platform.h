@@ -81,6 +81,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<RandomAccessFile> openRandomAccess(const std::string& path) override {
     return files_.openRandomAccess(path);
   }
+  void onReadLimit(ReadLimitHandler handler) override { files_.onReadLimit(std::move(handler)); }
   NewLineFile createLineFile(const std::string& path) override {
     return files_.createLineFile(path);
   }
@@ -95,6 +96,7 @@ class SdlPlatform : public Platform {
   std::uint64_t ticksMs() override { return host_.ticksMs(); }
   void sleepMs(int ms) override { host_.sleepMs(ms); }
   SystemInfo systemInfo() override { return host_.systemInfo(); }
+  std::optional<i64> addressSpaceLeft() override { return host_.addressSpaceLeft(); }
   std::optional<std::string> environment(const std::string& name) override {
     return host_.environment(name);
   }

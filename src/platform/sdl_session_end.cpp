@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -84,14 +85,22 @@ pid_t spawnBox(const std::string& title, const std::string& text) {
   return failed == 0 ? box : -1;
 }
 
-// Waits for the box's process; a quit signal meanwhile ends the box's processes.
-void waitForBox(pid_t box) {
+// Waits for the box's process; a quit signal meanwhile ends the box's processes. False when the
+// process says it could not show the box.
+bool waitForBox(pid_t box) {
   boxGroup = box;
   if (quitSignal != 0) kill(-box, SIGKILL);  // a signal came before boxGroup was set
   int status = 0;
   while (waitpid(box, &status, 0) == -1 && errno == EINTR) {
   }
   boxGroup = 0;
+  return !WIFEXITED(status) || WEXITSTATUS(status) == 0;
+}
+
+// Where not even the box can be shown (no display, no memory left for it), its words go to
+// stderr, so that the player who started the game from a terminal still reads them.
+void boxOnStderr(const std::string& title, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
 [[noreturn]] int endOnLostDisplay(Display*) {
@@ -114,8 +123,8 @@ void runMessageBox(const char* gamePid, const char* title, const char* text) {
   if (std::to_string(getppid()) != gamePid) std::_Exit(1);
   boxProcess = getpid();
   pthread_atfork(nullptr, nullptr, helperForked);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
-  std::_Exit(0);
+  const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr) == 0;
+  std::_Exit(shown ? 0 : 1);
 }
 
 void watchDisplayConnection() { XSetIOErrorHandler(endOnLostDisplay); }
@@ -149,10 +158,11 @@ void SdlHost::showMessageBox(const std::string& title, const std::string& text) 
   if (quitSignal == 0) {
     const pid_t box = spawnBox(title, text);
     if (box > 0) {
-      waitForBox(box);
+      if (!waitForBox(box)) boxOnStderr(title, text);
     } else {
       // No process to spare: the box from the game itself, as SDL shows it.
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+      if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0)
+        boxOnStderr(title, text);
     }
   }
 

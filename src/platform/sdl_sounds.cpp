@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/sdl_address_space.h"
 #include "platform/sdl_helper_threads.h"
 
 namespace tilvora {
@@ -257,6 +258,36 @@ std::optional<Shape> waveShape(std::span<const std::uint8_t> b) {
   return format;
 }
 
+// What the decoder of a stream takes: its tables come from the stream's setup header, which lies
+// in the stream's bytes (ours take about 150 KB each).
+std::int64_t decoderBytes(std::span<const std::uint8_t> bytes) {
+  return (std::int64_t{2} << 20) + 2 * static_cast<std::int64_t>(bytes.size());
+}
+
+// What preparing a sound holds at its most while it runs, and what an effect keeps afterwards
+// (its decoded samples), from the stream's headers: the decoder itself does not check its
+// allocations, so under an address-space limit a decode starts only where this fits. The headers
+// are read by the decoder too, so they are only read when there is room for it.
+struct Cost {
+  std::int64_t running = 0;
+  std::int64_t kept = 0;
+};
+
+Cost costOf(std::span<const std::uint8_t> bytes, bool music, std::int64_t longestMs,
+            const Output& out) {
+  const std::int64_t decoder = decoderBytes(bytes);
+  if (!isOgg(bytes)) return {decoder, 0};
+  requireRoomFor(decoder);
+  OggStream ogg(bytes);
+  const std::optional<Shape> s = ogg.shape();
+  if (!s || !withinLength(*s, longestMs)) return {decoder, 0};
+  if (music) return {decoder + std::min(s->frames, TriedFrames) * s->channels * 2, 0};
+  const std::int64_t held = outputBytes(*s, out).value_or(0);
+  const std::int64_t native = s->frames * s->channels * 2;
+  if (held == 0 || native > MostDecodedBytes) return {decoder, 0};
+  return {decoder + held + native, held};
+}
+
 // What a sound needs before the mixer gets it: an effect is decoded here, a track only tried.
 Prepared prepare(std::span<const std::uint8_t> bytes, bool music, std::int64_t longestMs,
                  const Output& out) {
@@ -357,10 +388,21 @@ std::vector<bool> SdlSounds::loadSounds(std::span<const SoundRequest> requests) 
       prepared[i] = prepare(r.ogg, r.music, r.longestMs, *out);
     }
   };
+  // Under an address-space limit the decodes start only when the largest of them, beside all
+  // that the effects keep, fits into what is left; the helpers are as many as fit beside it.
+  std::int64_t largest = 0, kept = 0;
+  if (addressSpaceLeft()) {
+    for (const SoundRequest& r : requests) {
+      const Cost cost = costOf(r.ogg, r.music, r.longestMs, *out);
+      largest = std::max(largest, cost.running);
+      kept += cost.kept;
+    }
+    requireRoomFor(largest + kept);
+  }
   // This thread decodes too: the helpers make up the rest of the cores, never more threads
   // than there are streams.
   {
-    const HelperThreads helpers(requests.size(), work);
+    const HelperThreads helpers(requests.size(), work, largest, kept);
     work();
   }
 
@@ -406,6 +448,8 @@ bool SdlSounds::keepChunk(int slot, sdl::ChunkPtr chunk) {
 }
 
 bool SdlSounds::openMusic(int slot, std::span<const std::uint8_t> ogg) {
+  // The mixer's decoder reads the headers now and sets itself up when the track first plays.
+  requireRoomFor(2 * decoderBytes(ogg) + static_cast<std::int64_t>(ogg.size()));
   auto track = std::make_unique<MusicTrack>();
   track->bytes.assign(ogg.begin(), ogg.end());
   track->reader.reset(
@@ -430,6 +474,10 @@ void SdlSounds::forgetSlot(int slot) {
 int SdlSounds::playSound(int slot, bool loop, int volume) {
   if (!audioOpen_) return 0;
   if (auto track = music_.find(slot); track != music_.end()) {
+    // The decoder sets itself up on the mixer's thread as the track starts, and does not check
+    // its allocations: under an address-space limit with no room for it, the track stays silent
+    // rather than crash the game.
+    if (!roomFor(decoderBytes(track->second->bytes))) return 0;
     // The stream's volume is set first, so that the first samples already have it.
     Mix_VolumeMusic(mixerVolume(volume));
     musicSlot_ = -1;  // whatever played on the stream stops here

@@ -86,8 +86,13 @@ std::vector<bool> SdlPictures::loadSprites(std::span<const SpriteRequest> reques
   std::vector<bool> results;
   results.reserve(requests.size());
   {
-    // The calling thread decodes too, while it waits: the helpers make up the rest of the cores.
-    const HelperThreads helpers(requests.size(), [&decodes] { decodes.help(); });
+    // The calling thread decodes too, while it waits: the helpers make up the rest of the cores,
+    // as many as an address-space limit has room for beside the pictures decoded ahead.
+    std::int64_t largest = 0;
+    for (const SpriteRequest& r : requests) largest = std::max(largest, checkPictureBytes(r.png));
+    const HelperThreads helpers(
+        requests.size(), [&decodes] { decodes.help(); }, largest,
+        static_cast<std::int64_t>(DecodedAhead) * largest);
     for (std::size_t i = 0; i < requests.size(); ++i) {
       results.push_back(spriteFromPicture(requests[i].id, decodes.take(i), requests[i].png,
                                           requests[i].withAlpha));
@@ -109,8 +114,10 @@ std::vector<bool> SdlPictures::decodeImages(std::span<const ImageRequest> reques
         checked[i] = Size{picture->w, picture->h};
     }
   };
+  std::int64_t largest = 0;
+  for (const ImageRequest& r : requests) largest = std::max(largest, checkPictureBytes(r.png));
   {
-    const HelperThreads helpers(requests.size(), work);
+    const HelperThreads helpers(requests.size(), work, largest);
     work();
   }
   std::vector<bool> results;

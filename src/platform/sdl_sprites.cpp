@@ -528,6 +528,12 @@ sdl::SurfacePtr decodeSpritePicture(std::span<const std::uint8_t> png, bool with
 
 sdl::SurfacePtr checkPicture(std::span<const std::uint8_t> png) { return decodePngAsStored(png); }
 
+std::int64_t checkPictureBytes(std::span<const std::uint8_t> png) {
+  const std::optional<Size> said = pngHeaderSize(png);
+  if (!said || !usablePictureSize(*said)) return 0;
+  return 2 * said->w * said->h * 4;
+}
+
 bool SdlPictures::loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) {
   if (!renderer_) return false;
   return spriteFromPicture(id, checkPicture(png), png, withAlpha);

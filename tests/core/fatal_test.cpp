@@ -1,7 +1,10 @@
-// Whole-game tests of the fatal reports: a missing data pack, a subsystem or the screen failing.
+// Whole-game tests of the fatal reports: a missing data pack, a subsystem or the screen failing,
+// an address-space limit too small to start in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "fake/test_game.h"
 #include "support/text_lines.h"
@@ -43,6 +46,51 @@ TEST(Fatal, SubsystemAndScreenFailures) {
     ASSERT_EQ(t.fake.messageBoxes.size(), 1u);
     EXPECT_EQ(t.fake.messageBoxes[0].second, t.game.text("tErrorSCREEN"));
     EXPECT_EQ(lines(t.logText()).back(), "Opening screen (Fullscreen):\t\tFAILED");
+  }
+}
+
+// Under an address-space limit that leaves too little for the sounds and for a screen of that
+// size, the game ends with the memory report before it loads the font or a sound (whose decoder
+// would crash where an allocation fails) and saves nothing; with enough, or no limit, it runs.
+TEST(Fatal, AddressSpaceTooSmallToStartEndsWithTheMemoryReport) {
+  constexpr i64 MiB = i64{1} << 20;
+  const struct {
+    const char* name;
+    i64 width, height;
+    std::optional<i64> left;
+    bool starts;
+  } cases[] = {
+      {"no limit", 1920, 1080, std::nullopt, true},
+      {"1920 x 1080, 80 MiB left", 1920, 1080, 80 * MiB, true},
+      {"1920 x 1080, 40 MiB left", 1920, 1080, 40 * MiB, false},
+      {"1920 x 1080, nothing left", 1920, 1080, 0, false},
+      {"3840 x 2160, 120 MiB left", 3840, 2160, 120 * MiB, true},
+      {"3840 x 2160, 80 MiB left", 3840, 2160, 80 * MiB, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGameOptions o;
+    o.monitorWidth = c.width;
+    o.monitorHeight = c.height;
+    TestGame t(o);
+    t.fake.addressSpace = c.left;
+    EXPECT_EQ(t.start(), c.starts);
+    EXPECT_EQ(t.fatal, !c.starts);
+    const auto log = lines(t.logText());
+    if (c.starts) {
+      EXPECT_TRUE(t.fake.messageBoxes.empty());
+      EXPECT_EQ(t.fake.soundsLoaded.size(), 9u);
+      continue;
+    }
+    ASSERT_EQ(t.fake.messageBoxes.size(), 1u);
+    EXPECT_EQ(t.fake.messageBoxes[0].second, t.game.text("tErrorSUBSYSTEM") + "  : Memory");
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.back(), "Memory:\t\tFAILED");
+    EXPECT_EQ(log[log.size() - 2], "ScreenHeight:\t\t" + std::to_string(c.height));
+    EXPECT_TRUE(t.fake.soundsLoaded.empty());
+    EXPECT_EQ(t.fake.screenOpens, 0);
+    EXPECT_FALSE(t.fake.exists(t.userDir() / "Tilvora.prefs"));
+    EXPECT_TRUE(t.fake.shutDown);
   }
 }
 

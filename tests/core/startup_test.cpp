@@ -1,7 +1,9 @@
-// Whole-game tests of start-up: the log, where the settings live, settings out of range.
+// Whole-game tests of start-up: the log, where the settings live, settings out of range, files a
+// limit of the system keeps from being read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "fake/test_game.h"
 #include "support/text_lines.h"
@@ -141,6 +143,51 @@ TEST(StartUp, OutOfRangeModeAndSizeFallBackInsteadOfEndingTheGame) {
   EXPECT_EQ(t.fake.openMode, ScreenMode::Fullscreen);
   EXPECT_EQ(t.game.settings.resolution.value, 1);
   EXPECT_NE(t.logText().find("GameScreen:\t\tFullscreen\n"), std::string::npos);
+}
+
+// A file that a limit of the system keeps from being read (too many open files, no memory) fails
+// as a damaged one does, with the designed report or fallback, and the real reason goes to stderr
+// and, once it is open, to the log.
+TEST(StartUp, AFileStoppedByALimitIsReportedWithTheRealReason) {
+  const struct {
+    const char* name;
+    std::string file;  // below the game folder, or in the folder of the settings
+    bool inUserDir;
+    std::string limit;
+    bool fatal;
+    bool logged;  // the log is open by then
+  } cases[] = {
+      {"the data pack, too many open files", "Tilvora.data", false, "Too many open files", true,
+       true},
+      {"the data pack, no memory", "Tilvora.data", false, "Cannot allocate memory", true, true},
+      {"a language, too many files in the system", "Tilvora.languages/en_GB.language", false,
+       "Too many open files in system", false, true},
+      {"the settings, too many open files", "Tilvora.prefs", true, "Too many open files", false,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame t;
+    const std::string path =
+        c.inUserDir ? (t.userDir() / c.file).string() : t.game.paths.packDir() + c.file;
+    if (c.inUserDir) t.fake.putFile(path, "[Settings]\nMusicVolume = 33\n");
+    t.fake.readLimits[path] = c.limit;
+    EXPECT_EQ(t.start(), !c.fatal);
+    const std::string said = "Tilvora: cannot read " + path + ": " + c.limit;
+    EXPECT_EQ(std::count(t.fake.stderrLines.begin(), t.fake.stderrLines.end(), said), 1)
+        << testing::PrintToString(t.fake.stderrLines);
+    const auto log = lines(t.logText());
+    const std::string line = "Not read (" + c.limit + "):\t\t" + path;
+    const auto at = std::find(log.begin(), log.end(), line);
+    EXPECT_EQ(at != log.end(), c.logged);
+    if (c.fatal) {
+      ASSERT_EQ(t.fake.messageBoxes.size(), 1u);
+      EXPECT_EQ(t.fake.messageBoxes[0].second, t.game.text("tErrorASSET"));
+      EXPECT_EQ(log.back(), "Load asset (font):\t\tFAILED");
+    } else {
+      EXPECT_TRUE(t.fake.messageBoxes.empty());
+    }
+  }
 }
 
 }  // namespace

@@ -180,6 +180,11 @@ std::vector<std::string> FakePlatform::namesIn(const std::string& dir) const {
 ReadFailure FakePlatform::findReadable(const std::string& path, const FakeFile*& file) {
   const std::string full = normalise(path);
   if (exhaustMemoryOn && normalise(*exhaustMemoryOn) == full) throw std::bad_alloc();
+  for (const auto& [limited, limit] : readLimits) {
+    if (normalise(limited) != full) continue;
+    if (readLimitHandler) readLimitHandler(path, limit);
+    return ReadFailure::Unreadable;
+  }
   if (directories.count(full)) return ReadFailure::NotAFile;
   auto it = files.find(full);
   // "name/" asks for a directory: a file of that name is not found.

@@ -98,6 +98,10 @@ class FakePlatform : public Platform {
   unsigned umask = 022;     // taken from the permission bits of every new file
   // Reading this file throws std::bad_alloc, as an allocation too large for the machine does.
   std::optional<std::string> exhaustMemoryOn;
+  // Opening these files for reading fails because of a limit of the system (the value is its
+  // words for it, "Too many open files"), told to the onReadLimit handler.
+  std::map<std::string, std::string> readLimits;
+  ReadLimitHandler readLimitHandler;
   // Like a file size limit of the process: a write that would make a file larger fails (the log
   // keeps what fitted and goes bad).
   std::optional<std::size_t> fileSizeLimit;
@@ -110,6 +114,8 @@ class FakePlatform : public Platform {
   std::string exePath = "/game/Tilvora";
   DateTime date{2026, 12, 14, 11, 48, 20};
   std::optional<RandomSeed> fixedSeed;  // else every seed differs from the one before
+  // What addressSpaceLeft answers: nothing is no address-space limit.
+  std::optional<i64> addressSpace;
 
   // --- what the game did ---
   std::map<SpriteId, FakeSprite> sprites;
@@ -180,6 +186,7 @@ class FakePlatform : public Platform {
     if (ms > 0) now += static_cast<std::uint64_t>(ms);
   }
   SystemInfo systemInfo() override;
+  std::optional<i64> addressSpaceLeft() override { return addressSpace; }
   std::vector<Monitor> monitors() override { return monitorList; }
 
   bool openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) override;
@@ -251,6 +258,7 @@ class FakePlatform : public Platform {
   PathInfo pathInfo(const std::string& path) override;
   std::optional<std::vector<std::string>> listDirectory(const std::string& path) override;
   std::unique_ptr<RandomAccessFile> openRandomAccess(const std::string& path) override;
+  void onReadLimit(ReadLimitHandler handler) override { readLimitHandler = std::move(handler); }
   NewLineFile createLineFile(const std::string& path) override;
 
   std::unique_ptr<ArchiveReader> openArchiveFile(const std::string& path) override;
