@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string usage(tilvora::Platform& platform, const std::string& gameDir) {
+std::string usage(tilvora::Host& host, const std::string& gameDir) {
   std::string text =
       "Usage: tilvora [/LOG]\n"
       "       tilvora --help | --version\n"
@@ -52,7 +52,7 @@ std::string usage(tilvora::Platform& platform, const std::string& gameDir) {
       "  Tilvora.prefs, Tilvora.scores, Log <date>.log, Tilvora <date>.bmp\n"
       "      the settings, the progress, log files and screenshots, in\n"
       "        " +
-      tilvora::userDirFor(tilvora::homeDirectory(platform)) +
+      tilvora::userDirFor(tilvora::homeDirectory(host)) +
       "\n"
       "      or beside the game when a Tilvora.prefs is there.\n"
       "\n"
@@ -80,14 +80,14 @@ int main(int argc, char** argv) {
   // Under an address-space limit (ulimit -v) every thread shares the one heap: a heap of a
   // thread's own reserves 64 MiB of the limit at its first allocation, and a few of them leave
   // nothing for the game.
-  if (platform.addressSpaceLeft()) tilvora::shareOneHeap();
+  if (platform.host().addressSpaceLeft()) tilvora::shareOneHeap();
   // OpenGL's driver is loaded by a child of the game's own executable, never by the game.
-  platform.probeGlInChild({"/proc/self/exe", std::string(tilvora::GlProbeArgument)});
-  const std::string gameDir = tilvora::directoryOf(platform.executablePath());
+  platform.renderers().probeInChild({"/proc/self/exe", std::string(tilvora::GlProbeArgument)});
+  const std::string gameDir = tilvora::directoryOf(platform.host().executablePath());
   // Only the first argument is ever looked at; these two answer without opening a window.
   const std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help") {
-    std::fputs(usage(platform, gameDir).c_str(), stdout);
+    std::fputs(usage(platform.host(), gameDir).c_str(), stdout);
     return 0;
   }
   if (first == "--version") {
@@ -95,19 +95,19 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  tilvora::Game game(platform);
+  tilvora::Game game(platform.roles());
   game.paths.gameDir = gameDir;
   // A folder holds the game's data when either pack is there; both are then read from it, so a
   // damaged install reports its own missing pack instead of borrowing one from another install.
   game.paths.dataDir =
       tilvora::findDataDir(gameDir, tilvora::ConfiguredDataDir, [&](const std::string& dir) {
-        return tilvora::pathExists(platform, dir + tilvora::DataPackName) ||
-               tilvora::pathExists(platform, dir + tilvora::LanguagePackName);
+        return tilvora::pathExists(platform.files(), dir + tilvora::DataPackName) ||
+               tilvora::pathExists(platform.files(), dir + tilvora::LanguagePackName);
       });
   for (int i = 1; i < argc; ++i) game.paths.args.emplace_back(argv[i]);
   // TILVORA_QUIT_AFTER_FRAMES ends the game normally after that many frames (start-up and frame
   // measurements, smoke runs).
-  if (const auto frames = platform.environment("TILVORA_QUIT_AFTER_FRAMES"))
+  if (const auto frames = platform.host().environment("TILVORA_QUIT_AFTER_FRAMES"))
     game.clock.quitAfterFrames = std::atoll(frames->c_str());
   try {
     tilvora::guardMemory(game, [&game] { tilvora::startUp(game); });

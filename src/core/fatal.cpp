@@ -15,8 +15,8 @@ std::string boxTitle(TextTable& texts) {
 
 [[noreturn]] void reportAndEnd(Game& game, const std::string& message) {
   // Nothing is saved after a fatal report, not even when the display goes away meanwhile.
-  game.platform.onDisplayLost({});
-  game.platform.showMessageBox(boxTitle(game.languages.texts), message);
+  game.video.onDisplayLost({});
+  game.host.showMessageBox(boxTitle(game.languages.texts), message);
   endProgram(game);
   throw FatalExit();
 }
@@ -26,7 +26,7 @@ std::string boxTitle(TextTable& texts) {
 void assetFailed(Game& game, std::string_view name) {
   game.log.asset(name, false);
   // The message box must not hide behind a full-screen display: close the screen first.
-  if (game.platform.screenOpen()) game.platform.closeScreen();
+  if (game.video.screenOpen()) game.video.closeScreen();
   reportAndEnd(game, game.text("tErrorASSET"));
 }
 
@@ -35,13 +35,13 @@ void subsystemFailed(Game& game, std::string_view suffix) {
 }
 
 void screenFailed(Game& game) {
-  if (game.platform.screenOpen()) game.platform.closeScreen();
+  if (game.video.screenOpen()) game.video.closeScreen();
   reportAndEnd(game, game.text("tErrorSCREEN"));
 }
 
 void memoryFailed(Game& game) {
   game.log.line("Memory:", "FAILED");
-  if (game.platform.screenOpen()) game.platform.closeScreen();
+  if (game.video.screenOpen()) game.video.closeScreen();
   reportAndEnd(game, game.text("tErrorSUBSYSTEM") + "  : Memory");
 }
 
@@ -54,7 +54,7 @@ void guardMemory(Game& game, const std::function<void()>& part) {
 }
 
 void endProgram(Game& game) {
-  game.platform.shutdown();
+  game.session.shutdown();
   game.log.close();
 }
 

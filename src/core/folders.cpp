@@ -6,8 +6,8 @@
 
 namespace tilvora {
 
-bool pathExists(Platform& platform, const std::string& path) {
-  return platform.pathInfo(path).kind != PathKind::Missing;
+bool pathExists(Files& files, const std::string& path) {
+  return files.pathInfo(path).kind != PathKind::Missing;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -15,13 +15,13 @@ std::string directoryOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string homeDirectory(Platform& platform) {
+std::string homeDirectory(Host& host) {
   // An empty HOME names no folder at all: it counts as unset.
-  if (std::optional<std::string> home = platform.environment("HOME"); home && !home->empty())
+  if (std::optional<std::string> home = host.environment("HOME"); home && !home->empty())
     return *home;
   // Without HOME the player's home comes from the password database rather than from whatever
   // directory the game happens to be started in.
-  return platform.passwordHome().value_or("");
+  return host.passwordHome().value_or("");
 }
 
 namespace {
@@ -39,60 +39,60 @@ std::string userDirFor(const std::string& home) {
   return homeBase(home) + "." + StudioDirectory + "/";
 }
 
-bool makeUserDir(Platform& platform, const std::string& home) {
-  if (home.empty() || platform.pathInfo(home).kind != PathKind::Directory) return false;
+bool makeUserDir(Files& files, const std::string& home) {
+  if (home.empty() || files.pathInfo(home).kind != PathKind::Directory) return false;
   // The studio's folder, then the game's inside it: nothing above the home is ever made.
   const std::string folders = std::string(".") + StudioDirectory + "/";
   std::string path = homeBase(home);
   for (std::size_t start = 0, slash; (slash = folders.find('/', start)) != std::string::npos;
        start = slash + 1) {
     path += folders.substr(start, slash + 1 - start);
-    if (!pathExists(platform, path)) platform.createDirectory(path);
+    if (!pathExists(files, path)) files.createDirectory(path);
   }
   return true;
 }
 
-void removeLeftoverTemporaries(Platform& platform, const std::string& dir,
+void removeLeftoverTemporaries(Files& files, const std::string& dir,
                                const std::function<bool(std::string_view target)>& ours) {
-  const std::optional<std::vector<std::string>> names = platform.listDirectory(dir);
+  const std::optional<std::vector<std::string>> names = files.listDirectory(dir);
   if (!names) return;
   for (const std::string& name : *names) {
     const std::string_view target = temporaryTargetOf(name);
     if (target.empty() || !ours(target)) continue;
     // Another copy of the game may be writing it right now.
-    const PathInfo info = platform.pathInfo(dir + name);
+    const PathInfo info = files.pathInfo(dir + name);
     if (info.kind == PathKind::File && info.secondsSinceChange >= LeftoverAgeSeconds)
-      platform.removeFile(dir + name);
+      files.removeFile(dir + name);
   }
 }
 
-std::string whyCannotSaveIn(Platform& platform, const std::string& dir) {
-  const WriteResult here = platform.canWriteIn(dir);
+std::string whyCannotSaveIn(Files& files, const std::string& dir) {
+  const WriteResult here = files.canWriteIn(dir);
   if (here) return {};
-  if (pathExists(platform, dir)) return here.failure;
+  if (pathExists(files, dir)) return here.failure;
   // The first folder on the way that is not there is the one that could not be made: ask again
   // to learn why (a file or a broken link in its place, a read-only home).
   for (std::size_t slash = dir.find('/', 1); slash != std::string::npos;
        slash = dir.find('/', slash + 1)) {
     const std::string folder = dir.substr(0, slash + 1);
-    if (pathExists(platform, folder)) continue;
-    const WriteResult made = platform.createDirectory(folder);
+    if (pathExists(files, folder)) continue;
+    const WriteResult made = files.createDirectory(folder);
     if (!made) return folder + ": " + made.failure;
   }
-  const WriteResult again = platform.canWriteIn(dir);
+  const WriteResult again = files.canWriteIn(dir);
   return again ? std::string() : again.failure;
 }
 
-void ensureDirectory(Platform& platform, std::string path) {
+void ensureDirectory(Files& files, std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
-  if (pathExists(platform, path)) return;
+  if (pathExists(files, path)) return;
   std::string prefix;
   std::size_t start = 0;
   while (start < path.size()) {
     const std::size_t slash = path.find('/', start);
     if (slash == std::string::npos) break;
     prefix = path.substr(0, slash + 1);
-    if (!pathExists(platform, prefix)) platform.createDirectory(prefix);
+    if (!pathExists(files, prefix)) files.createDirectory(prefix);
     start = slash + 1;
   }
 }

@@ -47,7 +47,7 @@ void writeInitialSettings(Game& game, int from, int to) {
 
 void writeHeaderUpToLanguage(Game& game) {
   Log& log = game.log;
-  const SystemInfo info = game.platform.systemInfo();
+  const SystemInfo info = game.host.systemInfo();
   log.writeLogLine(game.paths.logDate);
   log.writeLogLine("");
   log.writeLogLine("[SYSTEM DETAILS]");
@@ -59,7 +59,7 @@ void writeHeaderUpToLanguage(Game& game) {
   log.line("Available CPU cores:", std::to_string(std::max<i64>(1, info.cpusOnline)));
   log.line("Total physical memory:", std::to_string(info.memoryTotal));
   log.line("Free physical memory:", std::to_string(info.memoryFree));
-  log.line("Number of desktops:", std::to_string(game.platform.monitors().size()));
+  log.line("Number of desktops:", std::to_string(game.video.monitors().size()));
   log.line("Operating system:", std::to_string(operatingSystemCode(info.kernelRelease)));
   log.writeLogLine("");
   log.writeLogLine("[GAME DETAILS]");

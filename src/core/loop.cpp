@@ -22,19 +22,19 @@ bool windowedMode(const Settings& settings) {
 
 void presentPaced(Game& game) {
   FrameClock& clock = game.clock;
-  game.platform.present();
-  std::uint64_t now = game.platform.ticksMs();
+  game.video.present();
+  std::uint64_t now = game.host.ticksMs();
   if (now - clock.lastPresentMs <= FrameMs)
-    game.platform.sleepMs(static_cast<int>(FrameMs + 1 - (now - clock.lastPresentMs)));
-  clock.lastPresentMs = game.platform.ticksMs();
+    game.host.sleepMs(static_cast<int>(FrameMs + 1 - (now - clock.lastPresentMs)));
+  clock.lastPresentMs = game.host.ticksMs();
 }
 
 void handleWindowEvents(Game& game) {
-  while (auto event = game.platform.pollWindowEvent()) {
+  while (auto event = game.video.pollWindowEvent()) {
     if (!windowedMode(game.settings)) continue;  // a full-screen display has no window events
     switch (*event) {
       case WindowEvent::Repaint:
-        game.platform.present();
+        game.video.present();
         break;
       case WindowEvent::Minimised:
         if (game.settings.gameScreen == ScreenMode::Windowed)
@@ -50,7 +50,7 @@ void handleWindowEvents(Game& game) {
         if (game.screen.skipNextIconify)
           game.screen.skipNextIconify = false;
         else
-          game.platform.iconifyWindow();
+          game.video.iconifyWindow();
         break;
       case WindowEvent::Close:
         game.screen.quitRequested = true;
@@ -58,16 +58,16 @@ void handleWindowEvents(Game& game) {
     }
   }
   // SIGINT, SIGTERM and a session logout end the game like the window's close, in every mode.
-  if (game.platform.quitRequested()) game.screen.quitRequested = true;
+  if (game.host.quitRequested()) game.screen.quitRequested = true;
 }
 
 // Losing the focus pauses the music as minimising does, whatever the screen shows: the menu music
 // and the level track, never the result and completion music.
 void inactiveFrame(Game& game) {
   game.audio.pauseMusic(game.play.musicSlot);
-  game.platform.capturePointer(false);
+  game.input.capturePointer(false);
   game.pointer.lostToInactive = true;
-  game.platform.sleepMs(100);
+  game.host.sleepMs(100);
   presentPaced(game);
 }
 
@@ -75,7 +75,7 @@ void inactiveFrame(Game& game) {
 // the first reading is kept, so that a press it saw counts even when the second no longer shows it.
 void readPointer(Game& game, bool first) {
   Pointer& pointer = game.pointer;
-  pointer.input = game.platform.readInput();
+  pointer.input = game.input.readInput();
   if (first) pointer.firstReading = pointer.input;
   if (!pointer.released) {
     pointer.x += pointer.input.motionX;
@@ -90,7 +90,7 @@ void readPointer(Game& game, bool first) {
 // While the keys or a controller are in use the focus shows where input lands, not the pointer.
 void drawPointer(Game& game) {
   if (currentRow(game).pointerShown && !game.focus.shown)
-    game.platform.drawSprite(slot::Pointer, game.pointer.x, game.pointer.y, DrawMode::Alpha);
+    game.video.drawSprite(slot::Pointer, game.pointer.x, game.pointer.y, DrawMode::Alpha);
 }
 
 void timedLogic(Game& game) {
@@ -139,7 +139,7 @@ void globalInput(Game& game) {
   if (windowedMode(game.settings)) {
     if (pointer.input.rightDown && pointer.rightArmed) {
       pointer.released = !pointer.released;
-      game.platform.capturePointer(!pointer.released);
+      game.input.capturePointer(!pointer.released);
     }
     pointer.rightArmed = !pointer.input.rightDown;
   }
@@ -168,13 +168,13 @@ void globalInput(Game& game) {
 
 void enterLoop(Game& game) {
   // From here on a lost display ends the run as a quit request does, with what it has saved.
-  game.platform.onDisplayLost([&game] { saveForQuit(game); });
+  game.video.onDisplayLost([&game] { saveForQuit(game); });
   // Every screen is created hidden, so that nothing half-built is seen; it shows up now.
-  game.platform.showWindow();
+  game.video.showWindow();
   // Full screen has no right button to take the pointer back with: a pointer let go in a window
   // is captured again when the game comes back in full screen.
   if (!windowedMode(game.settings)) game.pointer.released = false;
-  game.platform.capturePointer(!game.pointer.released);
+  game.input.capturePointer(!game.pointer.released);
   ScreenFlow& flow = game.screen;
   if (!flow.reopened) {
     if (game.settings.music.on()) game.audio.startTrack(MenuMusic);
@@ -190,13 +190,13 @@ void enterLoop(Game& game) {
 bool runFrame(Game& game) {
   handleWindowEvents(game);
   presentPaced(game);
-  if (windowedMode(game.settings) && !game.platform.screenActive()) {
+  if (windowedMode(game.settings) && !game.video.screenActive()) {
     inactiveFrame(game);
   } else {
     if (game.pointer.lostToInactive) {
       // Back from another window: follow the mouse again unless the player let the pointer go.
       game.pointer.lostToInactive = false;
-      if (!game.pointer.released) game.platform.capturePointer(true);
+      if (!game.pointer.released) game.input.capturePointer(true);
     }
     const ScreenRow& drawn = currentRow(game);
     drawn.draw(game);
@@ -234,7 +234,7 @@ void saveForQuit(Game& game) {
 
 void endNormally(Game& game) {
   // Saved once: a display that goes away while the platform shuts down saves nothing more.
-  game.platform.onDisplayLost({});
+  game.video.onDisplayLost({});
   saveForQuit(game);
   endProgram(game);
 }

@@ -60,7 +60,7 @@ PictureLayout pictureLayoutFor(const Layout& l) {
 }
 
 void openScreenOrFail(Game& game) {
-  if (!openGameScreen(game.platform, game.log, game.layout, game.settings.gameScreen))
+  if (!openGameScreen(game.video, game.log, game.layout, game.settings.gameScreen))
     screenFailed(game);
 }
 
@@ -72,11 +72,11 @@ void prepareOpenedScreen(Game& game, bool readProgress) {
     StoredLevels stored = firstRunProgress();
     Paths& paths = game.paths;
     if (paths.saving)
-      paths.keepProgressFile = loadProgress(game.platform, paths.saveTo, stored).mustBeKept();
+      paths.keepProgressFile = loadProgress(game.files, paths.saveTo, stored).mustBeKept();
     setLevelStates(game.progress, stored);
   }
   const auto failure = loadSpriteAssets(
-      game.platform, game.platform, game.log, pictureLayoutFor(game.layout), game.sprites.autoSlots,
+      game.files, game.pictures, game.log, pictureLayoutFor(game.layout), game.sprites.autoSlots,
       game.sprites.tileFaces, game.paths.packDir() + DataPackName);
   if (failure) assetFailed(game, *failure);
   buildAllScreens(game);
@@ -84,10 +84,10 @@ void prepareOpenedScreen(Game& game, bool readProgress) {
 }
 
 void reopenGameScreen(Game& game) {
-  game.platform.closeScreen();
+  game.video.closeScreen();
   game.settings.gameScreen = game.pending.gameScreen;
   game.settings.resolution = game.pending.resolution;
-  chooseScreenSize(game.layout, game.platform, game.log, game.settings.gameScreen,
+  chooseScreenSize(game.layout, game.video, game.log, game.settings.gameScreen,
                    game.settings.resolution, false);
   openScreenOrFail(game);
   prepareOpenedScreen(game, false);

@@ -64,18 +64,17 @@ std::string screenshotFileName(const std::string& saveTo, const DateTime& when) 
 }
 
 void takeScreenshot(Game& game) {
-  auto pixels = game.paths.saving ? game.platform.grabScreen() : std::nullopt;
+  auto pixels = game.paths.saving ? game.video.grabScreen() : std::nullopt;
   if (!pixels) {
     game.log.line("Saving screenshot:", "FAILED");
     return;
   }
-  const std::string path = screenshotFileName(game.paths.saveTo, game.platform.localDateTime());
+  const std::string path = screenshotFileName(game.paths.saveTo, game.host.localDateTime());
   // Written to a new file that then takes the first free of "NAME.bmp", "NAME (2).bmp" ..., so a
   // full disk leaves no cut picture and a second picture in the same second replaces none.
-  const NewFile file =
-      game.platform.writeNewFile([&path](int n) { return numberedFileName(path, n); },
-                                 NumberedNameLimit, screenshotBmp(*pixels));
-  const bool ok = file && game.platform.pathInfo(file.path).kind == PathKind::File;
+  const NewFile file = game.files.writeNewFile([&path](int n) { return numberedFileName(path, n); },
+                                               NumberedNameLimit, screenshotBmp(*pixels));
+  const bool ok = file && game.files.pathInfo(file.path).kind == PathKind::File;
   game.log.line("Saving screenshot:", ok ? "OK" : "FAILED");
 }
 

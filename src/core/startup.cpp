@@ -23,17 +23,16 @@ namespace tilvora {
 namespace {
 
 void readSettings(Game& game, const std::string& home) {
-  Platform& platform = game.platform;
   Paths& paths = game.paths;
   paths.saveTo = paths.gameDir;
-  if (loadSettings(platform, game.settings, paths.gameDir)) return;
+  if (loadSettings(game.files, game.settings, paths.gameDir)) return;
   // Without a home folder nothing is read or made anywhere else (not below the working
   // directory, not a home created from nothing) and nothing is saved.
-  paths.saving = makeUserDir(platform, home);
+  paths.saving = makeUserDir(game.files, home);
   if (paths.saving)
-    paths.keepSettingsFile = loadSettings(platform, game.settings, paths.userDir).mustBeKept();
+    paths.keepSettingsFile = loadSettings(game.files, game.settings, paths.userDir).mustBeKept();
   paths.saveTo = paths.userDir;
-  if (game.settings.language.empty()) game.settings.language = defaultLanguageId(platform);
+  if (game.settings.language.empty()) game.settings.language = defaultLanguageId(game.host);
   if (game.settings.language.empty()) game.settings.language = "en_GB";
 }
 
@@ -42,7 +41,7 @@ void readSettings(Game& game, const std::string& home) {
 void clearLeftovers(Game& game) {
   if (!game.paths.saving) return;
   const std::string shotPrefix = std::string(ProductName) + " ";
-  removeLeftoverTemporaries(game.platform, game.paths.saveTo, [&](std::string_view target) {
+  removeLeftoverTemporaries(game.files, game.paths.saveTo, [&](std::string_view target) {
     const bool screenshot = target.starts_with(shotPrefix) && target.ends_with(".bmp");
     return screenshot || target == SettingsFileName || target == ProgressFileName;
   });
@@ -51,16 +50,16 @@ void clearLeftovers(Game& game) {
 // A folder the game cannot write in loses everything of the run: the player hears of it at once.
 void checkSaveFolder(Game& game) {
   if (!game.paths.saving) return;
-  const std::string why = whyCannotSaveIn(game.platform, game.paths.saveTo);
+  const std::string why = whyCannotSaveIn(game.files, game.paths.saveTo);
   if (!why.empty()) tellNotSaved(game, game.paths.saveTo, why);
 }
 
 void switchLogOn(Game& game) {
   Paths& paths = game.paths;
   if (paths.args.empty()) return;
-  paths.logDate = formatLogDate(game.platform.localDateTime());
+  paths.logDate = formatLogDate(game.host.localDateTime());
   if (paths.args.front() != "/LOG" || !paths.saving) return;
-  if (!game.log.open(game.platform, paths.saveTo + "Log " + paths.logDate + ".log")) return;
+  if (!game.log.open(game.files, paths.saveTo + "Log " + paths.logDate + ".log")) return;
   game.log.writeLogLine(ProductName);
   writeHeaderUpToLanguage(game);
 }
@@ -68,17 +67,17 @@ void switchLogOn(Game& game) {
 void startSubsystems(Game& game) {
   struct Subsystem {
     const char* label;
-    bool (Platform::*init)();
+    bool (*init)(Game&);
     const char* suffix;
   };
   static constexpr Subsystem subsystems[] = {
-      {"InitSprite:", &Platform::initSprites, "  : Sprite"},
-      {"InitKeyboard:", &Platform::initKeyboard, "  : Keyboard"},
-      {"InitMouse:", &Platform::initMouse, "  : Mouse"},
-      {"InitSound:", &Platform::initSound, "  : Sound"},
+      {"InitSprite:", [](Game& g) { return g.video.initSprites(); }, "  : Sprite"},
+      {"InitKeyboard:", [](Game& g) { return g.input.initKeyboard(); }, "  : Keyboard"},
+      {"InitMouse:", [](Game& g) { return g.input.initMouse(); }, "  : Mouse"},
+      {"InitSound:", [](Game& g) { return g.sounds.initSound(); }, "  : Sound"},
   };
   for (const Subsystem& s : subsystems) {
-    const bool ok = (game.platform.*s.init)();
+    const bool ok = s.init(game);
     game.log.line(s.label, ok ? "OK" : "FAILED");
     if (!ok) subsystemFailed(game, s.suffix);
   }
@@ -91,7 +90,7 @@ void startSubsystems(Game& game) {
 // where one fails, so under an address-space limit (ulimit -v) that leaves less the game ends
 // with the memory report before it starts them.
 bool roomToStart(Game& game) {
-  const std::optional<i64> left = game.platform.addressSpaceLeft();
+  const std::optional<i64> left = game.host.addressSpaceLeft();
   if (!left) return true;
   const i64 screenBytes = game.layout.screenWidth * game.layout.screenHeight * 4;
   constexpr i64 Fixed = i64{40} << 20;
@@ -103,10 +102,10 @@ bool roomToStart(Game& game) {
 // told the real reason beside the file.
 void tellReadLimits(Game& game) {
   // Once for each file and reason: a language file is read by the scan and again by the load.
-  game.platform.onReadLimit([&game, told = std::set<std::string>()](
-                                const std::string& path, const std::string& limit) mutable {
+  game.files.onReadLimit([&game, told = std::set<std::string>()](const std::string& path,
+                                                                 const std::string& limit) mutable {
     if (!told.insert(path + '\n' + limit).second) return;
-    game.platform.printError(std::string(ProductName) + ": cannot read " + path + ": " + limit);
+    game.host.printError(std::string(ProductName) + ": cannot read " + path + ": " + limit);
     game.log.line("Not read (" + limit + "):", path);
   });
 }
@@ -116,7 +115,7 @@ void tellReadLimits(Game& game) {
 void startUp(Game& game) {
   tellReadLimits(game);
   game.reopenScreen = [&game] { reopenGameScreen(game); };
-  const std::string home = homeDirectory(game.platform);
+  const std::string home = homeDirectory(game.host);
   game.paths.userDir = userDirFor(home);
   readSettings(game, home);
   checkSaveFolder(game);
@@ -127,17 +126,17 @@ void startUp(Game& game) {
 
   switchLogOn(game);
   writeRestOfInitialSettings(game);
-  startLanguages(game.platform, game.languages, game.log, game.settings.language,
+  startLanguages(game.files, game.languages, game.log, game.settings.language,
                  game.paths.packDir() + LanguagePackName);
 
   startSubsystems(game);
-  chooseScreenSize(game.layout, game.platform, game.log, game.settings.gameScreen,
+  chooseScreenSize(game.layout, game.video, game.log, game.settings.gameScreen,
                    game.settings.resolution, true);
   if (!roomToStart(game)) memoryFailed(game);
   const std::string packPath = game.paths.packDir() + DataPackName;
-  if (auto failure = installGameFont(game.platform, game.platform, game.log, packPath))
+  if (auto failure = installGameFont(game.files, game.pictures, game.log, packPath))
     assetFailed(game, *failure);
-  if (auto failure = loadSounds(game.platform, game.platform, game.log, packPath))
+  if (auto failure = loadSounds(game.files, game.sounds, game.log, packPath))
     assetFailed(game, *failure);
 
   openScreenOrFail(game);

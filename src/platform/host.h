@@ -72,10 +72,6 @@ class Host {
   // Modal: returns when the player closes the box, or when a quit signal (SIGINT, SIGTERM,
   // SIGHUP) arrives while it shows, which closes it as its OK button would.
   virtual void showMessageBox(const std::string& title, const std::string& text) = 0;
-  // What to do when the connection to the display is lost for good: the platform calls the
-  // handler once, from inside whichever call noticed the loss, and then ends the process with
-  // status 1 without returning. No handler (the start) means: end with 1 at once.
-  virtual void onDisplayLost(std::function<void()> handler) = 0;
 };
 
 }  // namespace tilvora

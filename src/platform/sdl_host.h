@@ -29,9 +29,6 @@ inline constexpr std::string_view MessageBoxArgument = "--tilvora-message-box";
 // The box's side: shows the box (unless the game is gone already) and ends the process when it is
 // closed. It ends with the game, and on SIGINT, SIGTERM or SIGHUP, and so does SDL's helper.
 [[noreturn]] void runMessageBox(const char* gamePid, const char* title, const char* text);
-// From now on a lost connection to the X display runs the handler given to onDisplayLost and ends
-// the process with status 1 (instead of the X library's own message and exit).
-void watchDisplayConnection();
 
 class SdlHost : public Host {
  public:
@@ -56,7 +53,6 @@ class SdlHost : public Host {
   // Shown by a child process of the game's own, which ends (with SDL's helper) on every quit
   // signal and when the game ends; a quit signal to the game closes it as OK would.
   void showMessageBox(const std::string& title, const std::string& text) override;
-  void onDisplayLost(std::function<void()> handler) override;
 
  private:
   void take(const SDL_Event& e);  // SDL's quit event

@@ -1,5 +1,5 @@
-// sdl_session_end.cpp -- the ends that come from outside the frame loop: a quit signal while the
-// fatal message box shows, and the loss of the connection to the display.
+// sdl_session_end.cpp -- the fatal message box in a process of its own, and the quit signal that
+// closes it as its OK button would.
 #include <errno.h>
 #include <pthread.h>
 #include <signal.h>
@@ -15,9 +15,6 @@
 
 #include "platform/sdl_host.h"
 
-// Last: its macros (None, KeyPress, Status) would clash with names of ours.
-#include <X11/Xlib.h>
-
 extern char** environ;
 
 namespace tilvora {
@@ -25,12 +22,6 @@ namespace tilvora {
 namespace {
 
 constexpr std::array<int, 3> QuitSignals = {SIGINT, SIGTERM, SIGHUP};
-
-// The X library calls its handler with nothing of ours, so the game's handler waits here.
-std::function<void()>& displayLostHandler() {
-  static std::function<void()> handler;
-  return handler;
-}
 
 // The box's process (and its process group) while the box shows, and the quit signal that came.
 volatile sig_atomic_t boxGroup = 0;
@@ -103,18 +94,6 @@ void boxOnStderr(const std::string& title, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
-[[noreturn]] int endOnLostDisplay(Display*) {
-  static bool ending = false;
-  if (!ending) {
-    ending = true;
-    static constexpr char Notice[] = "Tilvora: the connection to the display is lost.\n";
-    [[maybe_unused]] const auto written = write(STDERR_FILENO, Notice, sizeof Notice - 1);
-    const std::function<void()> handler = displayLostHandler();
-    if (handler) handler();
-  }
-  _exit(1);
-}
-
 }  // namespace
 
 void runMessageBox(const char* gamePid, const char* title, const char* text) {
@@ -125,12 +104,6 @@ void runMessageBox(const char* gamePid, const char* title, const char* text) {
   pthread_atfork(nullptr, nullptr, helperForked);
   const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr) == 0;
   std::_Exit(shown ? 0 : 1);
-}
-
-void watchDisplayConnection() { XSetIOErrorHandler(endOnLostDisplay); }
-
-void SdlHost::onDisplayLost(std::function<void()> handler) {
-  displayLostHandler() = std::move(handler);
 }
 
 // The box is shown by a process of our own, started afresh from the game's executable: SDL's box

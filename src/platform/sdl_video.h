@@ -44,6 +44,10 @@ Monitor screenPlacement(ScreenMode mode, i64 w, i64 h, const std::vector<Monitor
 std::vector<SDL_Rect> changedAreas(const std::vector<ScreenDraw>& before,
                                    const std::vector<ScreenDraw>& after, int screenW, int screenH);
 
+// From now on a lost connection to the X display runs the handler given to onDisplayLost and ends
+// the process with status 1 (instead of the X library's own message and exit).
+void watchDisplayConnection();
+
 class SdlVideo : public Video {
  public:
   // The input hears when the window closes; the sounds only tell the memory report their size.
@@ -64,6 +68,7 @@ class SdlVideo : public Video {
   void drawSprite(SpriteId id, i64 x, i64 y, DrawMode mode, int opacity = 255) override;
   void present() override;
   std::optional<Pixels> grabScreen() override;
+  void onDisplayLost(std::function<void()> handler) override;
 
   // Window events not yet taken are forgotten.
   void forgetWindowEvents() { events_.clear(); }

@@ -1,8 +1,10 @@
 // video.h -- the video role of the platform: the monitors, the screen and its window, window
-// events, and frames of sprites put on the screen, presented and grabbed.
+// events, frames of sprites put on the screen, presented and grabbed, and what to do when the
+// display goes away.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +54,12 @@ class Video {
   virtual void drawSprite(SpriteId id, i64 x, i64 y, DrawMode mode, int opacity = 255) = 0;
   virtual void present() = 0;                      // show the frame drawn so far
   virtual std::optional<Pixels> grabScreen() = 0;  // the frame drawn so far, before presenting
+
+  // --- the display's connection ---
+  // What to do when the connection to the display is lost for good: the platform calls the
+  // handler once, from inside whichever call noticed the loss, and then ends the process with
+  // status 1 without returning. No handler (the start) means: end with 1 at once.
+  virtual void onDisplayLost(std::function<void()> handler) = 0;
 };
 
 }  // namespace tilvora

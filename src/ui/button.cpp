@@ -7,7 +7,7 @@
 namespace tilvora {
 
 void makeButtonFace(Game& game, int slot, int base, std::string_view captionKey) {
-  Platform& p = game.platform;
+  Pictures& p = game.pictures;
   p.freeSprite(slot);
   p.copySprite(slot, base);
   const std::string caption = game.text(captionKey);

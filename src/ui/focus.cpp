@@ -25,7 +25,7 @@ int& focusedIndex(Game& game, const ScreenRow& row, const FocusTargets& targets)
 // This frame's key presses and controller requests join those still waiting, in order.
 void collectRequests(Game& game) {
   Focus& focus = game.focus;
-  for (const KeyPress& press : game.platform.takeKeyPresses())
+  for (const KeyPress& press : game.input.takeKeyPresses())
     if (auto request = requestOfKey(press)) focus.waiting.push_back(*request);
   std::vector<NavRequest> pad;
   padRequests(focus.pad, game.pointer.input.pad, pad);
@@ -212,9 +212,8 @@ void drawFocusFrame(Game& game) {
   if (!valid(index, targets)) index = row.focus->start(game, targets);
   const FocusTarget& t = targets[static_cast<std::size_t>(index)];
   if (!t.framed) return;
-  Platform& p = game.platform;
-  p.zoomSprite(slot::FocusFrame, t.right - t.left, t.bottom - t.top);
-  p.drawSprite(slot::FocusFrame, t.left, t.top, DrawMode::Alpha);
+  game.pictures.zoomSprite(slot::FocusFrame, t.right - t.left, t.bottom - t.top);
+  game.video.drawSprite(slot::FocusFrame, t.left, t.top, DrawMode::Alpha);
 }
 
 }  // namespace tilvora

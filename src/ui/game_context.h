@@ -44,11 +44,25 @@ struct FrameClock {
 };
 
 struct Game {
-  explicit Game(Platform& p) : platform(p) {}
+  explicit Game(const Platform& p)
+      : files(p.files),
+        host(p.host),
+        video(p.video),
+        pictures(p.pictures),
+        sounds(p.sounds),
+        input(p.input),
+        session(p.session) {}
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  Platform& platform;
+  // The platform, role by role.
+  Files& files;
+  Host& host;
+  Video& video;
+  Pictures& pictures;
+  Sounds& sounds;
+  Input& input;
+  Session& session;
   Log log;
   Paths paths;
 
@@ -63,7 +77,7 @@ struct Game {
   ScreenFlow screen;
   Pointer pointer;
   Focus focus;
-  Audio audio{platform, settings};
+  Audio audio{sounds, settings};
   FrameClock clock;
 
   Progress progress;

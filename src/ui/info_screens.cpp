@@ -61,7 +61,7 @@ void placeQuitButtons(Game& game, ButtonScreen& screen, const Panel& panel) {
 
 void buildHelp(Game& game) {
   const Size loaded = makeTitledPanel(game, slot::HelpPanel, slot::CreditsPicture, "tHelpTITLE");
-  drawFormattedText(game.platform, slot::HelpPanel, HelpFont, 40, 180, 840, 48,
+  drawFormattedText(game.pictures, slot::HelpPanel, HelpFont, 40, 180, 840, 48,
                     game.text("tHelpTEXT"), TextGreen, HighlightOrange, PanelBeige,
                     TextMode::Opaque);
   const Panel panel = onMenuColumn(game.menus, zoomPanel(game, slot::HelpPanel, loaded));
@@ -95,7 +95,7 @@ void buildCredits(Game& game) {
       {810, "Titan One – Rodrigo Fuenzalida"},
   };
   for (const auto& [top, text] : lines)
-    drawCentredLine(game.platform, slot::CreditsPanel, loaded.w, top, CreditsFont, text);
+    drawCentredLine(game.pictures, slot::CreditsPanel, loaded.w, top, CreditsFont, text);
   const Panel panel = onMenuColumn(game.menus, zoomPanel(game, slot::CreditsPanel, loaded));
   MenuScreen& menu = game.menus.of(ScreenState::Credits);
   menu.panel = panel;

@@ -32,7 +32,7 @@ void resetBackButton(Game& game, const ScreenRow&) {
 }
 
 void drawLevelSelect(Game& game) {
-  Platform& p = game.platform;
+  Video& p = game.video;
   const LevelSelect& ls = game.levelSelect;
   p.drawSprite(slot::LevelSelectBackground, 0, 0, DrawMode::Opaque);
   p.drawSprite(ls.backPicture, ls.records[0].x, ls.records[0].y, DrawMode::Alpha);

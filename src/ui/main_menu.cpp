@@ -44,7 +44,7 @@ static_assert(numberedInOrder(Entries));
 }  // namespace
 
 LogoSize logoDisplaySize(Game& game) {
-  const Size s = game.platform.spriteSize(slot::Logo);
+  const Size s = game.pictures.spriteSize(slot::Logo);
   const std::int64_t w = game.layout.screenWidth;
   // Same zoom as the picture load gives the logo: the width in whole hundredths of the screen,
   // the height from the exact quarter.
@@ -56,7 +56,7 @@ LogoSize logoDisplaySize(Game& game) {
 
 void buildMainMenu(Game& game) {
   Menus& m = game.menus;
-  Platform& p = game.platform;
+  Pictures& p = game.pictures;
   const std::int64_t W = game.layout.screenWidth;
   const std::int64_t H = game.layout.screenHeight;
 

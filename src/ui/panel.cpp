@@ -7,7 +7,7 @@
 namespace tilvora {
 
 Size makeTitledPanel(Game& game, SpriteId slot, SpriteId source, std::string_view titleKey) {
-  Platform& p = game.platform;
+  Pictures& p = game.pictures;
   p.freeSprite(slot);
   p.copySprite(slot, source);
   const Size loaded = p.spriteSize(slot);
@@ -27,11 +27,11 @@ void drawCentredLine(Pictures& pictures, SpriteId slot, i64 panelWidth, i64 y, i
 }
 
 Size zoomPanel(Game& game, SpriteId slot, Size loaded) {
-  const i64 h11 = game.platform.spriteSize(slot::MainMenuPicture).h;
+  const i64 h11 = game.pictures.spriteSize(slot::MainMenuPicture).h;
   const i64 halfHeight = game.layout.screenHeight / 2;
   const i64 hp = h11 > 0 ? loaded.h * halfHeight / h11 : 0;
   const i64 wp = loaded.h > 0 ? hp * loaded.w / loaded.h : 0;
-  game.platform.zoomSprite(slot, wp, hp);
+  game.pictures.zoomSprite(slot, wp, hp);
   return {wp, hp};
 }
 

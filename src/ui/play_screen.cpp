@@ -22,7 +22,7 @@ SpriteId faceSprite(const LoadedSprites& sprites, int face) {
 
 // vanishingBefore: the vanishing tiles already drawn in this frame.
 void drawTile(Game& game, const Tile& t, int& vanishingBefore) {
-  Platform& p = game.platform;
+  Video& p = game.video;
   if (game.screen.state == ScreenState::Dealing) {
     p.drawSprite(slot::TileBack, t.x, t.y, DrawMode::Alpha, opacity(t.dealAlpha));
     return;
@@ -52,7 +52,7 @@ void switchToResultMusic(Game& game) {
 }  // namespace
 
 void setUpLevel(Game& game, int level, bool startMusic) {
-  dealLevel(game.play, game.board, game.dealer, game.platform, game.platform, game.layout, level);
+  dealLevel(game.play, game.board, game.dealer, game.host, game.pictures, game.layout, level);
   if (startMusic && game.settings.music.on()) game.audio.startTrack(game.play.musicSlot);
   // Also the mismatch counter: a pair left on show by the last board must not shorten the next.
   game.screen.frameCounter = 0;
@@ -61,7 +61,7 @@ void setUpLevel(Game& game, int level, bool startMusic) {
 }
 
 void drawPlayScreen(Game& game) {
-  Platform& p = game.platform;
+  Video& p = game.video;
   const Layout& l = game.layout;
   p.drawSprite(slot::PlayBackground, 0, 0, DrawMode::Opaque);
   p.drawSprite(game.play.pausePicture, l.pauseX, l.pauseY, DrawMode::Opaque);
@@ -75,14 +75,14 @@ void drawPlayScreen(Game& game) {
 void fadeAfterDrawing(Game& game) { fadeDrawnVanishingTiles(game.play, game.board); }
 
 void dealingStep(Game& game) {
-  if (tilvora::dealingStep(game.play, game.board, game.platform))
+  if (tilvora::dealingStep(game.play, game.board, game.host))
     enterScreen(game, ScreenState::Playing);
 }
 
 void playingStep(Game& game) {
   if (!game.play.timerRunning) return;
-  switch (playStep(game.play, game.board, game.screen.frameCounter, game.audio, game.platform,
-                   game.platform, game.layout)) {
+  switch (playStep(game.play, game.board, game.screen.frameCounter, game.audio, game.host,
+                   game.pictures, game.layout)) {
     case PlayOutcome::Going:
       break;
     case PlayOutcome::Won:
@@ -111,13 +111,13 @@ void playInput(Game& game, Point at, bool click) {
 
 void pauseGame(Game& game, bool clickEffect) {
   if (game.screen.state != ScreenState::Playing || !game.play.timerRunning) return;
-  startPause(game.play, game.platform);
+  startPause(game.play, game.host);
   if (clickEffect) game.audio.playEffect(ClickEffect);
   enterScreen(game, ScreenState::InGameMenu);
 }
 
 void resumePlay(Game& game) {
-  endPause(game.play, game.platform);
+  endPause(game.play, game.host);
   // The menu is left idle for the next pause.
   resetButtons(game, screenRow(ScreenState::InGameMenu));
   enterScreen(game, ScreenState::Playing);

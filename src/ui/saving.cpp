@@ -14,8 +14,8 @@ void tellKept(Game& game, const std::string& name) {
   const std::string path = game.paths.saveTo + name;
   if (!game.paths.toldNotSaved.insert(path).second) return;
   game.log.line("Not saved (file unreadable):", path);
-  game.platform.printError(std::string(ProductName) + ": " + path +
-                           " could not be read, so it was left as it is and not saved.");
+  game.host.printError(std::string(ProductName) + ": " + path +
+                       " could not be read, so it was left as it is and not saved.");
 }
 
 void tellOutcome(Game& game, const std::string& name, const PlayerFileSave& save) {
@@ -34,17 +34,17 @@ void tellNotSaved(Game& game, const std::string& place, const std::string& reaso
   if (!paths.toldNotSaved.insert(place).second) return;
   const bool folder = place == paths.saveTo;
   game.log.line("Not saved:", place + " (" + reason + ")");
-  game.platform.printError(std::string(ProductName) + ": " +
-                           (folder ? "nothing can be saved in " + place + " (" + reason +
-                                         "): settings, progress, logs and screenshots are lost."
-                                   : place + " could not be saved (" + reason + ")."));
+  game.host.printError(std::string(ProductName) + ": " +
+                       (folder ? "nothing can be saved in " + place + " (" + reason +
+                                     "): settings, progress, logs and screenshots are lost."
+                               : place + " could not be saved (" + reason + ")."));
 }
 
 void saveSettingsOf(Game& game) {
   const Paths& paths = game.paths;
   if (!paths.saving) return;
   if (paths.keepSettingsFile) return tellKept(game, SettingsFileName);
-  tellOutcome(game, SettingsFileName, saveSettings(game.platform, game.settings, paths.saveTo));
+  tellOutcome(game, SettingsFileName, saveSettings(game.files, game.settings, paths.saveTo));
 }
 
 void saveProgressOf(Game& game) {
@@ -52,7 +52,7 @@ void saveProgressOf(Game& game) {
   if (!paths.saving) return;
   if (paths.keepProgressFile) return tellKept(game, ProgressFileName);
   StoredLevels levels = storedLevelsOf(game.progress);
-  const PlayerFileSave save = saveProgress(game.platform, paths.saveTo, levels);
+  const PlayerFileSave save = saveProgress(game.files, paths.saveTo, levels);
   // What another copy finished is finished here too, and shows on the map.
   setLevelStates(game.progress, levels);
   tellOutcome(game, ProgressFileName, save);

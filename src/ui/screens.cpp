@@ -51,14 +51,14 @@ void buildAllScreens(Game& game) { buildInOrder(game, OpeningBuildOrder); }
 void rebuildForLanguage(Game& game) { buildInOrder(game, LanguageBuildOrder); }
 
 void drawMenuBackdrop(Game& game) {
-  game.platform.drawSprite(slot::MenuBackground, 0, 0, DrawMode::Opaque);
-  game.platform.drawSprite(slot::Logo, game.menus.logoX, game.menus.logoY, DrawMode::Alpha);
+  game.video.drawSprite(slot::MenuBackground, 0, 0, DrawMode::Opaque);
+  game.video.drawSprite(slot::Logo, game.menus.logoX, game.menus.logoY, DrawMode::Alpha);
 }
 
 void drawPanelAndButtons(Game& game, const ScreenRow& row) {
   const MenuScreen& menu = menuOf(game, row);
-  game.platform.drawSprite(row.panelSlot, menu.panel.x, menu.panel.y, DrawMode::Alpha);
-  drawButtons(game.platform, menu.buttons, row.buttonMode);
+  game.video.drawSprite(row.panelSlot, menu.panel.x, menu.panel.y, DrawMode::Alpha);
+  drawButtons(game.video, menu.buttons, row.buttonMode);
 }
 
 void menuInput(Game& game, Point at, bool click) {

@@ -165,7 +165,7 @@ bool rowCanChange(const Game& game, const SettingDef& def) {
 // Row images are drawn at the strip's own size and zoomed to the panel's scale afterwards.
 void drawRow(Game& game, int slot, std::string_view labelKey, const std::string& value,
              Colour colour) {
-  Platform& p = game.platform;
+  Pictures& p = game.pictures;
   p.freeSprite(slot);
   p.copySprite(slot, slot::RowStrip);
   p.drawText(slot, SettingsRowFont, 0, 0, game.text(labelKey), colour, 0, TextMode::Blend);
@@ -230,7 +230,7 @@ void makeRowImages(Game& game) {
       const SettingDef& def = settingOfRow(row);
       if (fixedFacesOf(def.id) || (def.kind == SettingKind::Text) != languages) continue;
       std::vector<RowImages>& faces = game.menus.facesOf(def.id);
-      freeRows(game.platform, faces);
+      freeRows(game.pictures, faces);
       faces.assign(static_cast<std::size_t>(choiceCount(game, def)), RowImages{0, 0, 0, false});
       takeAll(faces, &RowImages::idle);
       takeAll(faces, &RowImages::hover);
@@ -291,7 +291,7 @@ void applySettings(Game& game) {
   game.screen.skipNextIconify = reopen;
 
   // A re-open builds every screen anyway; otherwise the new texts need the screens built again.
-  if (switchLanguage(game.platform, game.languages, game.log, game.settings.language,
+  if (switchLanguage(game.files, game.languages, game.log, game.settings.language,
                      game.paths.packDir() + LanguagePackName, pending.language) &&
       !reopen)
     rebuildForLanguage(game);

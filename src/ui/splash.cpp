@@ -12,12 +12,12 @@ constexpr i64 SplashFramePreparingTheMenu = 60;
 
 }  // namespace
 
-void drawSplash(Game& game) { game.platform.drawSprite(slot::Splash, 0, 0, DrawMode::Opaque); }
+void drawSplash(Game& game) { game.video.drawSprite(slot::Splash, 0, 0, DrawMode::Opaque); }
 
 void drawSlide(Game& game) {
   drawMenuBackdrop(game);
   drawPanelAndButtons(game, currentRow(game));
-  game.platform.drawSprite(slot::Splash, 0, game.screen.splashOffsetY, DrawMode::Opaque);
+  game.video.drawSprite(slot::Splash, 0, game.screen.splashOffsetY, DrawMode::Opaque);
 }
 
 void splashStep(Game& game) {
@@ -28,7 +28,7 @@ void splashStep(Game& game) {
   }
   // The menu's backdrop is made while the splash stands still, not in the slide's first frame.
   if (flow.state == ScreenState::Splash && flow.frameCounter == SplashFramePreparingTheMenu)
-    game.platform.prepareSprite(slot::MenuBackground);
+    game.pictures.prepareSprite(slot::MenuBackground);
   if (flow.state != ScreenState::SplashSlide) return;
   if (++flow.frameCounter >= 25) {
     flow.frameCounter = 0;
@@ -40,7 +40,7 @@ void splashStep(Game& game) {
 }
 
 void leaveSlide(Game& game) {
-  game.platform.freeSprite(slot::Splash);  // the splash picture is no longer needed
+  game.pictures.freeSprite(slot::Splash);  // the splash picture is no longer needed
 }
 
 }  // namespace tilvora

@@ -219,9 +219,23 @@ Bytes readFile(const fs::path& path) {
   return bytes;
 }
 
-// The SDL platform with the message box taken down instead of shown.
-class BoxRecordingPlatform : public SdlPlatform {
+// The SDL platform's host with the message box taken down instead of shown.
+class BoxRecordingHost : public Host {
  public:
+  explicit BoxRecordingHost(Host& host) : host_(host) {}
+  std::uint64_t ticksMs() override { return host_.ticksMs(); }
+  void sleepMs(int ms) override { host_.sleepMs(ms); }
+  SystemInfo systemInfo() override { return host_.systemInfo(); }
+  std::optional<i64> addressSpaceLeft() override { return host_.addressSpaceLeft(); }
+  std::optional<std::string> environment(const std::string& name) override {
+    return host_.environment(name);
+  }
+  std::optional<std::string> passwordHome() override { return host_.passwordHome(); }
+  std::string executablePath() override { return host_.executablePath(); }
+  DateTime localDateTime() override { return host_.localDateTime(); }
+  RandomSeed randomSeed() override { return host_.randomSeed(); }
+  void printError(const std::string& text) override { host_.printError(text); }
+  bool quitRequested() override { return host_.quitRequested(); }
   void showMessageBox(const std::string& title, const std::string& text) override {
     boxes.push_back({title, text});
   }
@@ -229,6 +243,9 @@ class BoxRecordingPlatform : public SdlPlatform {
     std::string title, text;
   };
   std::vector<Box> boxes;
+
+ private:
+  Host& host_;
 };
 
 struct Crafted {
@@ -302,7 +319,7 @@ class HostileAssets : public ::testing::Test {
 
   struct Run {
     bool fatal = false;
-    std::vector<BoxRecordingPlatform::Box> boxes;
+    std::vector<BoxRecordingHost::Box> boxes;
     bool screenOpenAfter = false;
     std::string boxTitle, assetText;  // what the report should show, in the loaded language
     std::vector<std::string> log;
@@ -313,9 +330,12 @@ class HostileAssets : public ::testing::Test {
     for (const auto& f : fs::directory_iterator(logDir_))
       if (f.path().extension() == ".log") fs::remove(f.path());
     Run run;
-    BoxRecordingPlatform platform;
+    SdlPlatform platform;
+    BoxRecordingHost host(platform.host());
     {
-      Game game(platform);
+      Platform roles = platform.roles();
+      Game game(Platform{roles.files, host, roles.video, roles.pictures, roles.sounds, roles.input,
+                         roles.session});
       game.paths.gameDir = game.paths.dataDir = (work_ / "game").string() + "/";
       game.paths.args = {"/LOG"};
       try {
@@ -325,10 +345,10 @@ class HostileAssets : public ::testing::Test {
       }
       run.boxTitle = "Tilvora::" + game.text("tErrorERROR");
       run.assetText = game.text("tErrorASSET");
-      run.screenOpenAfter = platform.screenOpen();
+      run.screenOpenAfter = platform.video().screenOpen();
       if (!run.fatal) endProgram(game);
     }
-    run.boxes = platform.boxes;
+    run.boxes = host.boxes;
     for (const auto& f : fs::directory_iterator(logDir_)) {
       if (f.path().extension() != ".log") continue;
       std::ifstream in(f.path());

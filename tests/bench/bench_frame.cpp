@@ -56,29 +56,30 @@ void BM_Frame(benchmark::State& state) {
     unsetenv("TILVORA_RENDERER");
   }
   SdlPlatform p;
-  if (!p.initSprites() || !p.openScreen(ScreenMode::Windowed, w, h, "Tilvora bench")) {
+  if (!p.video().initSprites() ||
+      !p.video().openScreen(ScreenMode::Windowed, w, h, "Tilvora bench")) {
     state.SkipWithError("cannot open the screen");
     return;
   }
-  p.showWindow();
+  p.video().showWindow();
   constexpr SpriteId Background = 7, Tile = 1000;
-  p.createSprite(Background, w, h);
+  p.pictures().createSprite(Background, w, h);
   for (int band = 0; band < 16; ++band) {
-    p.fillSprite(Background, {0, band * h / 16, w, h / 16 + 1},
-                 rgb(20 + band * 10, 80 + band * 5, 120));
+    p.pictures().fillSprite(Background, {0, band * h / 16, w, h / 16 + 1},
+                            rgb(20 + band * 10, 80 + band * 5, 120));
   }
-  p.loadSprite(Tile, tilePng(), true);
-  p.zoomSprite(Tile, TileSize, TileSize);
+  p.pictures().loadSprite(Tile, tilePng(), true);
+  p.pictures().zoomSprite(Tile, TileSize, TileSize);
 
   for (auto _ : state) {
-    p.drawSprite(Background, 0, 0, DrawMode::Opaque);
+    p.video().drawSprite(Background, 0, 0, DrawMode::Opaque);
     for (int i = 0; i < TileCount; ++i) {
-      p.drawSprite(Tile, 40 + (i % 8) * (TileSize + 12), 40 + (i / 8) * (TileSize + 12),
-                   DrawMode::Alpha);
+      p.video().drawSprite(Tile, 40 + (i % 8) * (TileSize + 12), 40 + (i / 8) * (TileSize + 12),
+                           DrawMode::Alpha);
     }
-    p.present();
+    p.video().present();
   }
-  state.SetLabel(p.rendererName());
+  state.SetLabel(p.video().rendererName());
   p.shutdown();
 }
 

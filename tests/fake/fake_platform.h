@@ -66,9 +66,17 @@ struct FakeFile {
   i64 secondsSinceChange = 0;
 };
 
-class FakePlatform : public Platform {
+class FakePlatform : public Files,
+                     public Host,
+                     public Video,
+                     public Pictures,
+                     public Sounds,
+                     public Input,
+                     public Session {
  public:
   FakePlatform();
+  // The fake plays every role itself.
+  [[nodiscard]] Platform roles() { return {*this, *this, *this, *this, *this, *this, *this}; }
 
   // --- knobs for tests ---
   bool failSprites = false, failKeyboard = false, failMouse = false, failSound = false;

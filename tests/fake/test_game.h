@@ -78,7 +78,7 @@ class TestGame {
   std::filesystem::path gameDir{"/game"};
   std::filesystem::path home{"/home/player"};
   FakePlatform fake;
-  Game game{fake};
+  Game game{fake.roles()};
   bool ended = false;
   bool fatal = false;
 };

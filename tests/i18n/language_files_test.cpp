@@ -191,7 +191,7 @@ TEST(BuiltLanguagePack, HoldsEveryLanguageWithItsFlag) {
   const std::string pack = std::string(TILVORA_BUILD_DIR) + "/Tilvora.languages";
   Languages languages;
   SdlPlatform platform;  // the pack the build made, on disk
-  ASSERT_TRUE(scanLanguages(platform, languages, pack));
+  ASSERT_TRUE(scanLanguages(platform.files(), languages, pack));
   ASSERT_EQ(languages.list.size(), Shipped.size());
   for (const auto& [id, name] : Shipped) {
     SCOPED_TRACE(id);
@@ -204,7 +204,7 @@ TEST(BuiltLanguagePack, HoldsEveryLanguageWithItsFlag) {
     EXPECT_EQ(info->flag[19], 64);
     EXPECT_EQ(info->flag[23], 40);
   }
-  ASSERT_TRUE(loadLanguage(platform, languages, pack, "de_DE"));
+  ASSERT_TRUE(loadLanguage(platform.files(), languages, pack, "de_DE"));
   EXPECT_EQ(languages.texts.text("tQuitNO"), "NEIN");
 }
 

@@ -484,7 +484,7 @@ TEST(ManyLanguages, TheListIsCappedAndSaysSo) {
   for (const auto& item : items) dir.write("folder/" + item.name, item.data);
   for (const std::string& pack : {path, dir.path() + "/folder"}) {
     SCOPED_TRACE(pack);
-    Game game{dir.platform};
+    Game game{dir.platform.roles()};
     game.log.open(dir.platform, dir.path() + "/test.log");
     game.settings.language = "l0";
     startLanguages(dir.platform, game.languages, game.log, game.settings.language, pack);
@@ -539,7 +539,7 @@ class LanguageStartup : public ::testing::Test {
 
   ScratchDir dir;
   FakePlatform& platform = dir.platform;
-  Game game{platform};
+  Game game{platform.roles()};
 };
 
 TEST_F(LanguageStartup, ListsTheLanguagesAndLoadsTheChosenOne) {

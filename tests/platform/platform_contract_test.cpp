@@ -64,7 +64,7 @@ class FakeSide {
  public:
   static constexpr const char* Name = "Fake";
   FakeSide() { fake_.putDirectory(scratch()); }
-  Platform& platform() { return fake_; }
+  Platform platform() { return fake_.roles(); }
   std::string scratch() const { return "/scratch/"; }
   void putFile(const std::string& path, std::string_view bytes) { fake_.putFile(path, bytes); }
   void putDirectory(const std::string& path) { fake_.putDirectory(path, 0755); }
@@ -146,7 +146,7 @@ class SdlSide {
   SdlSide(const SdlSide&) = delete;
   SdlSide& operator=(const SdlSide&) = delete;
 
-  Platform& platform() { return sdl_; }
+  Platform platform() { return sdl_.roles(); }
   std::string scratch() const { return root_ + "/"; }
   void putFile(const std::string& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -282,12 +282,12 @@ class Contract : public testing::Test {
  protected:
   // One object serves every role on either side; each case reaches it through the roles it is
   // about (and those it needs to set the scene), so that it runs against that role alone.
-  Files& files() { return side.platform(); }
-  Host& host() { return side.platform(); }
-  Video& video() { return side.platform(); }
-  Pictures& pictures() { return side.platform(); }
-  Sounds& sounds() { return side.platform(); }
-  Input& input() { return side.platform(); }
+  Files& files() { return side.platform().files; }
+  Host& host() { return side.platform().host; }
+  Video& video() { return side.platform().video; }
+  Pictures& pictures() { return side.platform().pictures; }
+  Sounds& sounds() { return side.platform().sounds; }
+  Input& input() { return side.platform().input; }
   std::string at(const std::string& name) const { return side.scratch() + name; }
   std::vector<std::string> listed(const std::string& dir) {
     std::vector<std::string> names =

@@ -100,7 +100,7 @@ class SdlFrameTest : public ::testing::Test {
     test::useSdlDummy();
     test::useSoftwareRenderer();
     test::startRedrawCheck();
-    ASSERT_TRUE(p.initSprites()) << SDL_GetError();
+    ASSERT_TRUE(p.video().initSprites()) << SDL_GetError();
   }
   void TearDown() override {
     p.shutdown();
@@ -108,24 +108,26 @@ class SdlFrameTest : public ::testing::Test {
   }
 
   void open(int w, int h) {
-    ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, w, h, "Tilvora frames")) << SDL_GetError();
-    ASSERT_EQ(p.rendererName(), "software");
+    ASSERT_TRUE(p.video().openScreen(ScreenMode::Windowed, w, h, "Tilvora frames"))
+        << SDL_GetError();
+    ASSERT_EQ(p.video().rendererName(), "software");
   }
 
   // A sprite of w x h whose every 4 x 4 block has its own colour and opacity, so that zooming
   // and blending show every difference.
   void makePattern(SpriteId id, int w, int h, int seed) {
-    ASSERT_TRUE(p.createSprite(id, w, h));
+    ASSERT_TRUE(p.pictures().createSprite(id, w, h));
     for (int y = 0; y < h; y += 4) {
       for (int x = 0; x < w; x += 4) {
         const unsigned v = static_cast<unsigned>(x * 7 + y * 13 + seed * 31);
-        p.fillSprite(id, {x, y, 4, 4}, rgba(v % 256, (v * 3) % 256, (v * 5) % 256, 96 + v % 160));
+        p.pictures().fillSprite(id, {x, y, 4, 4},
+                                rgba(v % 256, (v * 3) % 256, (v * 5) % 256, 96 + v % 160));
       }
     }
   }
 
   Colour colourAt(int x, int y) {
-    std::optional<Pixels> shot = p.grabScreen();
+    std::optional<Pixels> shot = p.video().grabScreen();
     EXPECT_TRUE(shot);
     if (!shot) return 0;
     const std::uint8_t* px = &shot->rgba[static_cast<std::size_t>((y * shot->width + x) * 4)];
@@ -144,85 +146,86 @@ TEST_F(SdlFrameTest, PartialFramesGiveTheWholeFramesPixelsAtSeveralSizes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     open(w, h);
     makePattern(Back, 64, 40, 1);
-    ASSERT_TRUE(p.createSprite(Back + 100, 64, 40));
-    p.fillSprite(Back + 100, {0, 0, 64, 40}, rgb(20, 40, 60));  // opaque under the pattern
+    ASSERT_TRUE(p.pictures().createSprite(Back + 100, 64, 40));
+    p.pictures().fillSprite(Back + 100, {0, 0, 64, 40},
+                            rgb(20, 40, 60));  // opaque under the pattern
     makePattern(Tile, 24, 24, 2);
     makePattern(Fade, 40, 16, 3);
     makePattern(Bar, 60, 8, 4);
     makePattern(Pointer, 8, 12, 5);
     makePattern(Dialog, 50, 30, 6);
-    p.zoomSprite(Back, w, h);
-    p.zoomSprite(Back + 100, w, h);
-    p.zoomSprite(Tile, 37, 37);
-    p.zoomSprite(Dialog, w / 2, h / 3);
+    p.pictures().zoomSprite(Back, w, h);
+    p.pictures().zoomSprite(Back + 100, w, h);
+    p.pictures().zoomSprite(Tile, 37, 37);
+    p.pictures().zoomSprite(Dialog, w / 2, h / 3);
     for (int f = 0; f < 40; ++f) {
       SCOPED_TRACE("frame " + std::to_string(f));
-      p.drawSprite(Back + 100, 0, 0, DrawMode::Opaque);
-      p.drawSprite(Back, 0, 0, DrawMode::Alpha);
+      p.video().drawSprite(Back + 100, 0, 0, DrawMode::Opaque);
+      p.video().drawSprite(Back, 0, 0, DrawMode::Alpha);
       for (int t = 0; t < 4; ++t)
-        p.drawSprite(Tile, 10 + t * 45 + (f % 7), 20 + f, DrawMode::Alpha);
-      p.drawSprite(Fade, w / 3, h / 2, DrawMode::Alpha, 255 - f * 6);
+        p.video().drawSprite(Tile, 10 + t * 45 + (f % 7), 20 + f, DrawMode::Alpha);
+      p.video().drawSprite(Fade, w / 3, h / 2, DrawMode::Alpha, 255 - f * 6);
       const int left = 60 - f * 60 / 40;
-      p.clipSprite(Bar, {60 - left, 0, left, 8});
-      p.zoomSprite(Bar, left * w / 70, 9);
-      p.drawSprite(Bar, 3, h - 12, DrawMode::Opaque);
-      if (f % 10 >= 5) p.drawSprite(Dialog, w / 4, h / 3, DrawMode::Alpha);
-      if (f == 12) p.fillSprite(Tile, {0, 0, 12, 12}, rgb(250, 10, 10));
+      p.pictures().clipSprite(Bar, {60 - left, 0, left, 8});
+      p.pictures().zoomSprite(Bar, left * w / 70, 9);
+      p.video().drawSprite(Bar, 3, h - 12, DrawMode::Opaque);
+      if (f % 10 >= 5) p.video().drawSprite(Dialog, w / 4, h / 3, DrawMode::Alpha);
+      if (f == 12) p.pictures().fillSprite(Tile, {0, 0, 12, 12}, rgb(250, 10, 10));
       if (f == 20) {
-        ASSERT_TRUE(p.copySprite(Copy, Dialog));
-        p.fillSprite(Copy, {5, 5, 20, 10}, rgba(0, 250, 0, 200));
+        ASSERT_TRUE(p.pictures().copySprite(Copy, Dialog));
+        p.pictures().fillSprite(Copy, {5, 5, 20, 10}, rgba(0, 250, 0, 200));
       }
-      if (f >= 20) p.drawSprite(Copy, w / 5 + f, h / 5, DrawMode::Alpha);
+      if (f >= 20) p.video().drawSprite(Copy, w / 5 + f, h / 5, DrawMode::Alpha);
       if (f % 2) {
-        p.drawSprite(Fade, 5, 5, DrawMode::Alpha);
-        p.drawSprite(Tile, 8, 8, DrawMode::Opaque);
+        p.video().drawSprite(Fade, 5, 5, DrawMode::Alpha);
+        p.video().drawSprite(Tile, 8, 8, DrawMode::Opaque);
       } else {
-        p.drawSprite(Tile, 8, 8, DrawMode::Opaque);
-        p.drawSprite(Fade, 5, 5, DrawMode::Alpha);
+        p.video().drawSprite(Tile, 8, 8, DrawMode::Opaque);
+        p.video().drawSprite(Fade, 5, 5, DrawMode::Alpha);
       }
-      if (f < 30) p.drawSprite(Pointer, (f * 37) % w, (f * 23) % h, DrawMode::Alpha);
-      p.present();
+      if (f < 30) p.video().drawSprite(Pointer, (f * 37) % w, (f * 23) % h, DrawMode::Alpha);
+      p.video().present();
     }
-    p.closeScreen();
-    EXPECT_EQ(p.redrawMismatches(), 0u);
+    p.video().closeScreen();
+    EXPECT_EQ(p.video().redrawMismatches(), 0u);
   }
-  EXPECT_GE(p.redrawChecks(), 120u);
+  EXPECT_GE(p.video().redrawChecks(), 120u);
 }
 
 // The check can fail: a half-clear sprite drawn over nothing darkens a whole frame again each
 // time, but a partial frame that saw no change leaves it as it was.
 TEST_F(SdlFrameTest, TheCheckTellsAFrameThatDiffersFromTheWholeOne) {
   open(100, 80);
-  ASSERT_TRUE(p.createSprite(1, 20, 20));
-  p.fillSprite(1, {0, 0, 20, 20}, rgba(250, 250, 250, 100));
+  ASSERT_TRUE(p.pictures().createSprite(1, 20, 20));
+  p.pictures().fillSprite(1, {0, 0, 20, 20}, rgba(250, 250, 250, 100));
   for (int f = 0; f < 3; ++f) {
-    p.drawSprite(1, 10, 10, DrawMode::Alpha);
-    p.present();
+    p.video().drawSprite(1, 10, 10, DrawMode::Alpha);
+    p.video().present();
   }
-  EXPECT_GT(p.redrawMismatches(), 0u);
+  EXPECT_GT(p.video().redrawMismatches(), 0u);
 }
 
 TEST_F(SdlFrameTest, OnlyFramesThatLookDifferentArePresented) {
   setenv("TILVORA_REDRAW", "partial", 1);
   open(120, 90);
-  ASSERT_TRUE(p.createSprite(1, 120, 90));
-  p.fillSprite(1, {0, 0, 120, 90}, rgb(10, 20, 30));
-  ASSERT_TRUE(p.createSprite(2, 10, 10));
-  p.fillSprite(2, {0, 0, 10, 10}, rgb(200, 100, 0));
+  ASSERT_TRUE(p.pictures().createSprite(1, 120, 90));
+  p.pictures().fillSprite(1, {0, 0, 120, 90}, rgb(10, 20, 30));
+  ASSERT_TRUE(p.pictures().createSprite(2, 10, 10));
+  p.pictures().fillSprite(2, {0, 0, 10, 10}, rgb(200, 100, 0));
   auto frame = [this](int x, int opacity) {
-    p.drawSprite(1, 0, 0, DrawMode::Opaque);
-    p.drawSprite(2, x, 5, DrawMode::Alpha, opacity);
-    p.present();
-    return p.framesPresented();
+    p.video().drawSprite(1, 0, 0, DrawMode::Opaque);
+    p.video().drawSprite(2, x, 5, DrawMode::Alpha, opacity);
+    p.video().present();
+    return p.video().framesPresented();
   };
   const std::uint64_t first = frame(5, 255);
   EXPECT_EQ(frame(5, 255), first) << "the same frame again";
   EXPECT_EQ(frame(5, 255), first);
-  p.present();  // nothing drawn at all
-  EXPECT_EQ(p.framesPresented(), first);
+  p.video().present();  // nothing drawn at all
+  EXPECT_EQ(p.video().framesPresented(), first);
   EXPECT_EQ(frame(6, 255), first + 1) << "moved";
   EXPECT_EQ(frame(6, 200), first + 2) << "faded";
-  p.fillSprite(2, {0, 0, 5, 5}, rgb(0, 0, 0));
+  p.pictures().fillSprite(2, {0, 0, 5, 5}, rgb(0, 0, 0));
   EXPECT_EQ(frame(6, 200), first + 3) << "drawn into";
   EXPECT_EQ(colourAt(60, 60), rgb(10, 20, 30));
 }
@@ -231,29 +234,29 @@ TEST_F(SdlFrameTest, OnlyFramesThatLookDifferentArePresented) {
 // copied over or freed before the frame is presented.
 TEST_F(SdlFrameTest, ADrawKeepsThePixelsOfItsMoment) {
   open(100, 40);
-  ASSERT_TRUE(p.createSprite(1, 100, 40));
-  p.fillSprite(1, {0, 0, 100, 40}, rgb(0, 0, 255));
-  p.drawSprite(1, 0, 0, DrawMode::Opaque);
-  ASSERT_TRUE(p.createSprite(2, 10, 10));
-  p.fillSprite(2, {0, 0, 10, 10}, rgb(255, 0, 0));
-  p.drawSprite(2, 0, 0, DrawMode::Opaque);
-  p.fillSprite(2, {0, 0, 10, 10}, rgb(0, 255, 0));
-  p.drawSprite(2, 20, 0, DrawMode::Opaque);
-  ASSERT_TRUE(p.copySprite(3, 2));
-  p.fillSprite(3, {0, 0, 10, 10}, rgb(255, 255, 0));
-  p.drawSprite(3, 40, 0, DrawMode::Opaque);
-  p.drawSprite(2, 60, 0, DrawMode::Opaque);  // the copy's paint did not reach its source
-  p.freeSprite(3);
+  ASSERT_TRUE(p.pictures().createSprite(1, 100, 40));
+  p.pictures().fillSprite(1, {0, 0, 100, 40}, rgb(0, 0, 255));
+  p.video().drawSprite(1, 0, 0, DrawMode::Opaque);
+  ASSERT_TRUE(p.pictures().createSprite(2, 10, 10));
+  p.pictures().fillSprite(2, {0, 0, 10, 10}, rgb(255, 0, 0));
+  p.video().drawSprite(2, 0, 0, DrawMode::Opaque);
+  p.pictures().fillSprite(2, {0, 0, 10, 10}, rgb(0, 255, 0));
+  p.video().drawSprite(2, 20, 0, DrawMode::Opaque);
+  ASSERT_TRUE(p.pictures().copySprite(3, 2));
+  p.pictures().fillSprite(3, {0, 0, 10, 10}, rgb(255, 255, 0));
+  p.video().drawSprite(3, 40, 0, DrawMode::Opaque);
+  p.video().drawSprite(2, 60, 0, DrawMode::Opaque);  // the copy's paint did not reach its source
+  p.pictures().freeSprite(3);
   EXPECT_EQ(colourAt(5, 5), rgb(255, 0, 0));
   EXPECT_EQ(colourAt(25, 5), rgb(0, 255, 0));
   EXPECT_EQ(colourAt(45, 5), rgb(255, 255, 0));
   EXPECT_EQ(colourAt(65, 5), rgb(0, 255, 0));
   // Drawn on after the screenshot: the rest of the frame goes on top.
-  p.drawSprite(2, 80, 0, DrawMode::Opaque);
-  p.present();
+  p.video().drawSprite(2, 80, 0, DrawMode::Opaque);
+  p.video().present();
   EXPECT_EQ(colourAt(85, 5), rgb(0, 255, 0));
   EXPECT_EQ(colourAt(5, 5), rgb(255, 0, 0));
-  EXPECT_EQ(p.redrawMismatches(), 0u);
+  EXPECT_EQ(p.video().redrawMismatches(), 0u);
 }
 
 // Sprites that can be made again let go of their pixels when no frame used them for a while, and
@@ -264,73 +267,74 @@ TEST_F(SdlFrameTest, PicturesLetGoComeBackWithTheSamePixels) {
   const auto assets = std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets";
   const auto font =
       std::filesystem::path(TILVORA_SOURCE_DIR) / "data/font/titan-one-latin-400-normal.woff2";
-  ASSERT_TRUE(p.installFont(readFile(font)));
-  ASSERT_TRUE(p.createFont(1, 30));
+  ASSERT_TRUE(p.pictures().installFont(readFile(font)));
+  ASSERT_TRUE(p.pictures().createFont(1, 30));
   const std::vector<std::uint8_t> button = readFile(assets / "button.png");
   const std::vector<std::uint8_t> back = readFile(assets / "back.png");
-  ASSERT_TRUE(p.loadSprite(1, button, true));
-  ASSERT_TRUE(p.loadSprite(2, back, false));
-  ASSERT_TRUE(p.createSprite(3, 200, 60));
-  p.fillSprite(3, {0, 0, 200, 60}, rgb(0, 0, 0));
-  p.fillSprite(3, {10, 10, 50, 30}, rgba(200, 150, 20, 180));
-  p.drawText(3, 1, 70, 5, "Tilvora", rgb(250, 250, 250), 0, TextMode::Blend);
-  ASSERT_TRUE(p.copySprite(4, 1));
-  p.drawText(4, 1, 20, 20, "START", rgb(255, 255, 255), rgb(0, 90, 90), TextMode::Opaque);
-  ASSERT_TRUE(p.copySprite(5, 4));
-  p.fillSprite(5, {0, 0, 40, 40}, rgb(10, 200, 10));
-  p.zoomSprite(2, 90, 90);
-  ASSERT_TRUE(p.createSprite(9, 40, 30));
-  p.fillSprite(9, {0, 0, 40, 30}, rgb(40, 50, 60));
-  p.zoomSprite(9, 400, 300);
+  ASSERT_TRUE(p.pictures().loadSprite(1, button, true));
+  ASSERT_TRUE(p.pictures().loadSprite(2, back, false));
+  ASSERT_TRUE(p.pictures().createSprite(3, 200, 60));
+  p.pictures().fillSprite(3, {0, 0, 200, 60}, rgb(0, 0, 0));
+  p.pictures().fillSprite(3, {10, 10, 50, 30}, rgba(200, 150, 20, 180));
+  p.pictures().drawText(3, 1, 70, 5, "Tilvora", rgb(250, 250, 250), 0, TextMode::Blend);
+  ASSERT_TRUE(p.pictures().copySprite(4, 1));
+  p.pictures().drawText(4, 1, 20, 20, "START", rgb(255, 255, 255), rgb(0, 90, 90),
+                        TextMode::Opaque);
+  ASSERT_TRUE(p.pictures().copySprite(5, 4));
+  p.pictures().fillSprite(5, {0, 0, 40, 40}, rgb(10, 200, 10));
+  p.pictures().zoomSprite(2, 90, 90);
+  ASSERT_TRUE(p.pictures().createSprite(9, 40, 30));
+  p.pictures().fillSprite(9, {0, 0, 40, 30}, rgb(40, 50, 60));
+  p.pictures().zoomSprite(9, 400, 300);
   auto frame = [this] {
-    p.drawSprite(9, 0, 0, DrawMode::Opaque);
-    p.drawSprite(3, 0, 0, DrawMode::Alpha);
-    p.drawSprite(4, 0, 70, DrawMode::Alpha);
-    p.drawSprite(5, 0, 190, DrawMode::Opaque, 200);
-    p.drawSprite(2, 300, 0, DrawMode::Alpha);
-    p.drawSprite(1, 250, 150, DrawMode::Alpha);
+    p.video().drawSprite(9, 0, 0, DrawMode::Opaque);
+    p.video().drawSprite(3, 0, 0, DrawMode::Alpha);
+    p.video().drawSprite(4, 0, 70, DrawMode::Alpha);
+    p.video().drawSprite(5, 0, 190, DrawMode::Opaque, 200);
+    p.video().drawSprite(2, 300, 0, DrawMode::Alpha);
+    p.video().drawSprite(1, 250, 150, DrawMode::Alpha);
   };
   frame();
-  std::optional<Pixels> before = p.grabScreen();
+  std::optional<Pixels> before = p.video().grabScreen();
   ASSERT_TRUE(before);
-  p.present();
-  EXPECT_EQ(p.picturesHeld(), 6u);
+  p.video().present();
+  EXPECT_EQ(p.pictures().picturesHeld(), 6u);
 
   // Nothing drawn for a while: the pixels go, and a copy made now waits for them too.
-  for (int f = 0; f < 200; ++f) p.present();
-  EXPECT_EQ(p.picturesHeld(), 0u);
-  ASSERT_TRUE(p.copySprite(6, 1));
-  p.drawText(6, 1, 20, 20, "QUIT", rgb(255, 255, 255), 0, TextMode::Blend);
-  EXPECT_EQ(p.picturesHeld(), 0u);
-  EXPECT_EQ(p.spriteSize(6), p.spriteSize(1));
+  for (int f = 0; f < 200; ++f) p.video().present();
+  EXPECT_EQ(p.pictures().picturesHeld(), 0u);
+  ASSERT_TRUE(p.pictures().copySprite(6, 1));
+  p.pictures().drawText(6, 1, 20, 20, "QUIT", rgb(255, 255, 255), 0, TextMode::Blend);
+  EXPECT_EQ(p.pictures().picturesHeld(), 0u);
+  EXPECT_EQ(p.pictures().spriteSize(6), p.pictures().spriteSize(1));
 
   // Another frame over all of it, then the first again, from pixels made anew.
-  ASSERT_TRUE(p.createSprite(7, 400, 300));
-  p.fillSprite(7, {0, 0, 400, 300}, rgb(1, 2, 3));
-  p.drawSprite(7, 0, 0, DrawMode::Opaque);
-  p.present();
+  ASSERT_TRUE(p.pictures().createSprite(7, 400, 300));
+  p.pictures().fillSprite(7, {0, 0, 400, 300}, rgb(1, 2, 3));
+  p.video().drawSprite(7, 0, 0, DrawMode::Opaque);
+  p.video().present();
   frame();
-  std::optional<Pixels> after = p.grabScreen();
+  std::optional<Pixels> after = p.video().grabScreen();
   ASSERT_TRUE(after);
   EXPECT_TRUE(before->rgba == after->rgba);
 
   // The copy made while its source held nothing looks like one made from held pixels.
-  ASSERT_TRUE(p.copySprite(8, 1));
-  p.drawText(8, 1, 20, 20, "QUIT", rgb(255, 255, 255), 0, TextMode::Blend);
-  p.drawSprite(7, 0, 0, DrawMode::Opaque);
-  p.drawSprite(6, 0, 0, DrawMode::Alpha);
-  p.drawSprite(8, 0, 150, DrawMode::Alpha);
-  std::optional<Pixels> copies = p.grabScreen();
+  ASSERT_TRUE(p.pictures().copySprite(8, 1));
+  p.pictures().drawText(8, 1, 20, 20, "QUIT", rgb(255, 255, 255), 0, TextMode::Blend);
+  p.video().drawSprite(7, 0, 0, DrawMode::Opaque);
+  p.video().drawSprite(6, 0, 0, DrawMode::Alpha);
+  p.video().drawSprite(8, 0, 150, DrawMode::Alpha);
+  std::optional<Pixels> copies = p.video().grabScreen();
   ASSERT_TRUE(copies);
-  const Size size = p.spriteSize(6);
+  const Size size = p.pictures().spriteSize(6);
   const auto row = static_cast<std::size_t>(copies->width) * 4;
   for (i64 y = 0; y < size.h; ++y) {
     const auto* a = &copies->rgba[static_cast<std::size_t>(y) * row];
     const auto* b = &copies->rgba[static_cast<std::size_t>(y + 150) * row];
     ASSERT_TRUE(std::equal(a, a + size.w * 4, b)) << "row " << y;
   }
-  p.present();
-  EXPECT_EQ(p.redrawMismatches(), 0u);
+  p.video().present();
+  EXPECT_EQ(p.video().redrawMismatches(), 0u);
 }
 
 // The backgrounds as the catalogue makes them: a picture stretched to the screen's width, one
@@ -350,22 +354,22 @@ TEST_F(SdlFrameTest, ABackgroundLetGoComesBackPixelForPixel) {
        {Background{"menuback.png", 4, true}, Background{"ingame_16x9.png", 7, false}}) {
     SCOPED_TRACE(bg.file);
     const std::vector<std::uint8_t> png = readFile(assets / bg.file);
-    ASSERT_TRUE(p.decodeImage(1, png));
-    const Size own = p.imageSize(1);
+    ASSERT_TRUE(p.pictures().decodeImage(1, png));
+    const Size own = p.pictures().imageSize(1);
     const i64 h = own.h * W / own.w;
-    p.resizeImage(1, W, h);
-    ASSERT_EQ(p.imageSize(1), (Size{W, h}));
+    p.pictures().resizeImage(1, W, h);
+    ASSERT_EQ(p.pictures().imageSize(1), (Size{W, h}));
     i64 top = 0;
     if (bg.bottomAligned) {
-      ASSERT_TRUE(p.createSprite(bg.slot, W, H));
+      ASSERT_TRUE(p.pictures().createSprite(bg.slot, W, H));
       top = H - h;
     } else {
-      p.extendImageDown(1, H);
-      ASSERT_TRUE(p.createSprite(bg.slot, W, std::max<i64>(h, H)));
+      p.pictures().extendImageDown(1, H);
+      ASSERT_TRUE(p.pictures().createSprite(bg.slot, W, std::max<i64>(h, H)));
     }
-    p.drawImageIntoSprite(bg.slot, 1, 0, top);
-    p.freeImage(1);
-    EXPECT_EQ(p.picturesHeld(), 0u) << "nothing is made before it is drawn";
+    p.pictures().drawImageIntoSprite(bg.slot, 1, 0, top);
+    p.pictures().freeImage(1);
+    EXPECT_EQ(p.pictures().picturesHeld(), 0u) << "nothing is made before it is drawn";
 
     // What SDL makes of the picture, placed as the sheet places it.
     SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
@@ -386,13 +390,13 @@ TEST_F(SdlFrameTest, ABackgroundLetGoComesBackPixelForPixel) {
 
     std::optional<Pixels> shots[2];
     for (std::optional<Pixels>& shot : shots) {
-      p.drawSprite(bg.slot, 0, 0, DrawMode::Opaque);
-      shot = p.grabScreen();
+      p.video().drawSprite(bg.slot, 0, 0, DrawMode::Opaque);
+      shot = p.video().grabScreen();
       ASSERT_TRUE(shot);
-      p.present();
-      EXPECT_EQ(p.picturesHeld(), 1u);
-      for (int f = 0; f < 200; ++f) p.present();  // two seconds and more without it
-      EXPECT_EQ(p.picturesHeld(), 0u);
+      p.video().present();
+      EXPECT_EQ(p.pictures().picturesHeld(), 1u);
+      for (int f = 0; f < 200; ++f) p.video().present();  // two seconds and more without it
+      EXPECT_EQ(p.pictures().picturesHeld(), 0u);
     }
     EXPECT_TRUE(shots[0]->rgba == shots[1]->rgba) << "made again, the pixels differ";
     int differing = 0;
@@ -408,7 +412,7 @@ TEST_F(SdlFrameTest, ABackgroundLetGoComesBackPixelForPixel) {
     SDL_FreeSurface(stretched);
     SDL_FreeSurface(argb);
     SDL_FreeSurface(decoded);
-    p.freeSprite(bg.slot);
+    p.pictures().freeSprite(bg.slot);
   }
 }
 

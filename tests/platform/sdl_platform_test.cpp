@@ -95,15 +95,15 @@ class SdlPlatformTest : public ::testing::Test {
     // Kept when already set, so the same checks can run by hand on X11 with OpenGL.
     test::useSdlDummy();
     test::useSoftwareRenderer(test::Keep::Set);
-    ASSERT_TRUE(p.initSprites()) << SDL_GetError();
-    ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, W, H, "Tilvora test")) << SDL_GetError();
-    ASSERT_TRUE(p.createSprite(Back, W, H));
-    p.fillSprite(Back, {0, 0, W, H}, Blue);
-    p.drawSprite(Back, 0, 0, DrawMode::Opaque);
+    ASSERT_TRUE(p.video().initSprites()) << SDL_GetError();
+    ASSERT_TRUE(p.video().openScreen(ScreenMode::Windowed, W, H, "Tilvora test")) << SDL_GetError();
+    ASSERT_TRUE(p.pictures().createSprite(Back, W, H));
+    p.pictures().fillSprite(Back, {0, 0, W, H}, Blue);
+    p.video().drawSprite(Back, 0, 0, DrawMode::Opaque);
   }
 
   Rgba at(int x, int y) {
-    if (!frame || frame->width != W) frame = p.grabScreen();
+    if (!frame || frame->width != W) frame = p.video().grabScreen();
     EXPECT_TRUE(frame.has_value());
     if (!frame) return {};
     const std::uint8_t* px = &frame->rgba[static_cast<std::size_t>((y * W + x) * 4)];
@@ -128,23 +128,23 @@ class SdlPlatformTest : public ::testing::Test {
 };
 
 TEST_F(SdlPlatformTest, GrabScreenGivesTheWholeFrameAsRgba) {
-  std::optional<Pixels> shot = p.grabScreen();
+  std::optional<Pixels> shot = p.video().grabScreen();
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->width, W);
   EXPECT_EQ(shot->height, H);
   EXPECT_EQ(shot->rgba.size(), std::size_t{W * H * 4});
   EXPECT_EQ(rgbAt(0, 0), (Rgba{0, 0, 255, 255}));
   EXPECT_EQ(rgbAt(W - 1, H - 1), (Rgba{0, 0, 255, 255}));
-  EXPECT_EQ(p.rendererName(), std::getenv("TILVORA_RENDERER"));
+  EXPECT_EQ(p.video().rendererName(), std::getenv("TILVORA_RENDERER"));
 }
 
 TEST_F(SdlPlatformTest, OpaqueReplacesAlphaBlendsAndOpacityFades) {
   // Opaque green, a clear pixel whose colour is white, and half-transparent red.
-  ASSERT_TRUE(
-      p.loadSprite(1, pngOf(3, 1, {{0, 255, 0, 255}, {255, 255, 255, 0}, {255, 0, 0, 128}}), true));
-  p.drawSprite(1, 10, 10, DrawMode::Opaque);
-  p.drawSprite(1, 10, 20, DrawMode::Alpha);
-  p.drawSprite(1, 10, 30, DrawMode::Alpha, 128);
+  ASSERT_TRUE(p.pictures().loadSprite(
+      1, pngOf(3, 1, {{0, 255, 0, 255}, {255, 255, 255, 0}, {255, 0, 0, 128}}), true));
+  p.video().drawSprite(1, 10, 10, DrawMode::Opaque);
+  p.video().drawSprite(1, 10, 20, DrawMode::Alpha);
+  p.video().drawSprite(1, 10, 30, DrawMode::Alpha, 128);
   EXPECT_EQ(rgbAt(10, 10), (Rgba{0, 255, 0, 255}));
   EXPECT_EQ(at(11, 10), (Rgba{0, 0, 0, 255})) << "a clear pixel drawn opaque is opaque black";
   expectNear(rgbAt(10, 20), {0, 255, 0});
@@ -155,10 +155,10 @@ TEST_F(SdlPlatformTest, OpaqueReplacesAlphaBlendsAndOpacityFades) {
 }
 
 TEST_F(SdlPlatformTest, WithoutAlphaOnlyExactBlackIsClear) {
-  ASSERT_TRUE(p.loadSprite(
+  ASSERT_TRUE(p.pictures().loadSprite(
       2, pngOf(4, 1, {{0, 0, 0, 255}, {1, 0, 0, 255}, {255, 255, 255, 255}, {200, 0, 0, 0}}),
       false));
-  p.drawSprite(2, 0, 0, DrawMode::Alpha);
+  p.video().drawSprite(2, 0, 0, DrawMode::Alpha);
   expectNear(rgbAt(0, 0), {0, 0, 255});
   expectNear(rgbAt(1, 0), {1, 0, 0});
   expectNear(rgbAt(2, 0), {255, 255, 255});
@@ -166,32 +166,32 @@ TEST_F(SdlPlatformTest, WithoutAlphaOnlyExactBlackIsClear) {
 }
 
 TEST_F(SdlPlatformTest, CreatedSpriteIsClearAndKeepsExactBlackClearAfterDrawing) {
-  ASSERT_TRUE(p.createSprite(3, 20, 10));
-  p.drawSprite(3, 0, 0, DrawMode::Alpha);
+  ASSERT_TRUE(p.pictures().createSprite(3, 20, 10));
+  p.video().drawSprite(3, 0, 0, DrawMode::Alpha);
   expectNear(rgbAt(5, 5), {0, 0, 255});
 
-  p.fillSprite(3, {0, 0, 10, 10}, rgb(0, 0, 0));
-  p.fillSprite(3, {10, 0, 5, 10}, rgb(200, 10, 10));
-  ASSERT_TRUE(p.decodeImage(1, pngOf(2, 1, {{0, 0, 0, 255}, {10, 200, 10, 255}})));
-  p.drawImageIntoSprite(3, 1, 15, 2);
-  p.drawSprite(3, 0, 0, DrawMode::Alpha);
+  p.pictures().fillSprite(3, {0, 0, 10, 10}, rgb(0, 0, 0));
+  p.pictures().fillSprite(3, {10, 0, 5, 10}, rgb(200, 10, 10));
+  ASSERT_TRUE(p.pictures().decodeImage(1, pngOf(2, 1, {{0, 0, 0, 255}, {10, 200, 10, 255}})));
+  p.pictures().drawImageIntoSprite(3, 1, 15, 2);
+  p.video().drawSprite(3, 0, 0, DrawMode::Alpha);
   redraw();
   expectNear(rgbAt(5, 5), {0, 0, 255});     // black fill
   expectNear(rgbAt(12, 5), {200, 10, 10});  // red fill
   expectNear(rgbAt(15, 2), {0, 0, 255});    // black pixel of the image
   expectNear(rgbAt(16, 2), {10, 200, 10});  // green pixel of the image
   expectNear(rgbAt(18, 5), {0, 0, 255});    // never drawn
-  EXPECT_EQ(p.spriteSize(3), (Size{20, 10}));
+  EXPECT_EQ(p.pictures().spriteSize(3), (Size{20, 10}));
 }
 
 TEST_F(SdlPlatformTest, FillSpriteTakesTheAlphaByteAndClipsToTheSprite) {
-  ASSERT_TRUE(p.copySprite(4, Back));                         // a copy is not colour-keyed
-  p.fillSprite(4, {-5, -5, 10, 10}, rgba(255, 255, 255, 0));  // top byte 0: opaque
-  p.fillSprite(4, {10, 0, 10, 10}, rgba(255, 0, 0, 128));     // replaces, alpha included
-  p.fillSprite(4, {W - 2, H - 2, 100, 100}, rgb(0, 255, 0));
-  p.fillSprite(4, {1000, 1000, 5, 5}, rgb(0, 255, 0));  // wholly outside: nothing
-  p.drawSprite(Back, 0, 0, DrawMode::Opaque);
-  p.drawSprite(4, 0, 0, DrawMode::Alpha);
+  ASSERT_TRUE(p.pictures().copySprite(4, Back));  // a copy is not colour-keyed
+  p.pictures().fillSprite(4, {-5, -5, 10, 10}, rgba(255, 255, 255, 0));  // top byte 0: opaque
+  p.pictures().fillSprite(4, {10, 0, 10, 10}, rgba(255, 0, 0, 128));     // replaces, alpha included
+  p.pictures().fillSprite(4, {W - 2, H - 2, 100, 100}, rgb(0, 255, 0));
+  p.pictures().fillSprite(4, {1000, 1000, 5, 5}, rgb(0, 255, 0));  // wholly outside: nothing
+  p.video().drawSprite(Back, 0, 0, DrawMode::Opaque);
+  p.video().drawSprite(4, 0, 0, DrawMode::Alpha);
   expectNear(rgbAt(4, 4), {255, 255, 255});
   expectNear(rgbAt(5, 5), {0, 0, 255});
   expectNear(rgbAt(15, 5), {128, 0, 127});
@@ -199,51 +199,51 @@ TEST_F(SdlPlatformTest, FillSpriteTakesTheAlphaByteAndClipsToTheSprite) {
 }
 
 TEST_F(SdlPlatformTest, CopyKeepsAlphaAndResetsZoomAndClip) {
-  ASSERT_TRUE(p.loadSprite(5, pngOf(2, 1, {{255, 0, 0, 255}, {0, 0, 0, 0}}), true));
-  p.zoomSprite(5, 40, 40);
-  p.clipSprite(5, {1, 0, 1, 1});
-  ASSERT_TRUE(p.copySprite(6, 5));
-  EXPECT_EQ(p.spriteSize(6), (Size{2, 1}));
-  p.drawSprite(6, 50, 50, DrawMode::Alpha);
+  ASSERT_TRUE(p.pictures().loadSprite(5, pngOf(2, 1, {{255, 0, 0, 255}, {0, 0, 0, 0}}), true));
+  p.pictures().zoomSprite(5, 40, 40);
+  p.pictures().clipSprite(5, {1, 0, 1, 1});
+  ASSERT_TRUE(p.pictures().copySprite(6, 5));
+  EXPECT_EQ(p.pictures().spriteSize(6), (Size{2, 1}));
+  p.video().drawSprite(6, 50, 50, DrawMode::Alpha);
   expectNear(rgbAt(50, 50), {255, 0, 0});
   expectNear(rgbAt(51, 50), {0, 0, 255});
   expectNear(rgbAt(52, 50), {0, 0, 255});  // drawn at its own size, not the source's zoom
 
-  EXPECT_FALSE(p.copySprite(7, 12345));
-  EXPECT_FALSE(p.spriteExists(7));
-  ASSERT_TRUE(p.copySprite(6, 6));  // onto itself
-  EXPECT_EQ(p.spriteSize(6), (Size{2, 1}));
+  EXPECT_FALSE(p.pictures().copySprite(7, 12345));
+  EXPECT_FALSE(p.pictures().spriteExists(7));
+  ASSERT_TRUE(p.pictures().copySprite(6, 6));  // onto itself
+  EXPECT_EQ(p.pictures().spriteSize(6), (Size{2, 1}));
 }
 
 TEST_F(SdlPlatformTest, DrawingIntoADecodedSpriteBlendsOverItsPixels) {
-  ASSERT_TRUE(p.loadSprite(8, solidPng(10, 10, {100, 100, 100, 255}), false));
-  p.fillSprite(8, {0, 0, 5, 10}, rgb(0, 0, 0));  // not created empty: black stays black
-  p.drawSprite(8, 0, 0, DrawMode::Alpha);
+  ASSERT_TRUE(p.pictures().loadSprite(8, solidPng(10, 10, {100, 100, 100, 255}), false));
+  p.pictures().fillSprite(8, {0, 0, 5, 10}, rgb(0, 0, 0));  // not created empty: black stays black
+  p.video().drawSprite(8, 0, 0, DrawMode::Alpha);
   expectNear(rgbAt(2, 2), {0, 0, 0});
   expectNear(rgbAt(7, 2), {100, 100, 100});
 }
 
 TEST_F(SdlPlatformTest, ClipPicksColumnsAndZoomScales) {
-  ASSERT_TRUE(p.loadSprite(
+  ASSERT_TRUE(p.pictures().loadSprite(
       9, pngOf(4, 1, {{255, 0, 0, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}, {255, 0, 255, 255}}),
       true));
-  p.clipSprite(9, {2, 0, 2, 1});
-  p.zoomSprite(9, 2, 1);
-  p.drawSprite(9, 100, 100, DrawMode::Opaque);
+  p.pictures().clipSprite(9, {2, 0, 2, 1});
+  p.pictures().zoomSprite(9, 2, 1);
+  p.video().drawSprite(9, 100, 100, DrawMode::Opaque);
   expectNear(rgbAt(100, 100), {255, 255, 0});
   expectNear(rgbAt(101, 100), {255, 0, 255});
   expectNear(rgbAt(102, 100), {0, 0, 255});
 
-  p.unclipSprite(9);
-  p.drawSprite(9, 100, 110, DrawMode::Opaque);
+  p.pictures().unclipSprite(9);
+  p.video().drawSprite(9, 100, 110, DrawMode::Opaque);
   redraw();
   expectNear(rgbAt(100, 110), {127, 127, 0}, 20);  // red and green squeezed into one pixel
   expectNear(rgbAt(102, 110), {0, 0, 255});
 
-  ASSERT_TRUE(p.loadSprite(10, solidPng(10, 10, {255, 0, 0, 255}), true));
-  p.zoomSprite(10, 40, 20);
-  EXPECT_EQ(p.spriteSize(10), (Size{10, 10}));
-  p.drawSprite(10, 5, 5, DrawMode::Alpha);
+  ASSERT_TRUE(p.pictures().loadSprite(10, solidPng(10, 10, {255, 0, 0, 255}), true));
+  p.pictures().zoomSprite(10, 40, 20);
+  EXPECT_EQ(p.pictures().spriteSize(10), (Size{10, 10}));
+  p.video().drawSprite(10, 5, 5, DrawMode::Alpha);
   redraw();
   for (auto [x, y] : {std::pair{5, 5}, {44, 5}, {5, 24}, {44, 24}, {25, 15}}) {
     expectNear(rgbAt(x, y), {255, 0, 0});
@@ -255,39 +255,39 @@ TEST_F(SdlPlatformTest, ClipPicksColumnsAndZoomScales) {
 
 TEST_F(SdlPlatformTest, BadInputIsRefusedWithoutHarm) {
   const Bytes junk{1, 2, 3, 4, 5};
-  EXPECT_FALSE(p.loadSprite(11, junk, true));
-  EXPECT_FALSE(p.loadSprite(11, {}, false));
-  EXPECT_FALSE(p.decodeImage(11, junk));
-  EXPECT_FALSE(p.createSprite(11, 0, 10));
-  EXPECT_FALSE(p.createSprite(11, 10, -1));
-  EXPECT_FALSE(p.spriteExists(11));
-  EXPECT_EQ(p.spriteSize(11), (Size{}));
-  EXPECT_EQ(p.imageSize(11), (Size{}));
+  EXPECT_FALSE(p.pictures().loadSprite(11, junk, true));
+  EXPECT_FALSE(p.pictures().loadSprite(11, {}, false));
+  EXPECT_FALSE(p.pictures().decodeImage(11, junk));
+  EXPECT_FALSE(p.pictures().createSprite(11, 0, 10));
+  EXPECT_FALSE(p.pictures().createSprite(11, 10, -1));
+  EXPECT_FALSE(p.pictures().spriteExists(11));
+  EXPECT_EQ(p.pictures().spriteSize(11), (Size{}));
+  EXPECT_EQ(p.pictures().imageSize(11), (Size{}));
   // Operations on slots that hold nothing do nothing.
-  p.drawSprite(11, 0, 0, DrawMode::Alpha);
-  p.fillSprite(11, {0, 0, 5, 5}, rgb(1, 2, 3));
-  p.drawImageIntoSprite(Back, 11, 0, 0);
-  p.resizeImage(11, 5, 5);
-  p.zoomSprite(11, 5, 5);
-  EXPECT_EQ(p.drawText(Back, 7, 10, 0, "text", 0, 0, TextMode::Blend), 10);
+  p.video().drawSprite(11, 0, 0, DrawMode::Alpha);
+  p.pictures().fillSprite(11, {0, 0, 5, 5}, rgb(1, 2, 3));
+  p.pictures().drawImageIntoSprite(Back, 11, 0, 0);
+  p.pictures().resizeImage(11, 5, 5);
+  p.pictures().zoomSprite(11, 5, 5);
+  EXPECT_EQ(p.pictures().drawText(Back, 7, 10, 0, "text", 0, 0, TextMode::Blend), 10);
   // A sprite zoomed to nothing or clipped to nothing is not drawn.
-  ASSERT_TRUE(p.loadSprite(12, solidPng(4, 4, {255, 0, 0, 255}), true));
-  p.zoomSprite(12, 0, 4);
-  p.drawSprite(12, 0, 0, DrawMode::Opaque);
-  p.zoomSprite(12, 4, 4);
-  p.clipSprite(12, {0, 0, 0, 0});
-  p.drawSprite(12, 0, 0, DrawMode::Opaque);
+  ASSERT_TRUE(p.pictures().loadSprite(12, solidPng(4, 4, {255, 0, 0, 255}), true));
+  p.pictures().zoomSprite(12, 0, 4);
+  p.video().drawSprite(12, 0, 0, DrawMode::Opaque);
+  p.pictures().zoomSprite(12, 4, 4);
+  p.pictures().clipSprite(12, {0, 0, 0, 0});
+  p.video().drawSprite(12, 0, 0, DrawMode::Opaque);
   expectNear(rgbAt(1, 1), {0, 0, 255});
 }
 
 TEST_F(SdlPlatformTest, ImagesResizeBilinearAndDrawIntoSprites) {
-  ASSERT_TRUE(p.decodeImage(2, pngOf(2, 1, {{0, 0, 0, 255}, {200, 200, 200, 255}})));
-  EXPECT_EQ(p.imageSize(2), (Size{2, 1}));
-  p.resizeImage(2, 8, 2);
-  EXPECT_EQ(p.imageSize(2), (Size{8, 2}));
-  ASSERT_TRUE(p.copySprite(13, Back));
-  p.drawImageIntoSprite(13, 2, 0, 0);
-  p.drawSprite(13, 0, 0, DrawMode::Opaque);
+  ASSERT_TRUE(p.pictures().decodeImage(2, pngOf(2, 1, {{0, 0, 0, 255}, {200, 200, 200, 255}})));
+  EXPECT_EQ(p.pictures().imageSize(2), (Size{2, 1}));
+  p.pictures().resizeImage(2, 8, 2);
+  EXPECT_EQ(p.pictures().imageSize(2), (Size{8, 2}));
+  ASSERT_TRUE(p.pictures().copySprite(13, Back));
+  p.pictures().drawImageIntoSprite(13, 2, 0, 0);
+  p.video().drawSprite(13, 0, 0, DrawMode::Opaque);
   // Smoothed: the middle lies between the two colours, the ends keep theirs.
   Rgba left = rgbAt(0, 0), middle = rgbAt(4, 0), right = rgbAt(7, 1);
   EXPECT_LT(left[0], 30);
@@ -295,21 +295,21 @@ TEST_F(SdlPlatformTest, ImagesResizeBilinearAndDrawIntoSprites) {
   EXPECT_GT(middle[0], left[0]);
   EXPECT_LT(middle[0], right[0]);
   expectNear(rgbAt(8, 0), {0, 0, 255});
-  p.freeImage(2);
-  EXPECT_EQ(p.imageSize(2), (Size{}));
+  p.pictures().freeImage(2);
+  EXPECT_EQ(p.pictures().imageSize(2), (Size{}));
 }
 
 TEST_F(SdlPlatformTest, AnImageExtendedDownRepeatsItsBottomRow) {
   const Rgba red{220, 0, 0, 255}, green{0, 200, 0, 255}, grey{90, 90, 90, 255},
       white{250, 250, 250, 255};
-  ASSERT_TRUE(p.decodeImage(3, pngOf(2, 2, {red, green, grey, white})));
-  p.extendImageDown(3, 6);
-  ASSERT_EQ(p.imageSize(3), (Size{2, 6}));
-  p.extendImageDown(3, 4);
-  EXPECT_EQ(p.imageSize(3), (Size{2, 6})) << "an image is never cut shorter";
-  ASSERT_TRUE(p.copySprite(15, Back));
-  p.drawImageIntoSprite(15, 3, 0, 0);
-  p.drawSprite(15, 0, 0, DrawMode::Opaque);
+  ASSERT_TRUE(p.pictures().decodeImage(3, pngOf(2, 2, {red, green, grey, white})));
+  p.pictures().extendImageDown(3, 6);
+  ASSERT_EQ(p.pictures().imageSize(3), (Size{2, 6}));
+  p.pictures().extendImageDown(3, 4);
+  EXPECT_EQ(p.pictures().imageSize(3), (Size{2, 6})) << "an image is never cut shorter";
+  ASSERT_TRUE(p.pictures().copySprite(15, Back));
+  p.pictures().drawImageIntoSprite(15, 3, 0, 0);
+  p.video().drawSprite(15, 0, 0, DrawMode::Opaque);
   expectNear(rgbAt(0, 0), red);
   expectNear(rgbAt(1, 0), green);
   for (int y = 1; y < 6; ++y) {
@@ -321,21 +321,21 @@ TEST_F(SdlPlatformTest, AnImageExtendedDownRepeatsItsBottomRow) {
 }
 
 TEST_F(SdlPlatformTest, CloseScreenDropsEverySprite) {
-  ASSERT_TRUE(p.loadSprite(14, solidPng(2, 2, {1, 2, 3, 255}), true));
-  p.closeScreen();
-  EXPECT_FALSE(p.screenOpen());
-  EXPECT_FALSE(p.spriteExists(14));
-  EXPECT_FALSE(p.grabScreen());
-  EXPECT_FALSE(p.loadSprite(14, solidPng(2, 2, {1, 2, 3, 255}), true));
-  ASSERT_TRUE(p.openScreen(ScreenMode::Borderless, 160, 100, "again"));
-  EXPECT_TRUE(p.loadSprite(14, solidPng(2, 2, {1, 2, 3, 255}), true));
+  ASSERT_TRUE(p.pictures().loadSprite(14, solidPng(2, 2, {1, 2, 3, 255}), true));
+  p.video().closeScreen();
+  EXPECT_FALSE(p.video().screenOpen());
+  EXPECT_FALSE(p.pictures().spriteExists(14));
+  EXPECT_FALSE(p.video().grabScreen());
+  EXPECT_FALSE(p.pictures().loadSprite(14, solidPng(2, 2, {1, 2, 3, 255}), true));
+  ASSERT_TRUE(p.video().openScreen(ScreenMode::Borderless, 160, 100, "again"));
+  EXPECT_TRUE(p.pictures().loadSprite(14, solidPng(2, 2, {1, 2, 3, 255}), true));
 }
 
 TEST_F(SdlPlatformTest, WindowEventsAreMappedAndQuitIsLatched) {
   SDL_Window* window = nullptr;
   for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
   ASSERT_NE(window, nullptr);
-  while (p.pollWindowEvent()) {
+  while (p.video().pollWindowEvent()) {
   }
   const std::pair<Uint8, std::optional<WindowEvent>> table[] = {
       {SDL_WINDOWEVENT_EXPOSED, WindowEvent::Repaint},
@@ -356,39 +356,39 @@ TEST_F(SdlPlatformTest, WindowEventsAreMappedAndQuitIsLatched) {
   }
   for (const auto& [sdlEvent, ours] : table) {
     if (ours) {
-      EXPECT_EQ(p.pollWindowEvent(), ours) << "SDL window event " << int(sdlEvent);
+      EXPECT_EQ(p.video().pollWindowEvent(), ours) << "SDL window event " << int(sdlEvent);
     }
   }
-  EXPECT_EQ(p.pollWindowEvent(), std::nullopt);
+  EXPECT_EQ(p.video().pollWindowEvent(), std::nullopt);
 
-  EXPECT_FALSE(p.quitRequested());
+  EXPECT_FALSE(p.host().quitRequested());
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
-  EXPECT_TRUE(p.quitRequested());
-  EXPECT_TRUE(p.quitRequested()) << "the request stays";
+  EXPECT_TRUE(p.host().quitRequested());
+  EXPECT_TRUE(p.host().quitRequested()) << "the request stays";
 }
 
 TEST_F(SdlPlatformTest, ScreensOpenInEveryModeAndFullScreenCountsAsActive) {
-  std::vector<Monitor> screens = p.monitors();
+  std::vector<Monitor> screens = p.video().monitors();
   ASSERT_FALSE(screens.empty());
   EXPECT_EQ(screens[0].x, 0);
   EXPECT_EQ(screens[0].y, 0);
-  ASSERT_TRUE(p.openScreen(ScreenMode::Fullscreen, screens[0].w, screens[0].h, "full"));
-  EXPECT_TRUE(p.screenActive());
-  std::optional<Pixels> shot = p.grabScreen();
+  ASSERT_TRUE(p.video().openScreen(ScreenMode::Fullscreen, screens[0].w, screens[0].h, "full"));
+  EXPECT_TRUE(p.video().screenActive());
+  std::optional<Pixels> shot = p.video().grabScreen();
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->width, screens[0].w);
-  ASSERT_TRUE(p.openScreen(ScreenMode::Windowed, 3840, 2160, "bigger than the desktop"));
-  EXPECT_EQ(p.grabScreen()->width, 3840);
-  EXPECT_FALSE(p.openScreen(static_cast<ScreenMode>(7), 320, 200, "no such mode"));
-  EXPECT_FALSE(p.openScreen(ScreenMode::Windowed, 0, 200, "no size"));
+  ASSERT_TRUE(p.video().openScreen(ScreenMode::Windowed, 3840, 2160, "bigger than the desktop"));
+  EXPECT_EQ(p.video().grabScreen()->width, 3840);
+  EXPECT_FALSE(p.video().openScreen(static_cast<ScreenMode>(7), 320, 200, "no such mode"));
+  EXPECT_FALSE(p.video().openScreen(ScreenMode::Windowed, 0, 200, "no size"));
 }
 
 TEST_F(SdlPlatformTest, ReleasedPointerReportsNoMotion) {
-  p.capturePointer(false);
+  p.input().capturePointer(false);
   SDL_WarpMouseInWindow(nullptr, 10, 10);
-  InputSnapshot in = p.readInput();
+  InputSnapshot in = p.input().readInput();
   EXPECT_EQ(in.motionX, 0);
   EXPECT_EQ(in.motionY, 0);
   EXPECT_FALSE(in.leftDown);
@@ -404,32 +404,34 @@ std::filesystem::path fontFile() {
 }
 
 TEST_F(SdlPlatformTest, TextIsMeasuredAndDrawnOpaqueOrBlended) {
-  EXPECT_FALSE(p.installFont({}));
-  EXPECT_FALSE(p.installFont({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}));
-  EXPECT_FALSE(p.createFont(0, 30)) << "nothing installed yet";
+  EXPECT_FALSE(p.pictures().installFont({}));
+  EXPECT_FALSE(p.pictures().installFont({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}));
+  EXPECT_FALSE(p.pictures().createFont(0, 30)) << "nothing installed yet";
   ASSERT_TRUE(std::filesystem::exists(fontFile())) << "the game font is missing: " << fontFile();
-  ASSERT_TRUE(p.installFont(readFile(fontFile())));
-  ASSERT_TRUE(p.createFont(1, 40));
-  ASSERT_TRUE(p.createFont(0, 20));
-  EXPECT_FALSE(p.createFont(2, 0));
+  ASSERT_TRUE(p.pictures().installFont(readFile(fontFile())));
+  ASSERT_TRUE(p.pictures().createFont(1, 40));
+  ASSERT_TRUE(p.pictures().createFont(0, 20));
+  EXPECT_FALSE(p.pictures().createFont(2, 0));
 
-  Size big = p.measureText(1, "Tilvora"), small = p.measureText(0, "Tilvora");
+  Size big = p.pictures().measureText(1, "Tilvora"), small = p.pictures().measureText(0, "Tilvora");
   EXPECT_GT(big.w, small.w);
   EXPECT_GT(big.h, small.h);
-  EXPECT_EQ(p.measureText(1, ""), (Size{}));
-  EXPECT_GT(p.measureText(1, "àéîõü €").w, 0);
+  EXPECT_EQ(p.pictures().measureText(1, ""), (Size{}));
+  EXPECT_GT(p.pictures().measureText(1, "àéîõü €").w, 0);
 
   // Opaque: a teal box exactly the text's size behind white glyphs.
-  ASSERT_TRUE(p.copySprite(20, Back));
-  EXPECT_EQ(
-      p.drawText(20, 1, 10, 10, "Tilvora", rgb(255, 255, 255), rgb(0, 167, 157), TextMode::Opaque),
-      10 + big.w);
-  EXPECT_EQ(p.drawText(20, 1, 10, 100, "", rgb(255, 255, 255), rgb(0, 167, 157), TextMode::Opaque),
+  ASSERT_TRUE(p.pictures().copySprite(20, Back));
+  EXPECT_EQ(p.pictures().drawText(20, 1, 10, 10, "Tilvora", rgb(255, 255, 255), rgb(0, 167, 157),
+                                  TextMode::Opaque),
+            10 + big.w);
+  EXPECT_EQ(p.pictures().drawText(20, 1, 10, 100, "", rgb(255, 255, 255), rgb(0, 167, 157),
+                                  TextMode::Opaque),
             10);
   // Blend: glyphs only, over what the sprite holds.
-  i64 end = p.drawText(20, 0, 10, 120, "Tilvora", rgba(255, 255, 255, 255), 0, TextMode::Blend);
+  i64 end = p.pictures().drawText(20, 0, 10, 120, "Tilvora", rgba(255, 255, 255, 255), 0,
+                                  TextMode::Blend);
   EXPECT_EQ(end, 10 + small.w);
-  p.drawSprite(20, 0, 0, DrawMode::Opaque);
+  p.video().drawSprite(20, 0, 0, DrawMode::Opaque);
 
   expectNear(rgbAt(10, 10), {0, 167, 157});
   expectNear(rgbAt(static_cast<int>(10 + big.w - 1), static_cast<int>(10 + big.h - 1)),
@@ -461,66 +463,67 @@ class SdlSoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::useSdlDummy(test::Keep::None);
-    ASSERT_TRUE(p.initSound()) << Mix_GetError();
+    ASSERT_TRUE(p.sounds().initSound()) << Mix_GetError();
   }
   SdlPlatform p;
 };
 
 TEST_F(SdlSoundTest, ChannelsTrackTheirSlotAndChannelZeroMeansTheFirst) {
-  ASSERT_TRUE(p.loadSound(3, wavOf(3000)));
-  ASSERT_TRUE(p.loadSound(4, wavOf(3000)));
-  EXPECT_EQ(p.soundStatus(3, 0), SoundStatus::Stopped);
+  ASSERT_TRUE(p.sounds().loadSound(3, wavOf(3000)));
+  ASSERT_TRUE(p.sounds().loadSound(4, wavOf(3000)));
+  EXPECT_EQ(p.sounds().soundStatus(3, 0), SoundStatus::Stopped);
 
-  int a = p.playSound(3, true, 100);
-  int b = p.playSound(3, false, 100);
-  int c = p.playSound(4, false, 100);
+  int a = p.sounds().playSound(3, true, 100);
+  int b = p.sounds().playSound(3, false, 100);
+  int c = p.sounds().playSound(4, false, 100);
   ASSERT_GE(a, 1);
   ASSERT_GE(b, 1);
   ASSERT_GE(c, 1);
   EXPECT_NE(a, b) << "a new play does not stop the one before";
-  EXPECT_EQ(p.soundStatus(3, a), SoundStatus::Playing);
-  EXPECT_EQ(p.soundStatus(4, a), SoundStatus::Stopped) << "channel a plays another slot";
+  EXPECT_EQ(p.sounds().soundStatus(3, a), SoundStatus::Playing);
+  EXPECT_EQ(p.sounds().soundStatus(4, a), SoundStatus::Stopped) << "channel a plays another slot";
 
-  p.pauseSound(4, a);  // another slot's channel: nothing
-  EXPECT_EQ(p.soundStatus(3, a), SoundStatus::Playing);
-  p.pauseSound(3, 0);  // the first channel that plays slot 3
-  EXPECT_EQ(p.soundStatus(3, std::min(a, b)), SoundStatus::Paused);
-  EXPECT_EQ(p.soundStatus(3, std::max(a, b)), SoundStatus::Playing);
-  EXPECT_EQ(p.soundStatus(3, 0), SoundStatus::Paused);
-  p.resumeSound(3, 0);
-  EXPECT_EQ(p.soundStatus(3, std::min(a, b)), SoundStatus::Playing);
+  p.sounds().pauseSound(4, a);  // another slot's channel: nothing
+  EXPECT_EQ(p.sounds().soundStatus(3, a), SoundStatus::Playing);
+  p.sounds().pauseSound(3, 0);  // the first channel that plays slot 3
+  EXPECT_EQ(p.sounds().soundStatus(3, std::min(a, b)), SoundStatus::Paused);
+  EXPECT_EQ(p.sounds().soundStatus(3, std::max(a, b)), SoundStatus::Playing);
+  EXPECT_EQ(p.sounds().soundStatus(3, 0), SoundStatus::Paused);
+  p.sounds().resumeSound(3, 0);
+  EXPECT_EQ(p.sounds().soundStatus(3, std::min(a, b)), SoundStatus::Playing);
 
-  p.stopSound(3, b);
-  EXPECT_EQ(p.soundStatus(3, b), SoundStatus::Stopped);
-  EXPECT_EQ(p.soundStatus(3, a), SoundStatus::Playing);
-  p.stopSound(3, 0);
-  EXPECT_EQ(p.soundStatus(3, a), SoundStatus::Stopped);
-  EXPECT_EQ(p.soundStatus(4, c), SoundStatus::Playing) << "stopping slot 3 leaves slot 4";
+  p.sounds().stopSound(3, b);
+  EXPECT_EQ(p.sounds().soundStatus(3, b), SoundStatus::Stopped);
+  EXPECT_EQ(p.sounds().soundStatus(3, a), SoundStatus::Playing);
+  p.sounds().stopSound(3, 0);
+  EXPECT_EQ(p.sounds().soundStatus(3, a), SoundStatus::Stopped);
+  EXPECT_EQ(p.sounds().soundStatus(4, c), SoundStatus::Playing) << "stopping slot 3 leaves slot 4";
 
-  EXPECT_EQ(p.playSound(99, false, 100), 0) << "nothing loaded there";
-  EXPECT_EQ(p.soundStatus(3, 33), SoundStatus::Stopped);
-  EXPECT_EQ(p.soundStatus(3, -1), SoundStatus::Stopped);
+  EXPECT_EQ(p.sounds().playSound(99, false, 100), 0) << "nothing loaded there";
+  EXPECT_EQ(p.sounds().soundStatus(3, 33), SoundStatus::Stopped);
+  EXPECT_EQ(p.sounds().soundStatus(3, -1), SoundStatus::Stopped);
 }
 
 TEST_F(SdlSoundTest, AShortSoundEndsAndItsChannelIsFreeAgain) {
-  ASSERT_TRUE(p.loadSound(6, wavOf(30)));
-  int ch = p.playSound(6, false, 100);
+  ASSERT_TRUE(p.sounds().loadSound(6, wavOf(30)));
+  int ch = p.sounds().playSound(6, false, 100);
   ASSERT_GE(ch, 1);
-  for (int i = 0; i < 200 && p.soundStatus(6, ch) != SoundStatus::Stopped; ++i) SDL_Delay(10);
-  EXPECT_EQ(p.soundStatus(6, ch), SoundStatus::Stopped);
-  EXPECT_EQ(p.playSound(6, false, 100), ch) << "the lowest free channel is taken again";
+  for (int i = 0; i < 200 && p.sounds().soundStatus(6, ch) != SoundStatus::Stopped; ++i)
+    SDL_Delay(10);
+  EXPECT_EQ(p.sounds().soundStatus(6, ch), SoundStatus::Stopped);
+  EXPECT_EQ(p.sounds().playSound(6, false, 100), ch) << "the lowest free channel is taken again";
 }
 
 TEST_F(SdlSoundTest, VolumesAreLinearAndClamped) {
-  ASSERT_TRUE(p.loadSound(0, wavOf(2000)));
-  int ch = p.playSound(0, true, 50);
+  ASSERT_TRUE(p.sounds().loadSound(0, wavOf(2000)));
+  int ch = p.sounds().playSound(0, true, 50);
   ASSERT_GE(ch, 1);
   EXPECT_EQ(Mix_Volume(ch - 1, -1), 64);
-  p.setVolumeAll(150);
+  p.sounds().setVolumeAll(150);
   EXPECT_EQ(Mix_Volume(ch - 1, -1), MIX_MAX_VOLUME);
-  p.setVolumeAll(-3);
+  p.sounds().setVolumeAll(-3);
   EXPECT_EQ(Mix_Volume(ch - 1, -1), 0);
-  p.setVolumeAll(25);
+  p.sounds().setVolumeAll(25);
   EXPECT_EQ(Mix_Volume(ch - 1, -1), 32);
   EXPECT_EQ(Mix_VolumeChunk(Mix_GetChunk(ch - 1), -1), MIX_MAX_VOLUME)
       << "the chunk does not scale the volume a second time";
@@ -529,26 +532,26 @@ TEST_F(SdlSoundTest, VolumesAreLinearAndClamped) {
 TEST_F(SdlSoundTest, OggFromTheGameDecodes) {
   std::filesystem::path ogg =
       std::filesystem::path(TILVORA_BUILD_DIR) / "generated/assets/ui_menu_popup_02.ogg";
-  EXPECT_FALSE(p.loadSound(1, Bytes{'O', 'g', 'g', 'S', 0, 0}));
-  EXPECT_FALSE(p.loadSound(1, {}));
+  EXPECT_FALSE(p.sounds().loadSound(1, Bytes{'O', 'g', 'g', 'S', 0, 0}));
+  EXPECT_FALSE(p.sounds().loadSound(1, {}));
   ASSERT_TRUE(std::filesystem::exists(ogg)) << "the build makes " << ogg << "; it is missing";
-  ASSERT_TRUE(p.loadSound(1, readFile(ogg)));
-  int ch = p.playSound(1, false, 80);
-  EXPECT_EQ(p.soundStatus(1, ch), SoundStatus::Playing);
+  ASSERT_TRUE(p.sounds().loadSound(1, readFile(ogg)));
+  int ch = p.sounds().playSound(1, false, 80);
+  EXPECT_EQ(p.sounds().soundStatus(1, ch), SoundStatus::Playing);
 }
 
 TEST(SdlPlatformWithoutScreen, NothingOpenMeansNothingDone) {
   SdlPlatform p;
-  EXPECT_FALSE(p.screenOpen());
-  EXPECT_FALSE(p.screenActive());
-  EXPECT_FALSE(p.grabScreen());
-  EXPECT_FALSE(p.loadSound(0, wavOf(10)));
-  EXPECT_EQ(p.playSound(0, false, 100), 0);
-  EXPECT_FALSE(p.openScreen(ScreenMode::Windowed, 320, 200, "no video yet"));
-  p.showWindow();
-  p.present();
+  EXPECT_FALSE(p.video().screenOpen());
+  EXPECT_FALSE(p.video().screenActive());
+  EXPECT_FALSE(p.video().grabScreen());
+  EXPECT_FALSE(p.sounds().loadSound(0, wavOf(10)));
+  EXPECT_EQ(p.sounds().playSound(0, false, 100), 0);
+  EXPECT_FALSE(p.video().openScreen(ScreenMode::Windowed, 320, 200, "no video yet"));
+  p.video().showWindow();
+  p.video().present();
   // Counting the monitors for the log header starts the video subsystem if need be.
-  EXPECT_FALSE(p.monitors().empty());
+  EXPECT_FALSE(p.video().monitors().empty());
   p.shutdown();
   p.shutdown();
 }
@@ -557,10 +560,10 @@ TEST(SdlPlatformWithoutScreen, NothingOpenMeansNothingDone) {
 // frame loop, instead of the end of the process on the spot.
 TEST(SdlPlatformWithoutScreen, AHangUpIsAQuitRequest) {
   SdlPlatform p;
-  EXPECT_FALSE(p.quitRequested());
+  EXPECT_FALSE(p.host().quitRequested());
   ASSERT_EQ(std::raise(SIGHUP), 0);
-  EXPECT_TRUE(p.quitRequested());
-  EXPECT_TRUE(p.quitRequested()) << "and stays";
+  EXPECT_TRUE(p.host().quitRequested());
+  EXPECT_TRUE(p.host().quitRequested()) << "and stays";
 }
 
 // The log file, the player's files and screenshots are never written through a symbolic link,
@@ -579,16 +582,16 @@ TEST(SdlFiles, NothingIsWrittenThroughASymbolicLink) {
 
   SdlPlatform p;
   for (const char* log : {"Log 1.log", "Log 2.log", "Log 3.log"}) {
-    const NewLineFile made = p.createLineFile((dir / log).string());
+    const NewLineFile made = p.files().createLineFile((dir / log).string());
     EXPECT_EQ(made.file, nullptr) << log;
     EXPECT_TRUE(made.nameTaken) << log;
   }
   EXPECT_FALSE(fs::exists(dir / "nowhere")) << "a dangling link made its target";
-  ASSERT_TRUE(p.writeFileAtomically((dir / "Tilvora.prefs").string(), "new"));
+  ASSERT_TRUE(p.files().writeFileAtomically((dir / "Tilvora.prefs").string(), "new"));
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "Tilvora.prefs")))
       << "the link itself is replaced";
-  EXPECT_EQ(p.readFile((dir / "Tilvora.prefs").string(), 100).bytes, "new");
-  EXPECT_EQ(p.readFile(victim.string(), 100).bytes, "precious");
+  EXPECT_EQ(p.files().readFile((dir / "Tilvora.prefs").string(), 100).bytes, "new");
+  EXPECT_EQ(p.files().readFile(victim.string(), 100).bytes, "precious");
   fs::remove_all(dir);
 }
 
@@ -747,8 +750,8 @@ TEST_F(SdlSoundTest, AnUnreadableSoundIsNamedFirstOrLast) {
     Log log;
     const std::string logPath = (work / "sounds.log").string();
     std::filesystem::remove(logPath);  // a log never replaces the last case's
-    ASSERT_TRUE(log.open(p, logPath));
-    EXPECT_EQ(loadSounds(p, p, log, packPath), bad);
+    ASSERT_TRUE(log.open(p.files(), logPath));
+    EXPECT_EQ(loadSounds(p.files(), p.sounds(), log, packPath), bad);
     log.close();
     std::vector<std::string> logged;
     std::ifstream in(logPath);
@@ -771,16 +774,16 @@ TEST_F(SdlSoundTest, SoundsDecodedTogetherMatchOneByOneAndFailInPlace) {
   const Bytes music = readFile(dir / "music1.ogg");
   const Bytes chime = readFile(dir / "chime_tinkle_wood_bell_positive_04.ogg");
   const Bytes damaged{'O', 'g', 'g', 'S', 0, 0};
-  ASSERT_TRUE(p.loadSound(1, music));
-  ASSERT_TRUE(p.loadSound(2, chime));
-  const Platform::SoundRequest requests[] = {{3, music}, {4, damaged}, {5, chime}};
-  EXPECT_EQ(p.loadSounds(requests), (std::vector<bool>{true, false, true}));
+  ASSERT_TRUE(p.sounds().loadSound(1, music));
+  ASSERT_TRUE(p.sounds().loadSound(2, chime));
+  const Sounds::SoundRequest requests[] = {{3, music}, {4, damaged}, {5, chime}};
+  EXPECT_EQ(p.sounds().loadSounds(requests), (std::vector<bool>{true, false, true}));
 
   auto samplesOf = [this](int slot) {
-    const int ch = p.playSound(slot, false, 0);
+    const int ch = p.sounds().playSound(slot, false, 0);
     EXPECT_GE(ch, 1);
     Mix_Chunk* chunk = Mix_GetChunk(ch - 1);
-    p.stopSound(slot, ch);
+    p.sounds().stopSound(slot, ch);
     return chunk;
   };
   for (auto [one, together] : {std::pair{1, 3}, std::pair{2, 5}}) {
@@ -806,27 +809,27 @@ TEST_F(SdlSoundTest, MusicStreamsAtTheGamesVolumeAndFailsWhereADecodedTrackWould
   const Bytes damaged{'O', 'g', 'g', 'S', 0, 0};
   const Bytes wav = wavOf(500);
   // Whatever a track is, it loads as music exactly when it loads as a decoded sound.
-  const bool cutDecodes = p.loadSound(8, cut);
-  const Platform::SoundRequest requests[] = {
+  const bool cutDecodes = p.sounds().loadSound(8, cut);
+  const Sounds::SoundRequest requests[] = {
       {0, music, true}, {1, damaged, true}, {2, cut, true}, {3, wav, true}};
-  EXPECT_EQ(p.loadSounds(requests), (std::vector<bool>{true, false, cutDecodes, true}));
-  EXPECT_FALSE(p.loadMusic(4, damaged));
-  EXPECT_EQ(p.loadMusic(4, cut), cutDecodes);
+  EXPECT_EQ(p.sounds().loadSounds(requests), (std::vector<bool>{true, false, cutDecodes, true}));
+  EXPECT_FALSE(p.sounds().loadMusic(4, damaged));
+  EXPECT_EQ(p.sounds().loadMusic(4, cut), cutDecodes);
 
-  const int ch = p.playSound(0, true, 50);
+  const int ch = p.sounds().playSound(0, true, 50);
   ASSERT_GE(ch, 1);
   EXPECT_TRUE(Mix_PlayingMusic()) << "the track plays on the music stream";
   EXPECT_EQ(Mix_Playing(-1), 0) << "and on none of the mixer's channels";
   EXPECT_EQ(Mix_VolumeMusic(-1), 64);
   for (auto [volume, mixer] : {std::pair{150, MIX_MAX_VOLUME}, {-3, 0}, {25, 32}}) {
-    p.setVolumeAll(volume);
+    p.sounds().setVolumeAll(volume);
     EXPECT_EQ(Mix_VolumeMusic(-1), mixer) << volume;
   }
-  p.pauseSound(0, ch);
+  p.sounds().pauseSound(0, ch);
   EXPECT_TRUE(Mix_PausedMusic());
-  p.resumeSound(0, ch);
+  p.sounds().resumeSound(0, ch);
   EXPECT_FALSE(Mix_PausedMusic());
-  p.stopSound(0, 0);
+  p.sounds().stopSound(0, 0);
   EXPECT_FALSE(Mix_PlayingMusic());
 }
 

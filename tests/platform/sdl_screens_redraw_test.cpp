@@ -56,7 +56,7 @@ class ScreensRedraw : public ::testing::Test {
 TEST_F(ScreensRedraw, EveryScreenAndDialogDrawnInPartLooksAsDrawnWhole) {
   SdlPlatform platform;
   {
-    Game game(platform);
+    Game game(platform.roles());
     game.paths.gameDir = game.paths.dataDir = std::string(TILVORA_BUILD_DIR) + "/";
     startUp(game);
     enterLoop(game);
@@ -97,8 +97,8 @@ TEST_F(ScreensRedraw, EveryScreenAndDialogDrawnInPartLooksAsDrawnWhole) {
     }
     EXPECT_EQ(game.screen.state, ScreenState::MainMenu);
   }
-  EXPECT_EQ(platform.redrawMismatches(), 0u);
-  EXPECT_GE(platform.redrawChecks(), 300u);
+  EXPECT_EQ(platform.video().redrawMismatches(), 0u);
+  EXPECT_GE(platform.video().redrawChecks(), 300u);
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ FocusTargets grid3x3() {
 
 TEST(FocusMoves, ArrowsTakeTheNearestAvailableElementAheadAndStopAtTheEdge) {
   FakePlatform fake;
-  const Game game(fake);  // the general rule looks at the targets only
+  const Game game(fake.roles());  // the general rule looks at the targets only
   struct Case {
     int from;
     Direction d;

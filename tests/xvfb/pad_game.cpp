@@ -167,7 +167,7 @@ int play(const std::string& gameDir) {
   }
   Checks check;
   SdlPlatform platform;
-  Game game(platform);
+  Game game(platform.roles());
   game.paths.gameDir = gameDir.ends_with('/') ? gameDir : gameDir + "/";
   game.paths.args = {"/LOG"};
   Player player(game);
