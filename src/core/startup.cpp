@@ -14,6 +14,7 @@
 #include "core/log_header.h"
 #include "core/screen_setup.h"
 #include "display/screen.h"
+#include "i18n/language_choice.h"
 #include "i18n/language_startup.h"
 #include "store/progress.h"
 #include "ui/saving.h"
@@ -32,7 +33,12 @@ void readSettings(Game& game, const std::string& home) {
   if (paths.saving)
     paths.keepSettingsFile = loadSettings(game.files, game.settings, paths.userDir).mustBeKept();
   paths.saveTo = paths.userDir;
-  if (game.settings.language.empty()) game.settings.language = defaultLanguageId(game.host);
+  // The environment's first wish stands in the log's settings until the pack's languages are
+  // known and choose among the wishes.
+  if (game.settings.language.empty()) {
+    game.languages.wishes = preferredLanguages(game.host);
+    if (!game.languages.wishes.empty()) game.settings.language = game.languages.wishes.front();
+  }
   if (game.settings.language.empty()) game.settings.language = "en_GB";
 }
 

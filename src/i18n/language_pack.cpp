@@ -150,12 +150,6 @@ void scanLanguageArchive(Languages& languages, ArchiveReader& reader) {
   });
 }
 
-std::string defaultLanguageId(Host& host) {
-  const std::optional<std::string> lang = host.environment("LANG");
-  if (!lang) return {};
-  return lang->substr(0, lang->find('.'));
-}
-
 bool scanLanguages(Files& files, Languages& languages, const std::string& path) {
   const PathKind kind = files.pathInfo(path).kind;
   if (kind == PathKind::Directory) return scanDirectory(files, languages, path);
@@ -178,20 +172,16 @@ void applyLanguageFile(TextTable& texts, std::string_view bytes) {
     for (const IniKey& key : group.keys) texts.set(key.name, key.value);
 }
 
-bool loadLanguage(Files& files, Languages& languages, const std::string& path,
-                  const std::string& id) {
-  if (!plainName(id)) return false;
+std::optional<std::vector<std::uint8_t>> readLanguageFile(Files& files, const std::string& path,
+                                                          const std::string& id) {
+  if (!plainName(id)) return std::nullopt;
   const std::string entryName = id + std::string(LanguageExtension);
   const PathInfo info = files.pathInfo(path);
-  if (info.kind == PathKind::Directory) {
-    auto bytes = readFileCapped(files, inDirectory(path, entryName), MaxLanguageFileBytes);
-    if (!bytes) return false;
-    applyLanguageFile(languages.texts, asText(*bytes));
-    return true;
-  }
-  if (info.kind != PathKind::File || info.size == 0) return false;
+  if (info.kind == PathKind::Directory)
+    return readFileCapped(files, inDirectory(path, entryName), MaxLanguageFileBytes);
+  if (info.kind != PathKind::File || info.size == 0) return std::nullopt;
   std::unique_ptr<ArchiveReader> archive = files.openArchiveFile(path);
-  if (!archive) return false;
+  if (!archive) return std::nullopt;
   ArchiveReader& reader = *archive;
   for (std::size_t scanned = 0; scanned < MaxScannedEntries; ++scanned) {
     const std::optional<ArchiveEntry> entry = reader.next();
@@ -199,13 +189,18 @@ bool loadLanguage(Files& files, Languages& languages, const std::string& path,
     if (entry->name != entryName) continue;
     // Only the first entry of the name counts, as in the scan.
     if (entry->isDirectory || entry->size > static_cast<std::int64_t>(MaxLanguageFileBytes))
-      return false;
-    auto data = reader.readData(MaxLanguageFileBytes);
-    if (!data) return false;
-    applyLanguageFile(languages.texts, asText(*data));
-    return true;
+      return std::nullopt;
+    return reader.readData(MaxLanguageFileBytes);
   }
-  return false;
+  return std::nullopt;
+}
+
+bool loadLanguage(Files& files, Languages& languages, const std::string& path,
+                  const std::string& id) {
+  const std::optional<std::vector<std::uint8_t>> bytes = readLanguageFile(files, path, id);
+  if (!bytes) return false;
+  applyLanguageFile(languages.texts, asText(*bytes));
+  return true;
 }
 
 int languageIndex(const Languages& languages, const std::string& id) {

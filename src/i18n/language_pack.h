@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,7 +13,6 @@
 
 #include "i18n/text_table.h"
 #include "platform/files.h"
-#include "platform/host.h"
 
 namespace tilvora {
 
@@ -36,6 +37,10 @@ struct Languages {
   std::vector<LanguageListEntry> list;
   TextTable texts;
   std::size_t leftOut = 0;  // language files not listed because the list was full
+  // The player's languages from the environment, best first, when the settings named none.
+  std::vector<std::string> wishes;
+  // The languages whose missing texts the log has counted already.
+  std::set<std::string> missingReported;
 };
 
 inline constexpr std::string_view LanguageGroup = "LANGUAGE FILE";
@@ -51,9 +56,6 @@ inline constexpr std::size_t MaxListedLanguages = 256;
 inline constexpr std::size_t MaxScannedEntries = 16384;
 inline constexpr std::size_t MaxEntryNameBytes = 255;
 
-// LANG up to its first "."; empty when unset.
-std::string defaultLanguageId(Host& host);
-
 // Fills the map from the pack (a ZIP file) or the directory at path and rebuilds the list; false
 // when path is neither a readable ZIP archive nor a directory. Inside a pack only plain entry
 // names count (no "/" or ".."), and the first of two entries with the same name wins. Entries
@@ -64,6 +66,10 @@ bool scanLanguagePack(Files& files, Languages& languages, std::span<const std::u
 // The same for an archive already open.
 void scanLanguageArchive(Languages& languages, ArchiveReader& archive);
 
+// The bytes of language id's file in the pack or directory at path; nothing when the pack, the
+// language file or its entry is missing, or the pack is empty.
+std::optional<std::vector<std::uint8_t>> readLanguageFile(Files& files, const std::string& path,
+                                                          const std::string& id);
 // Sets every key of every group of language id into the text table; false when the pack, the
 // language file or its entry is missing, or the pack is empty. Ids that could reach outside the
 // pack ("/", "..") are refused.

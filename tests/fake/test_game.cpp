@@ -42,8 +42,7 @@ std::string storedPack(
 const std::map<std::string, std::string>& shippedLanguageFiles() {
   static const std::map<std::string, std::string> files = [] {
     std::map<std::string, std::string> read;
-    for (const auto& entry :
-         fs::directory_iterator(fs::path(TILVORA_SOURCE_DIR) / "data" / "languages")) {
+    for (const auto& entry : fs::directory_iterator(fs::path(TILVORA_BUILD_DIR) / "languages")) {
       if (!entry.is_regular_file()) continue;
       std::ifstream in(entry.path(), std::ios::binary);
       std::stringstream bytes;

@@ -36,7 +36,8 @@ const std::map<std::string, Size>& pictureSizes();
 // The bytes of a "2zlp" pack of stored entries.
 std::string storedPack(
     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries);
-// The shipped language files (data/languages), by file name, read once per test run.
+// The shipped language files (made from po/ into the build's languages/), by file name, read
+// once per test run.
 const std::map<std::string, std::string>& shippedLanguageFiles();
 
 class TestGame {

@@ -25,7 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path SourceDir = TILVORA_SOURCE_DIR;
-const fs::path LanguageDir = SourceDir / "data/languages";
+// The language files as the build made them from po/.
+const fs::path LanguageDir = fs::path(TILVORA_BUILD_DIR) / "languages";
 const fs::path FontFile = SourceDir / "data/font/titan-one-latin-400-normal.woff2";
 
 const std::vector<std::pair<std::string, std::string>> Shipped = {

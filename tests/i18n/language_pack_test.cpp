@@ -1,5 +1,5 @@
-// Language pack: the list order, the environment default, loading into the text table and every
-// kind of damaged pack.
+// Language pack: the list order, loading into the text table (over English at start-up and on a
+// switch) and every kind of damaged pack.
 #include "i18n/language_pack.h"
 
 #include <gtest/gtest.h>
@@ -142,22 +142,6 @@ TEST(LanguageList, IndexIsThePositionOrZero) {
   EXPECT_EQ(languageIndex(languages, "nl_NL"), 0);
   EXPECT_EQ(languageIndex(languages, "en_GB"), 1);
   EXPECT_EQ(languageIndex(languages, "xx_XX"), 0);
-}
-
-TEST(DefaultLanguageId, TakesLangUpToTheFirstDot) {
-  struct Case {
-    const char* lang;
-    const char* expected;
-  };
-  FakePlatform platform;
-  for (Case c : {Case{nullptr, ""}, Case{"de_DE.UTF-8", "de_DE"}, Case{"C", "C"},
-                 Case{"en_GB.UTF-8.x", "en_GB"}, Case{"", ""}}) {
-    if (c.lang)
-      platform.environmentValues["LANG"] = c.lang;
-    else
-      platform.environmentValues.erase("LANG");
-    EXPECT_EQ(defaultLanguageId(platform), c.expected) << (c.lang ? c.lang : "(unset)");
-  }
 }
 
 class LoadLanguage : public ::testing::Test {
@@ -594,6 +578,78 @@ TEST_F(LanguageStartup, SwitchLoadsOnlyAChangedLanguage) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "Load language (en_GB):\t\tOK");
   EXPECT_EQ(lines.back(), "Load language (fr_FR):\t\tFAILED");
+}
+
+TEST_F(LanguageStartup, TheEnvironmentsWishesChooseAtTheFirstStart) {
+  writePack();
+  game.languages.wishes = {"uk", "de_AT"};
+  game.settings.language = "uk";
+  start();
+  EXPECT_EQ(game.settings.language, "de_DE");
+  EXPECT_EQ(game.text("tMenuSTART"), "SPIELEN");
+  EXPECT_EQ(logLines().back(), "Load language (de_DE):\t\tOK");
+}
+
+// A text the language lacks, or leaves empty where English has one, shows in English; the count
+// goes to the log once per language. (These replace the rule that a missing key keeps the text
+// of the language loaded before, or stays empty at the first start.)
+class MissingTexts : public LanguageStartup {
+ protected:
+  MissingTexts() {
+    dir.write("Tilvora.languages",
+              buildZip({{"en_GB.language", languageFile("English",
+                                                        "[M]\ntMenuSTART = PLAY\n"
+                                                        "tMenuQUIT = QUIT\n"
+                                                        "tHelpTEXT = Turn two tiles\n")},
+                        {"de_DE.language", languageFile("Deutsch",
+                                                        "[M]\ntMenuSTART = SPIELEN\n"
+                                                        "tMenuQUIT =\n"
+                                                        "thelptext = klein\n")},
+                        {"fr_FR.language", languageFile("Fran\xC3\xA7"
+                                                        "ais",
+                                                        "[M]\ntMenuSTART = JOUER\n"
+                                                        "tMenuQUIT = QUITTER\n"
+                                                        "tHelpTEXT = Retournez\n")}}));
+  }
+  std::vector<std::string> missingLines() {
+    std::vector<std::string> found;
+    for (const std::string& line : logLines())
+      if (line.rfind("Texts shown in English", 0) == 0) found.push_back(line);
+    return found;
+  }
+};
+
+TEST_F(MissingTexts, ShowEnglishAtTheFirstStart) {
+  game.settings.language = "de_DE";
+  start();
+  EXPECT_EQ(game.text("tMenuSTART"), "SPIELEN");
+  EXPECT_EQ(game.text("tHelpTEXT"), "Turn two tiles") << "lacking: English, not empty";
+  EXPECT_EQ(game.text("tMenuQUIT"), "QUIT") << "empty: English";
+  EXPECT_EQ(game.text("thelptext"), "klein") << "another key, not tHelpTEXT";
+  EXPECT_EQ(missingLines(), (std::vector<std::string>{"Texts shown in English (de_DE):\t\t2"}));
+}
+
+TEST_F(MissingTexts, ShowEnglishAfterASwitchAndAreCountedOncePerLanguage) {
+  game.settings.language = "fr_FR";
+  start();
+  EXPECT_EQ(game.text("tHelpTEXT"), "Retournez");
+  EXPECT_TRUE(switchTo("de_DE"));
+  EXPECT_EQ(game.text("tHelpTEXT"), "Turn two tiles") << "not the French text loaded before";
+  EXPECT_EQ(game.text("tMenuQUIT"), "QUIT");
+  EXPECT_TRUE(switchTo("fr_FR"));
+  EXPECT_EQ(game.text("tMenuQUIT"), "QUITTER");
+  EXPECT_TRUE(switchTo("de_DE"));
+  EXPECT_TRUE(switchTo("en_GB"));
+  EXPECT_EQ(game.text("tMenuSTART"), "PLAY");
+  EXPECT_EQ(missingLines(), (std::vector<std::string>{"Texts shown in English (de_DE):\t\t2"}));
+}
+
+TEST_F(MissingTexts, AFailedLoadLeavesTheTextsAsTheyWere) {
+  game.settings.language = "fr_FR";
+  start();
+  const LanguageLoad load = loadOverEnglish(platform, game.languages, packPath(), "it_IT");
+  EXPECT_FALSE(load.ok);
+  EXPECT_EQ(game.text("tHelpTEXT"), "Retournez");
 }
 
 }  // namespace

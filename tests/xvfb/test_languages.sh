@@ -9,6 +9,8 @@ start_xvfb 1920x1080
 make_game_dir
 userdir="$HOME/.brackwyn game studio/Tilvora"
 export LANG=de_DE.UTF-8
+# The first start reads these before LANG, as gettext does.
+unset LANGUAGE LC_ALL LC_MESSAGES
 
 start_game /LOG
 wait_for_log_line "^TileSize: " 60

@@ -1,17 +1,26 @@
-// langpack -- writes the language pack Tilvora.languages: a ZIP archive of the language files
-// given on the command line and a small PNG flag for each language, drawn here.
+// langpack -- the language files and the language pack Tilvora.languages, made from the English
+// text table (po/Tilvora.texts) and each translation's catalogue, compiled by msgfmt from its PO
+// file. The pack is a ZIP archive of the language files and a small PNG flag per language.
 //
-// usage: langpack <output> <id>.language...
+// usage: langpack pot <texts> <output.pot>
+//          the game's texts as gettext entries, each with its text key as the context
+//        langpack pack <output> <language-folder> <texts> <catalogue.mo>...
+//          every language file (English from the table) into the folder and into the pack
 #include <archive.h>
 #include <archive_entry.h>
 #include <cairo.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -180,50 +189,278 @@ struct Writer {
   }
 };
 
-}  // namespace
+std::optional<std::string> readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
 
-int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: langpack <output> <id>.language...\n");
-    return 2;
+bool fail(const std::string& message) {
+  std::fprintf(stderr, "langpack: %s\n", message.c_str());
+  return false;
+}
+int failed(const std::string& message) {
+  fail(message);
+  return 1;
+}
+
+// The English table: groups and keys in the order of every language file, with the notes for
+// translators ("#." lines) that stand above a key.
+struct TextKey {
+  std::string name;
+  std::string english;
+  std::string note;
+  int line = 0;
+};
+struct TextGroup {
+  std::string name;
+  std::vector<TextKey> keys;
+};
+struct TextTable {
+  std::string path;
+  std::vector<TextGroup> groups;
+};
+
+std::optional<TextTable> readTable(const fs::path& path) {
+  const std::optional<std::string> bytes = readBytes(path);
+  if (!bytes) {
+    fail("cannot read " + path.string());
+    return std::nullopt;
   }
-  const fs::path output = argv[1];
+  TextTable table{path.generic_string(), {}};
+  std::set<std::string> seen;
+  std::string note;
+  int number = 0;
+  for (std::size_t start = 0; start < bytes->size();) {
+    std::size_t end = bytes->find('\n', start);
+    if (end == std::string::npos) end = bytes->size();
+    const std::string line = bytes->substr(start, end - start);
+    start = end + 1;
+    ++number;
+    const std::string where = path.string() + ":" + std::to_string(number) + ": ";
+    if (line.empty()) continue;
+    if (line.rfind("#.", 0) == 0) {
+      if (!note.empty()) note += ' ';
+      note.append(line, line.size() > 2 && line[2] == ' ' ? 3 : 2);
+      continue;
+    }
+    if (line[0] == '#') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      table.groups.push_back({line.substr(1, line.size() - 2), {}});
+      continue;
+    }
+    const std::size_t equals = line.find(" = ");
+    if (equals == std::string::npos || equals == 0 || table.groups.empty()) {
+      fail(where + "neither a [group], a note nor \"key = text\" under a group");
+      return std::nullopt;
+    }
+    TextKey key{line.substr(0, equals), line.substr(equals + 3), note, number};
+    note.clear();
+    if (!seen.insert(key.name).second) {
+      fail(where + "the key " + key.name + " stands twice");
+      return std::nullopt;
+    }
+    table.groups.back().keys.push_back(std::move(key));
+  }
+  return table;
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + '"';
+}
+
+// Without a header: xgettext reads this beside the desktop files and writes the one template.
+std::string templateEntries(const TextTable& table) {
+  std::string pot;
+  for (const TextGroup& group : table.groups)
+    for (const TextKey& key : group.keys) {
+      if (!key.note.empty()) pot += "#. " + key.note + "\n";
+      pot += "#: " + table.path + ":" + std::to_string(key.line) + "\n";
+      pot += "msgctxt " + quoted(key.name) + "\nmsgid " + quoted(key.english) + "\nmsgstr \"\"\n\n";
+    }
+  return pot;
+}
+
+// A compiled catalogue (GNU .mo): the translated texts by context; entries without a context
+// (the desktop entry's and the metadata's) and plural entries are not the game's.
+std::optional<std::map<std::string, std::string>> readCatalogue(const fs::path& path) {
+  const std::optional<std::string> bytes = readBytes(path);
+  if (!bytes) {
+    fail("cannot read " + path.string());
+    return std::nullopt;
+  }
+  const std::string& b = *bytes;
+  auto word = [&](std::size_t at, bool swap) -> std::optional<std::uint32_t> {
+    if (at > b.size() || b.size() - at < 4) return std::nullopt;
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const auto byte = static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i]));
+      v |= byte << (8 * (swap ? 3 - i : i));
+    }
+    return v;
+  };
+  const std::optional<std::uint32_t> magic = word(0, false);
+  const bool swap = magic == 0xde120495u;
+  const std::optional<std::uint32_t> count = word(8, swap), originals = word(12, swap),
+                                     translations = word(16, swap);
+  if ((!swap && magic != 0x950412deu) || !count || !originals || !translations) {
+    fail(path.string() + " is not a compiled catalogue");
+    return std::nullopt;
+  }
+  auto string = [&](std::uint32_t table, std::uint32_t i) -> std::optional<std::string> {
+    const auto length = word(table + 8 * i, swap), offset = word(table + 8 * i + 4, swap);
+    if (!length || !offset || *offset > b.size() || b.size() - *offset < *length)
+      return std::nullopt;
+    return b.substr(*offset, *length);
+  };
+  std::map<std::string, std::string> texts;
+  for (std::uint32_t i = 0; i < *count; ++i) {
+    const std::optional<std::string> original = string(*originals, i),
+                                     translation = string(*translations, i);
+    if (!original || !translation) {
+      fail(path.string() + " is damaged");
+      return std::nullopt;
+    }
+    const std::size_t separator = original->find('\x04');
+    if (separator == std::string::npos || original->find('\0') != std::string::npos) continue;
+    texts[original->substr(0, separator)] = *translation;
+  }
+  return texts;
+}
+
+// A language file in the game's layout: a byte-order mark, a comment naming the language, the
+// groups of the table with a blank line between them. A key the translation lacks is left out,
+// and the game shows the English text for it.
+std::string languageFile(const TextTable& table, const std::map<std::string, std::string>& texts) {
+  auto name = texts.find("tLangFileNAME");
+  std::string file = "\xEF\xBB\xBF; Tilvora user texts: " + name->second + "\n";
+  bool first = true;
+  for (const TextGroup& group : table.groups) {
+    if (!first) file += "\n";
+    first = false;
+    file += "[" + group.name + "]\n";
+    for (const TextKey& key : group.keys)
+      if (auto text = texts.find(key.name); text != texts.end())
+        file += key.name + " = " + text->second + "\n";
+  }
+  return file;
+}
+
+bool plainId(const std::string& id) {
+  if (id.empty()) return false;
+  for (char c : id)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+  return true;
+}
+
+// What a language file cannot hold, or what would make a pack that lies about its languages.
+bool checkTranslation(const std::string& source, const TextTable& table,
+                      const std::map<std::string, std::string>& texts) {
+  for (const char* key : {"tLangFileNAME", "tLangFileLANGID"}) {
+    auto text = texts.find(key);
+    if (text == texts.end() || text->second.empty())
+      return fail(source + ": " + key + " is not translated; every language needs it");
+  }
+  if (!plainId(texts.at("tLangFileLANGID")))
+    return fail(source + ": tLangFileLANGID \"" + texts.at("tLangFileLANGID") +
+                "\" is not an id such as de_DE");
+  for (const TextGroup& group : table.groups)
+    for (const TextKey& key : group.keys)
+      if (auto text = texts.find(key.name);
+          text != texts.end() && text->second.find_first_of("\r\n") != std::string::npos)
+        return fail(source + ": the text of " + key.name + " has a line break, which a " +
+                    "language file cannot hold");
+  return true;
+}
+
+bool writeFile(const fs::path& path, const std::string& bytes) {
+  const fs::path partial = path.string() + ".part";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush()) return fail("cannot write " + partial.string());
+  }
+  std::error_code ec;
+  fs::rename(partial, path, ec);
+  if (ec) return fail("cannot rename to " + path.string() + ": " + ec.message());
+  return true;
+}
+
+int makeTemplate(const fs::path& tablePath, const fs::path& output) {
+  const std::optional<TextTable> table = readTable(tablePath);
+  if (!table) return 1;
+  return writeFile(output, templateEntries(*table)) ? 0 : 1;
+}
+
+// Every language is made and checked before anything is written, so that a bad translation
+// leaves neither a pack nor a language file behind.
+int makePack(const fs::path& output, const fs::path& folder, const fs::path& tablePath,
+             const std::vector<fs::path>& catalogues) {
+  std::error_code ec;
+  fs::remove(output, ec);
+  fs::remove_all(folder, ec);
+  const std::optional<TextTable> table = readTable(tablePath);
+  if (!table) return 1;
+  std::map<std::string, std::string> english;
+  for (const TextGroup& group : table->groups)
+    for (const TextKey& key : group.keys) english[key.name] = key.english;
+  std::vector<std::pair<std::string, std::string>> files;  // id, bytes
+  if (!checkTranslation(tablePath.string(), *table, english)) return 1;
+  files.emplace_back(english.at("tLangFileLANGID"), languageFile(*table, english));
+  std::set<std::string> ids = {files.front().first};
+  for (const fs::path& catalogue : catalogues) {
+    std::optional<std::map<std::string, std::string>> texts = readCatalogue(catalogue);
+    if (!texts || !checkTranslation(catalogue.string(), *table, *texts)) return 1;
+    const std::string& id = texts->at("tLangFileLANGID");
+    if (!ids.insert(id).second)
+      return failed(catalogue.string() + ": tLangFileLANGID " + id + " belongs to another " +
+                    "language already");
+    files.emplace_back(id, languageFile(*table, *texts));
+  }
+
+  fs::create_directories(folder, ec);
+  for (const auto& [id, bytes] : files)
+    if (!writeFile(folder / (id + ".language"), bytes)) return 1;
+
   // Written beside the output and renamed, so a failed run never leaves half a pack.
   const fs::path partial = output.string() + ".part";
   Writer zip;
   archive_write_set_format_zip(zip.a);
   archive_write_zip_set_compression_deflate(zip.a);
-  if (archive_write_open_filename(zip.a, partial.c_str()) != ARCHIVE_OK) {
-    std::fprintf(stderr, "langpack: cannot create %s: %s\n", partial.c_str(),
-                 archive_error_string(zip.a));
-    return 1;
-  }
+  if (archive_write_open_filename(zip.a, partial.c_str()) != ARCHIVE_OK)
+    return failed("cannot create " + partial.string() + ": " + archive_error_string(zip.a));
   bool ok = true;
-  for (int i = 2; i < argc && ok; ++i) {
-    const fs::path source = argv[i];
-    std::ifstream in(source, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-      std::fprintf(stderr, "langpack: cannot read %s\n", source.c_str());
-      ok = false;
-      break;
-    }
-    const std::string id = source.stem().string();
-    ok = zip.add(id + ".language", bytes);
+  for (const auto& [id, bytes] : files) {
+    ok = ok && zip.add(id + ".language", bytes);
     if (std::string png = flagPng(id); ok && !png.empty()) ok = zip.add(id + ".flag", png);
   }
   if (archive_write_close(zip.a) != ARCHIVE_OK) ok = false;
   if (!ok) {
-    std::fprintf(stderr, "langpack: writing failed: %s\n", archive_error_string(zip.a));
-    fs::remove(partial);
+    fail(std::string("writing failed: ") + archive_error_string(zip.a));
+    fs::remove(partial, ec);
     return 1;
   }
-  std::error_code ec;
   fs::rename(partial, output, ec);
-  if (ec) {
-    std::fprintf(stderr, "langpack: cannot rename to %s: %s\n", output.c_str(),
-                 ec.message().c_str());
-    return 1;
-  }
+  if (ec) return failed("cannot rename to " + output.string() + ": " + ec.message());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 3 && args[0] == "pot") return makeTemplate(args[1], args[2]);
+  if (args.size() >= 4 && args[0] == "pack")
+    return makePack(args[1], args[2], args[3], {args.begin() + 4, args.end()});
+  std::fprintf(stderr,
+               "usage: langpack pot <texts> <output.pot>\n"
+               "       langpack pack <output> <language-folder> <texts> <catalogue.mo>...\n");
+  return 2;
 }
