@@ -172,8 +172,8 @@ void menuFocusTargets(const Game& game, const ScreenRow& row, FocusTargets& targ
   }
 }
 
-void resetFocusOnEntry(Game& game, const ScreenRow& row) {
-  if (row.focus && !row.focus->keepOnEntry) forgetFocus(game.focus, row.state);
+void resetFocusOnEntry(Focus& focus, const ScreenRow& row) {
+  if (row.focus && !row.focus->keepOnEntry) forgetFocus(focus, row.state);
 }
 
 void serveScreenInput(Game& game, bool click) {

@@ -56,7 +56,7 @@ struct FocusRule {
 void menuFocusTargets(const Game& game, const ScreenRow& row, FocusTargets& targets);
 
 // On entering a screen: its focus goes back to the first element unless the rule keeps it.
-void resetFocusOnEntry(Game& game, const ScreenRow& row);
+void resetFocusOnEntry(Focus& focus, const ScreenRow& row);
 
 // The frame's screen input: requests from the focus keys and the controller move the focus, and
 // the screen's own input runs once, at the focused element while the focus is shown and at the

@@ -48,12 +48,12 @@ constexpr QuitEntry QuitEntries[] = {
 };
 static_assert(numberedInOrder(QuitEntries));
 
-void placeQuitButtons(Game& game, ButtonScreen& screen, const Panel& panel) {
+void placeQuitButtons(const Menus& menus, ButtonScreen& screen, const Panel& panel) {
   screen.buttons.assign(1, Button{});
-  const i64 x = panel.x + panel.w / 2 - game.menus.buttonWidth / 2;
+  const i64 x = panel.x + panel.w / 2 - menus.buttonWidth / 2;
   for (const QuitEntry& e : QuitEntries)
     placeButton(screen, buttonNumber(e.name), x, panel.y + panel.h * e.top / QuitPictureHeight,
-                game.menus, e.idle, e.hover);
+                menus, e.idle, e.hover);
   screen.hovered = NoButton;
 }
 
@@ -113,7 +113,7 @@ void buildQuitDialog(Game& game) {
     makeButtonFace(game, e.idle, slot::ButtonIdleBase, e.caption);
     makeButtonFace(game, e.hover, slot::ButtonHoverBase, e.caption);
   }
-  placeQuitButtons(game, menu.buttons, menu.panel);
+  placeQuitButtons(game.menus, menu.buttons, menu.panel);
 }
 
 void buildInGameQuit(Game& game) {
@@ -121,7 +121,7 @@ void buildInGameQuit(Game& game) {
   MenuScreen& menu = game.menus.of(ScreenState::InGameQuit);
   menu.panel = {game.layout.screenWidth / 2 - onColumn.w / 2,
                 game.layout.screenHeight / 2 - onColumn.h / 2, onColumn.w, onColumn.h};
-  placeQuitButtons(game, menu.buttons, menu.panel);
+  placeQuitButtons(game.menus, menu.buttons, menu.panel);
 }
 
 void infoBackAction(Game& game, int) { enterMainMenu(game); }

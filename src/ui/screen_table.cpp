@@ -228,7 +228,7 @@ void enterScreen(Game& game, ScreenState state) {
   if (left.leave && left.state != state) left.leave(game);
   const ScreenRow& row = screenRow(state);
   if (row.hoverReset) row.hoverReset(game, row);
-  resetFocusOnEntry(game, row);
+  resetFocusOnEntry(game.focus, row);
   game.screen.state = state;
 }
 
