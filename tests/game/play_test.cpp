@@ -93,6 +93,16 @@ int playsOf(const FakePlatform& f, int slot) {
 }
 
 // Matches one pair and runs the frames until it has left the board.
+// Turns the two tiles of face `face` on level 1's fresh board, the second press read in the next
+// frame; returns the pair.
+std::vector<std::size_t> turnPair(TestGame& t, int face) {
+  const auto pair = pairsOf(t.game.board)[face];
+  pressTile(t, t.game.board.tiles[pair[0]]);
+  t.frame();
+  pressTile(t, t.game.board.tiles[pair[1]]);
+  return pair;
+}
+
 void clearPair(TestGame& t, std::size_t a, std::size_t b) {
   pressTile(t, t.game.board.tiles[a]);
   t.frame();
@@ -274,10 +284,7 @@ TEST(Play, DrawingTheBoardChangesNothing) {
   toMainMenu(t);
   playLevel(t, 1);
   Board& b = t.game.board;
-  const auto pair = pairsOf(b)[1];
-  pressTile(t, b.tiles[pair[0]]);
-  t.frame();
-  pressTile(t, b.tiles[pair[1]]);
+  const auto pair = turnPair(t, 1);
   t.frames(3);
   ASSERT_EQ(b.tiles[pair[1]].state, TileState::Vanishing);
   for (ScreenState state : {ScreenState::Playing, ScreenState::InGameMenu}) {
@@ -300,10 +307,7 @@ TEST(Play, AMatchFadesFromFrame2AndIsRemovedInFrame33) {
   toMainMenu(t);
   playLevel(t, 1);
   Board& b = t.game.board;
-  const auto pair = pairsOf(b)[1];
-  pressTile(t, b.tiles[pair[0]]);
-  t.frame();
-  pressTile(t, b.tiles[pair[1]]);  // frame 0
+  const auto pair = turnPair(t, 1);  // frame 0
   const int face = t.game.sprites.tileFaces[0];
   for (int frame = 1; frame <= 33; ++frame) {
     t.frame();
@@ -439,10 +443,7 @@ TEST(Play, TimeUpWhileAMatchFadesRemovesThePairWithoutCountingIt) {
   toMainMenu(t);
   playLevel(t, 1);
   Board& b = t.game.board;
-  const auto pair = pairsOf(b)[2];
-  pressTile(t, b.tiles[pair[0]]);
-  t.frame();
-  pressTile(t, b.tiles[pair[1]]);
+  const auto pair = turnPair(t, 2);
   t.frames(5);
   clockAt(t, t.game.play.levelStartMs + 100000);
   t.frame();
