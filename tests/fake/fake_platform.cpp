@@ -118,18 +118,23 @@ std::string FakePlatform::whyNotCreateIn(const std::string& path) const {
   return (dir->second & OwnerWrite) != 0 ? "" : "Permission denied";
 }
 
-// Holds its path in the fake's set of locks held, as the real lock's descriptor holds the lock.
+// Holds its path in the fake's set of locks held, as the real lock's descriptor holds the lock,
+// and removes the lock file as it lets go.
 class FakePlatform::HeldLock : public FileLock {
  public:
-  HeldLock(std::set<std::string>& held, std::string path) : held_(held), path_(std::move(path)) {
-    held_.insert(path_);
+  HeldLock(FakePlatform& fake, std::string path) : fake_(fake), path_(std::move(path)) {
+    fake_.locksHeld.insert(path_);
+    fake_.files.emplace(path_, FakeFile{{}, 0666 & ~fake_.umask});
   }
-  ~HeldLock() override { held_.erase(path_); }
+  ~HeldLock() override {
+    fake_.files.erase(path_);
+    fake_.locksHeld.erase(path_);
+  }
   HeldLock(const HeldLock&) = delete;
   HeldLock& operator=(const HeldLock&) = delete;
 
  private:
-  std::set<std::string>& held_;
+  FakePlatform& fake_;
   std::string path_;
 };
 
@@ -269,10 +274,10 @@ WriteResult FakePlatform::canWriteIn(const std::string& dir) {
 std::unique_ptr<FileLock> FakePlatform::lockFile(const std::string& path, int) {
   const std::string full = normalise(path);
   locksTaken.push_back(path);
-  // The real lock file is gone again once its lock is let go; the fake makes none.
-  if (busyLocks.count(full) || locksHeld.count(full) || exists(full) || !canCreateIn(full))
-    return nullptr;
-  return std::make_unique<HeldLock>(locksHeld, full);
+  // A lock file a killed copy left behind is a lock nobody holds.
+  if (busyLocks.count(full) || locksHeld.count(full) || directories.count(full)) return nullptr;
+  if (!files.count(full) && !canCreateIn(full)) return nullptr;
+  return std::make_unique<HeldLock>(*this, full);
 }
 
 PathInfo FakePlatform::pathInfo(const std::string& path) {

@@ -648,6 +648,13 @@ TYPED_TEST(FilesContract, LockFilesHaveOneHolderAndGoWithTheLock) {
   }
   EXPECT_EQ(p.pathInfo(path).kind, PathKind::Missing) << "no lock file stays";
   EXPECT_NE(p.lockFile(path, 0), nullptr) << "free again";
+  // A copy killed while it held the lock leaves the file: nobody holds its lock.
+  this->side.putFile(path, "");
+  {
+    const std::unique_ptr<FileLock> again = p.lockFile(path, 0);
+    EXPECT_NE(again, nullptr);
+  }
+  EXPECT_EQ(p.pathInfo(path).kind, PathKind::Missing) << "and it goes with the lock";
   EXPECT_EQ(p.lockFile(this->at("missing/Tilvora.lock"), 0), nullptr);
 }
 
