@@ -17,8 +17,9 @@ if [ -f build/compile_commands.json ]; then builds+=(--build build); fi
 scripts/check-layers.sh "${builds[@]}" --stamp build-test/layers.stamp
 scripts/check-format.sh
 cmake --build build-test
-# g++ holds every source to the same strict warnings as the clang build, warnings only; skipped
-# when nothing it reads has changed since it last passed here.
+# g++, the compiler of a player's release build, holds the game and its tools to the same strict
+# warnings as the clang build, warnings only (scripts/check-gcc.py --with-tests takes the tests
+# too); skipped when nothing it reads has changed since it last passed here.
 scripts/check-gcc.py --build build-test --stamp build-test/gcc.stamp
 cd build-test
 # Most tests wait for a game or an X server more than they compute: three times as many at a time

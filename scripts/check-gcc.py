@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Compiles every C++ source of the test build once more with g++, warnings only.
+"""Compiles the C++ sources of the test build once more with g++, warnings only.
 
 The test build compiles with clang and holds the game, its tools and its tests to the strict
 warnings (-Wshadow -Wconversion -Wsign-conversion -Wold-style-cast) as errors. g++ finds other
 faults under the same flags (an `if` whose `else` a macro makes ambiguous, a parameter a macro
-shadows, a conversion clang lets pass), so every source is compiled again by g++ with
--fsyntax-only: the compiler's warnings without its code, at a fraction of the build's time.
+shadows, a conversion clang lets pass), and g++ is the compiler a player's release build uses, so
+the game and its tools are compiled again by g++ with -fsyntax-only: the compiler's warnings
+without its code, at a fraction of the build's time. The tests, which only the clang build
+compiles, come too with --with-tests (about twice the time).
 
-  scripts/check-gcc.py --build DIR [--stamp STAMP]
+  scripts/check-gcc.py --build DIR [--with-tests] [--stamp STAMP]
 
 DIR is the test build (its compile_commands.json lists the sources and their flags). With STAMP,
 nothing is compiled again when none of the sources, the generated files, this script or the
@@ -46,13 +48,14 @@ def gcc_command(entry):
     return out
 
 
-def sources(build, top):
+def sources(build, top, with_tests):
     with open(os.path.join(build, "compile_commands.json")) as f:
         entries = json.load(f)
     picked = {}
     for entry in entries:
         path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-        inside = path.startswith(top + os.sep)
+        folders = ("src", "tools", "tests") if with_tests else ("src", "tools")
+        inside = any(path.startswith(os.path.join(top, d) + os.sep) for d in folders)
         generated = path.startswith(os.path.realpath(build) + os.sep)
         # Our own C++ sources; the build's generated ones are data, and C files are no C++.
         if inside and not generated and path.endswith(".cpp"):
@@ -85,18 +88,19 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--stamp")
+    parser.add_argument("--with-tests", action="store_true")
     args = parser.parse_args()
     top = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
     build = os.path.realpath(args.build)
 
-    key = tree_key(top, build) if args.stamp else None
+    key = tree_key(top, build) + ("+tests" if args.with_tests else "") if args.stamp else None
     if args.stamp and os.path.exists(args.stamp):
         with open(args.stamp) as f:
             if f.read().strip() == key:
                 print("g++: nothing changed since the last clean pass")
                 return 0
 
-    picked = sources(build, top)
+    picked = sources(build, top, args.with_tests)
     if not picked:
         print("g++: the build lists no sources of ours: configure it first", file=sys.stderr)
         return 2
