@@ -42,7 +42,7 @@ void unpackAll(benchmark::State& state, PackReader& pack) {
 
 void BM_RealPack(benchmark::State& state) {
   tilvora::SdlPlatform platform;  // the files on disk
-  auto pack = PackReader::open(platform, std::string(TILVORA_BUILD_DIR) + "/Tilvora.data");
+  auto pack = PackReader::open(platform.files(), std::string(TILVORA_BUILD_DIR) + "/Tilvora.data");
   if (!pack) {
     state.SkipWithError("Tilvora.data not built");
     return;
@@ -95,7 +95,7 @@ void BM_Synthetic(benchmark::State& state) {
     ::close(fd);
     path = pattern;
     tilvora::SdlPlatform platform;
-    pack = PackReader::open(platform, path);
+    pack = PackReader::open(platform.files(), path);
   } else {
     pack = PackReader::fromBytes(bytes);
   }
