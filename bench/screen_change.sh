@@ -84,7 +84,7 @@ if [[ -z "$SIZE" ]]; then
   echo "- game: $GAME_FROM; $(nproc) cores usable; $(uptime | sed 's/.*load average/load average/')"
   for size in 1920x1080 3840x2160; do
     out=$("${BASH_SOURCE[0]}" --size "$size" --game "$GAME_FROM" --runs "$RUNS" \
-      --rounds "$ROUNDS" | tee /dev/stderr) || exit 1
+      --rounds "$ROUNDS" | tee >(cat >&2)) || exit 1
     while read -r key value; do FIGURES[$size.$key]=$value; done < <(sed -n 's/^- figure //p' <<<"$out")
   done 2>&1
   echo
@@ -124,11 +124,19 @@ shows_top() {
   screenshot "$shot" && pixel_near "$(top_of "$shot")" "$1" 30
 }
 
-# change KEY EVENT CASE AWAY: after AWAY seconds on this screen, the key; its event (down or up)
-# is the one that acts. The stamps are read when the run ends.
+# change KEY EVENT CASE AWAY: AWAY seconds after the last change (the screen that comes back was
+# last drawn then), the key; its event (down or up) is the one that acts. The stamps are read when
+# the run ends. Screenshots cost a frame or more at 4K: the screens are checked only where the
+# wait leaves room for them.
+LAST_CHANGE=""
 change() {
-  sleep "$4"
+  local rest
+  rest=$(awk -v away="$4" -v last="$LAST_CHANGE" -v now="$EPOCHREALTIME" \
+    'BEGIN { r = away - (now - last); printf "%.3f", (r > 0 ? r : 0) }')
+  sleep "$rest"
   echo "$3 $2 $1" >>"$TEST_TMP/changes"
+  LAST_CHANGE=$EPOCHREALTIME
+  [[ $2 == up ]] && LAST_CHANGE=$(awk -v t="$LAST_CHANGE" -v h="$INPUT_HOLD" 'BEGIN { print t + h }')
   key "$1"
 }
 
@@ -143,11 +151,10 @@ for ((run = 1; run <= RUNS; run++)); do
   screenshot "$TEST_TMP/menu.bmp"
   MENU_TOP=$(top_of "$TEST_TMP/menu.bmp")
   key Down # shows the focus on the first button: the next Return presses it
+  LAST_CHANGE=$EPOCHREALTIME
   for ((round = 1; round <= ROUNDS; round++)); do
     change Return down select_gone 3.5
-    wait_until 10 shows_other_top "$MENU_TOP" || fail "no level select (run $run)" || exit 1
     change Escape up menu_held 0.6
-    wait_until 10 shows_top "$MENU_TOP" || fail "no main menu (run $run)" || exit 1
     change Return down select_held 0.6
     wait_until 10 shows_other_top "$MENU_TOP" || fail "no level select (run $run)" || exit 1
     change Escape up menu_gone 3.5
