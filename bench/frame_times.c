@@ -3,9 +3,10 @@
  * FRAME_TIMES_FILE names. A frame reaches the screen whole (SDL_RenderPresent) or by the areas
  * that changed (SDL_UpdateWindowSurfaceRects). idle.sh reads the splash slide's frames from it.
  * With KEY_TIMES_FILE set, each key the game takes from SDL's queue leaves a line there too
- * ("TIME down|up KEYNAME", the time SDL queued it), so that screen_change.sh can count the wait
- * from the key that acts to the frames after it. Nothing else changes: every call goes on to
- * SDL's own function. */
+ * ("TIME down|up KEYNAME", the time SDL queued it), and each pump of SDL's events ("TIME pump"):
+ * the game pumps once a frame or more, whether the frame puts anything on the screen or not, so
+ * that screen_change.sh can tell a frame that waited from a screen that stands still. Nothing else
+ * changes: every call goes on to SDL's own function. */
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <dlfcn.h>
@@ -74,4 +75,13 @@ int SDL_PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint32 
   }
   fflush(keysFile);
   return taken;
+}
+
+void SDL_PumpEvents(void) {
+  static void (*pump)(void);
+  if (!pump) pump = (void (*)(void))dlsym(RTLD_NEXT, "SDL_PumpEvents");
+  pump();
+  if (!keysFile) return;
+  fprintf(keysFile, "%lld pump\n", nowNs());
+  fflush(keysFile);
 }

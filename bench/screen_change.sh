@@ -5,7 +5,8 @@
 # between the main menu and the level select, once soon after the other screen was last shown
 # (its picture still held) and once after a few seconds away (its picture let go). The figure of a
 # change is the longest wait for a frame after the key that acts (Return on press, Escape on
-# release) within the 600 ms after it: from the key to the first frame, or between two frames.
+# release) within the 600 ms after it: from the key to the first frame, or between two frames,
+# where a frame is a present or, on a screen that stands still, the frame's pump of the events.
 # Several runs of the game, each with a few rounds; the table gives the medians. Without --size it
 # measures at 1920 x 1080 and at 3840 x 2160. Pin it to cores with taskset to measure a smaller
 # machine: the X server and the game inherit the pinning.
@@ -47,9 +48,8 @@ done
 [[ -z $SIZE || $SIZE =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] ||
   { echo "screen_change.sh: --size wants WxH, for example 3840x2160" >&2; exit 2; }
 
-# The four changes, in the order a round makes them, and how long the player was away from the
-# screen that comes back (a picture no frame drew for two seconds is let go).
-CASES=(select_gone menu_held select_held menu_gone)
+# The four changes (a round makes them in the order select_gone, menu_held, select_held,
+# menu_gone; a picture no frame drew for two seconds is let go), in the order of the table.
 declare -A CASE_NAME=(
   [menu_held]="level select → main menu, menu picture still held (0.6 s away)"
   [menu_gone]="level select → main menu, menu picture let go (3.5 s away)"
@@ -94,6 +94,8 @@ if [[ -z "$SIZE" ]]; then
     printf '| %s | %s ms | %s ms |\n' "${CASE_NAME[$c]}" "${FIGURES[1920x1080.$c]:-?}" \
       "${FIGURES[3840x2160.$c]:-?}"
   done
+  printf '| peak RSS (these screens only) | %s MiB | %s MiB |\n' "${FIGURES[1920x1080.peak]:-?}" \
+    "${FIGURES[3840x2160.peak]:-?}"
   exit 0
 fi
 
@@ -107,9 +109,9 @@ source "$TILVORA_TEST_LIB"
 
 start_xvfb "$SIZE"
 make_game_dir
+sdl_flags=$(sdl2-config --cflags --libs)
 # shellcheck disable=SC2086
-cc -O2 -shared -fPIC -o "$TEST_TMP/frame_times.so" "$ROOT/bench/frame_times.c" \
-  $(sdl2-config --cflags --libs) -ldl
+cc -O2 -shared -fPIC -o "$TEST_TMP/frame_times.so" "$ROOT/bench/frame_times.c" $sdl_flags -ldl
 main_menu_points "${SIZE%x*}" "${SIZE#*x}"
 
 # The top of the screen, in the middle: sky on the main menu, the map on the level select.
@@ -141,6 +143,7 @@ change() {
 }
 
 declare -A SAMPLES=()
+PEAKS=""
 for ((run = 1; run <= RUNS; run++)); do
   : >"$TEST_TMP/frames"
   : >"$TEST_TMP/keys"
@@ -161,18 +164,22 @@ for ((run = 1; run <= RUNS; run++)); do
     wait_until 10 shows_top "$MENU_TOP" || fail "no main menu (run $run)" || exit 1
   done
   sleep 1
+  PEAKS+="$(awk '$1 == "VmHWM:" { printf "%.1f", $2 / 1024 }' "/proc/$GAME_PID/status") "
   kill -TERM "$GAME_PID"
   wait_for_exit 20 >/dev/null || true
   kept=()
   for pid in "${STARTED_PIDS[@]}"; do [[ $pid == "$GAME_PID" ]] || kept+=("$pid"); done
   STARTED_PIDS=("${kept[@]}")
+  # A frame that puts nothing on the screen still pumps the events: the frames are both.
+  { cat "$TEST_TMP/frames"; awk '$2 == "pump" { print $1 }' "$TEST_TMP/keys"; } | sort -n \
+    >"$TEST_TMP/ticks"
   # Each change is the first stamped key of its name and event after the previous change's.
   while read -r c ms; do
     SAMPLES[$c]+="$ms "
     echo "- run $run, $c: $ms ms"
   done < <(awk '
     FILENAME == ARGV[1] { want[++n] = $3 " " $2; name[n] = $1; next }
-    FILENAME == ARGV[2] { key[++k] = $1; what[k] = $3 " " $2; next }
+    FILENAME == ARGV[2] { if ($2 != "pump") { key[++k] = $1; what[k] = $3 " " $2 }; next }
     { frame[++f] = $1 }
     END {
       j = 1
@@ -189,7 +196,7 @@ for ((run = 1; run <= RUNS; run++)); do
         }
         printf "%s %.0f\n", name[i], longest / 1e6
       }
-    }' "$TEST_TMP/changes" "$TEST_TMP/keys" "$TEST_TMP/frames")
+    }' "$TEST_TMP/changes" "$TEST_TMP/keys" "$TEST_TMP/ticks")
 done
 
 echo
@@ -202,3 +209,7 @@ for c in "${TABLE_ORDER[@]}"; do
   printf '| %s | %s ms (%s) |\n' "${CASE_NAME[$c]}" "$m" "${SAMPLES[$c]:-}"
   echo "- figure $c $m"
 done
+peak=$(tr ' ' '\n' <<<"$PEAKS" | sed '/^$/d' | median)
+echo
+echo "- peak RSS of the game (VmHWM), median of the runs: $peak MiB ($PEAKS)"
+echo "- figure peak $peak"
