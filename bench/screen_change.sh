@@ -138,7 +138,8 @@ change() {
   sleep "$rest"
   echo "$3 $2 $1" >>"$TEST_TMP/changes"
   LAST_CHANGE=$EPOCHREALTIME
-  [[ $2 == up ]] && LAST_CHANGE=$(awk -v t="$LAST_CHANGE" -v h="$INPUT_HOLD" 'BEGIN { print t + h }')
+  [[ $2 == up ]] &&
+    LAST_CHANGE=$(awk -v t="$LAST_CHANGE" -v h="$INPUT_HOLD" 'BEGIN { printf "%.6f", t + h }')
   key "$1"
 }
 
