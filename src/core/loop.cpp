@@ -204,6 +204,8 @@ bool runFrame(Game& game) {
     drawFocusFrame(game);
     readPointer(game, true);
     drawPointer(game);
+    // What the next screen shows is made while this one stands, not in the frame that changes.
+    for (SpriteId next : drawn.ahead) game.pictures.prepareSprite(next);
     timedLogic(game);
     readPointer(game, false);
     hoverAndClick(game);

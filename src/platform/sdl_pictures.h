@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +69,13 @@ struct SpriteRecipe {
   std::vector<Step> steps;
 };
 
+// Pixels of a sprite being made on a helper thread, and the recipe they are made from: a sprite
+// whose recipe has changed since takes none of them.
+struct PixelsAside {
+  std::shared_ptr<const SpriteRecipe> recipe;
+  std::future<sdl::SurfacePtr> pixels;
+};
+
 struct SdlSprite {
   // Shared with copies until one of them is drawn into, and with the frame that draws it. Empty
   // while the pixels are not needed: made from the recipe when the sprite is drawn or drawn into.
@@ -82,7 +90,8 @@ struct SdlSprite {
   bool withAlpha = true;
   // Created empty: after anything is drawn into it, exact black turns clear again.
   bool keyBlack = false;
-  bool target = false;  // can be drawn into (a render-target texture)
+  bool target = false;                 // can be drawn into (a render-target texture)
+  std::shared_ptr<PixelsAside> aside;  // while its pixels are made on a helper thread
 };
 
 // A PNG decoded the way a sprite's pixels want it (safe on any thread); nothing when it is damaged.
@@ -200,6 +209,12 @@ class SdlPictures : public Pictures {
   // The pixels of a sheet created empty whose first step is an image: written row by row straight
   // into a texture of their own, never through a sheet-sized buffer.
   sdl::TexturePtr sheetWithImage(Size size, const SpriteRecipe::Image& first);
+  // A helper thread starts making the sprite's pixels, when its recipe is one that needs no
+  // renderer (a sheet created empty with one image in it); false when it is not.
+  bool makeAside(SdlSprite& s);
+  // The pixels made aside, waited for when they are not ready and wait is set, put in a texture;
+  // false when there were none to take (not made aside, not ready, or made from another recipe).
+  bool takeAside(SdlSprite& s, bool wait);
   // An image of a picture checked by checkPicture (of that size): it keeps the file and what is
   // asked of it.
   void imageFromPicture(ImageId id, Size checked, std::span<const std::uint8_t> png);

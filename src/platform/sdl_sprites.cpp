@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "platform/sdl_bilinear.h"
@@ -209,8 +212,10 @@ constexpr int BandRows = 32;
 // Writes the part of an image placed at (x, y) that lies on a texture of the given size into it;
 // with wholeSheet, every other pixel of the texture is written clear as well. With keyBlack,
 // exact black is written clear.
-void writeImage(SDL_Texture* texture, Size size, ImageRows& rows, i64 x, i64 y, bool keyBlack,
-                bool wholeSheet) {
+// Each band of rows goes to sink(area, pixels, pitch): a texture or a surface alike.
+template <class Sink>
+void writeImageBands(Size size, ImageRows& rows, i64 x, i64 y, bool keyBlack, bool wholeSheet,
+                     Sink&& sink) {
   const SDL_Rect whole{0, 0, static_cast<int>(size.w), static_cast<int>(size.h)};
   const SDL_Rect placed{static_cast<int>(x), static_cast<int>(y), rows.width(), rows.height()};
   SDL_Rect area;
@@ -238,8 +243,44 @@ void writeImage(SDL_Texture* texture, Size size, ImageRows& rows, i64 x, i64 y, 
       }
     }
     const SDL_Rect bandRect{written.x, top, written.w, count};
-    SDL_UpdateTexture(texture, &bandRect, band.data(), written.w * 4);
+    sink(bandRect, band.data(), written.w * 4);
   }
+}
+
+void writeImage(SDL_Texture* texture, Size size, ImageRows& rows, i64 x, i64 y, bool keyBlack,
+                bool wholeSheet) {
+  writeImageBands(size, rows, x, y, keyBlack, wholeSheet,
+                  [texture](const SDL_Rect& area, const std::uint32_t* pixels, int pitch) {
+                    SDL_UpdateTexture(texture, &area, pixels, pitch);
+                  });
+}
+
+// The pixels sheetWithImage puts in its texture, as a surface: made on any thread, from the
+// recipe's files alone.
+sdl::SurfacePtr sheetPixels(Size size, const SpriteRecipe::Image& first) {
+  ImageRows rows(SdlImage{first.image, nullptr, {}});
+  if (!rows.ok()) return nullptr;
+  sdl::SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(
+      0, static_cast<int>(size.w), static_cast<int>(size.h), 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!out) return nullptr;
+  SDL_Surface* sheet = out.get();
+  writeImageBands(
+      size, rows, first.x, first.y, true, true,
+      [sheet](const SDL_Rect& area, const std::uint32_t* pixels, int pitch) {
+        for (int r = 0; r < area.h; ++r) {
+          std::memcpy(rowOf(sheet, area.y + r) + static_cast<std::size_t>(area.x) * 4,
+                      pixels + static_cast<std::size_t>(r) * static_cast<std::size_t>(pitch / 4),
+                      static_cast<std::size_t>(area.w) * 4);
+        }
+      });
+  return out;
+}
+
+// A recipe whose pixels a helper thread can make: a sheet created empty with one image in it (the
+// backgrounds).
+bool madeWithoutRenderer(const SpriteRecipe& r) {
+  return r.start == SpriteRecipe::Start::Empty && r.steps.size() == 1 &&
+         std::holds_alternative<SpriteRecipe::Image>(r.steps.front());
 }
 
 }  // namespace
@@ -454,6 +495,8 @@ bool SdlPictures::ensurePixels(SdlSprite& s) {
   s.lastUsed = frameNumber_;
   if (s.texture) return true;
   if (!s.recipe || !renderer_) return false;
+  // Made ahead on a helper thread: what is left of that work is less than all of it.
+  if (takeAside(s, true)) return true;
   s.texture = makePixels(*s.recipe, s.target);
   return s.texture != nullptr;
 }
@@ -482,7 +525,11 @@ void SdlPictures::nextFrame() {
 
 void SdlPictures::releaseIdlePictures(std::uint64_t idleFrames) {
   for (auto& [id, s] : sprites_) {
-    if (s.recipe && s.texture && frameNumber_ - s.lastUsed > idleFrames) s.texture.reset();
+    if (frameNumber_ - s.lastUsed <= idleFrames) continue;
+    if (s.recipe && s.texture) s.texture.reset();
+    // Pixels made ahead for a screen the player did not go to are not kept either.
+    if (s.aside && s.aside->pixels.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      s.aside.reset();
   }
 }
 
@@ -619,8 +666,56 @@ sdl::TexturePtr SdlPictures::sheetWithImage(Size size, const SpriteRecipe::Image
   return t;
 }
 
+// A sprite drawn soon keeps its pixels while it is asked for. Those not held are made on a helper
+// thread where the recipe allows it, and taken into a texture in a later frame once made; the
+// rest are made now.
 void SdlPictures::prepareSprite(SpriteId id) {
-  if (SdlSprite* s = sprite(id); s && renderer_) ensurePixels(*s);
+  SdlSprite* s = sprite(id);
+  if (!s || !renderer_) return;
+  if (s->texture || takeAside(*s, false)) {
+    s->lastUsed = frameNumber_;
+    return;
+  }
+  s->lastUsed = frameNumber_;
+  if (s->aside && s->aside->recipe == s->recipe) return;  // still being made
+  if (!makeAside(*s)) ensurePixels(*s);
+}
+
+bool SdlPictures::makeAside(SdlSprite& s) {
+  if (!s.recipe || !madeWithoutRenderer(*s.recipe)) return false;
+  auto aside = std::make_shared<PixelsAside>();
+  aside->recipe = s.recipe;
+  try {
+    aside->pixels = std::async(std::launch::async, [recipe = s.recipe] {
+      return sheetPixels(recipe->size, std::get<SpriteRecipe::Image>(recipe->steps.front()));
+    });
+  } catch (const std::system_error&) {
+    return false;  // no thread to be had: made in the frame that needs them
+  }
+  s.aside = std::move(aside);
+  return true;
+}
+
+bool SdlPictures::takeAside(SdlSprite& s, bool wait) {
+  if (!s.aside) return false;
+  if (s.aside->recipe != s.recipe) {
+    s.aside.reset();
+    return false;
+  }
+  std::future<sdl::SurfacePtr>& pending = s.aside->pixels;
+  if (!wait && pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  sdl::SurfacePtr pixels = pending.get();
+  s.aside.reset();
+  if (!pixels) return false;
+  sdl::TexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      pixels->w, pixels->h));
+  if (!t) return false;
+  SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  SDL_UpdateTexture(t.get(), nullptr, pixels->pixels, pixels->pitch);
+  s.texture = std::move(t);
+  s.target = false;
+  return true;
 }
 
 void SdlPictures::fillSprite(SpriteId id, Rect area, Colour colour) {

@@ -47,6 +47,11 @@ constexpr FocusRule BoardFocus{.targets = boardFocusTargets,
                                .move = boardFocusMove,
                                .keepOnEntry = true};
 
+// What the screens one step away draw first, beyond what this one draws itself.
+constexpr SpriteId FromMainMenu[] = {slot::LevelSelectBackground};
+constexpr SpriteId FromLevelSelect[] = {slot::MenuBackground, slot::PlayBackground};
+constexpr SpriteId BackToMenus[] = {slot::MenuBackground};
+
 // Rows in the order of the states' numbers; what a row leaves out takes the defaults of
 // ScreenRow.
 constexpr ScreenRow Rows[] = {
@@ -70,7 +75,8 @@ constexpr ScreenRow Rows[] = {
      .action = mainMenuAction,
      .panelSlot = slot::MainMenuPanel,
      .focus = &MenuFocus,
-     .screenModeKey = switchScreenModeFromMenu},
+     .screenModeKey = switchScreenModeFromMenu,
+     .ahead = FromMainMenu},
     {.state = S::LevelSelect,
      .draw = drawLevelSelect,
      .step = levelSelectStep,
@@ -78,7 +84,8 @@ constexpr ScreenRow Rows[] = {
      .escape = enterMainMenu,
      .hoverReset = resetBackButton,
      .focus = &LevelSelectFocus,
-     .screenModeKey = switchScreenModeFromMenu},
+     .screenModeKey = switchScreenModeFromMenu,
+     .ahead = FromLevelSelect},
     {.state = S::Help,
      .draw = drawMenuState,
      .input = menuInput,
@@ -166,7 +173,8 @@ constexpr ScreenRow Rows[] = {
      .action = inGameQuitAction,
      .panelSlot = slot::QuitPanel,
      .music = T::Level,
-     .focus = &MenuFocus},
+     .focus = &MenuFocus,
+     .ahead = BackToMenus},
     {.state = S::LevelFinished,
      .draw = drawDialogState,
      .afterDraw = fadeAfterDrawing,
@@ -180,7 +188,8 @@ constexpr ScreenRow Rows[] = {
      .panelSlot = slot::LevelFinishedPanel,
      .buttonMode = DrawMode::Alpha,
      .music = T::Result,
-     .focus = &MenuFocus},
+     .focus = &MenuFocus,
+     .ahead = BackToMenus},
     {.state = S::LevelFailed,
      .draw = drawDialogState,
      .afterDraw = fadeAfterDrawing,
@@ -194,7 +203,8 @@ constexpr ScreenRow Rows[] = {
      .panelSlot = slot::LevelFailedPanel,
      .buttonMode = DrawMode::Alpha,
      .music = T::Result,
-     .focus = &MenuFocus},
+     .focus = &MenuFocus,
+     .ahead = BackToMenus},
     {.state = S::AllCompleted,
      .draw = drawDialogState,
      .afterDraw = fadeAfterDrawing,
@@ -208,7 +218,8 @@ constexpr ScreenRow Rows[] = {
      .panelSlot = slot::CompletedPanel,
      .buttonMode = DrawMode::Alpha,
      .music = T::Completed,
-     .focus = &MenuFocus},
+     .focus = &MenuFocus,
+     .ahead = BackToMenus},
 };
 static_assert(std::size(Rows) == ScreenStateCount, "one row per screen state");
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "game/hit.h"
 #include "platform/platform.h"
@@ -54,6 +55,9 @@ struct ScreenRow {
   const FocusRule* focus = nullptr;
   void (*pauseKey)(Game&) = nullptr;
   void (*screenModeKey)(Game&) = nullptr;
+  // The backgrounds of the screens one key or click from this one: made ahead while it shows, so
+  // that the frame that changes screens only draws.
+  std::span<const SpriteId> ahead = {};
 };
 
 [[nodiscard]] const ScreenRow& screenRow(ScreenState state);

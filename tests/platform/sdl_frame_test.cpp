@@ -340,7 +340,8 @@ TEST_F(SdlFrameTest, PicturesLetGoComeBackWithTheSamePixels) {
 // The backgrounds as the catalogue makes them: a picture stretched to the screen's width, one
 // resting on the bottom edge of a screen-sized sheet (its top cut off) and one hanging from the
 // top with its bottom row carried down. Their pixels are made when first drawn, let go when no
-// frame used them for a while, and made again: each time exactly SDL's stretch of the picture.
+// frame used them for a while, and made again, in the frame or ahead on a helper thread: each time
+// exactly SDL's stretch of the picture.
 TEST_F(SdlFrameTest, ABackgroundLetGoComesBackPixelForPixel) {
   constexpr int W = 400, H = 300;
   open(W, H);
@@ -388,17 +389,40 @@ TEST_F(SdlFrameTest, ABackgroundLetGoComesBackPixelForPixel) {
                                 static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
     };
 
-    std::optional<Pixels> shots[2];
-    for (std::optional<Pixels>& shot : shots) {
+    // Twice drawn and let go; then made ahead on a helper thread, as for a screen one step away,
+    // drawn, and held for as long as it is asked for ahead.
+    std::optional<Pixels> shots[3];
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      const bool ahead = round == 2;
+      if (ahead) p.pictures().prepareSprite(bg.slot);
       p.video().drawSprite(bg.slot, 0, 0, DrawMode::Opaque);
-      shot = p.video().grabScreen();
-      ASSERT_TRUE(shot);
+      shots[round] = p.video().grabScreen();
+      ASSERT_TRUE(shots[round]);
       p.video().present();
       EXPECT_EQ(p.pictures().picturesHeld(), 1u);
-      for (int f = 0; f < 200; ++f) p.video().present();  // two seconds and more without it
-      EXPECT_EQ(p.pictures().picturesHeld(), 0u);
+      for (int f = 0; f < 200; ++f) {  // two seconds and more without it
+        if (ahead) p.pictures().prepareSprite(bg.slot);
+        p.video().present();
+      }
+      EXPECT_EQ(p.pictures().picturesHeld(), ahead ? 1u : 0u);
     }
     EXPECT_TRUE(shots[0]->rgba == shots[1]->rgba) << "made again, the pixels differ";
+    EXPECT_TRUE(shots[0]->rgba == shots[2]->rgba) << "made ahead, the pixels differ";
+
+    // Made ahead while nothing draws it: taken once made, the same pixels again.
+    for (int f = 0; f < 200; ++f) p.video().present();
+    ASSERT_EQ(p.pictures().picturesHeld(), 0u);
+    for (int f = 0; f < 100000 && p.pictures().picturesHeld() == 0; ++f) {
+      p.pictures().prepareSprite(bg.slot);
+      SDL_Delay(1);
+    }
+    EXPECT_EQ(p.pictures().picturesHeld(), 1u) << "made ahead, never taken";
+    p.video().drawSprite(bg.slot, 0, 0, DrawMode::Opaque);
+    std::optional<Pixels> taken = p.video().grabScreen();
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(shots[0]->rgba == taken->rgba) << "taken from the helper, the pixels differ";
+    p.video().present();
     int differing = 0;
     for (int y = 0; y < H; ++y) {
       for (int x = 0; x < W; ++x) {

@@ -4,7 +4,8 @@
 # them, at full screens of several shapes and sizes. At each size the keyboard walks through every
 # screen and dialog: the splash and slide, the main menu, the level select and back, level 1 dealt
 # and played (a pair turned and, when it does not match, turned back), the pause menu and its quit
-# dialog (NO, then YES), the settings screen (another language and music off, OK; another change
+# dialog (NO, then YES), the level select again (its picture, let go during the level, is made
+# ahead on the main menu) and back, the settings screen (another language and music off, OK; another change
 # and Escape), help, credits, the quit dialog's NO and YES. Then the game has said that no frame
 # differed.
 set -euo pipefail
@@ -191,6 +192,10 @@ walk() {
   keys Tab Tab Return # QUIT
   linger
   keys Return # YES: the level is left for the main menu
+  linger
+  keys Return # the level select again: its picture, let go during the level, made ahead
+  linger
+  escape
   linger
 
   keys Tab Return # SETTINGS
