@@ -69,11 +69,16 @@ struct SpriteRecipe {
   std::vector<Step> steps;
 };
 
-// Pixels of a sprite being made on a helper thread, and the recipe they are made from: a sprite
-// whose recipe has changed since takes none of them.
+// Pixels of a sprite being made on a helper thread, straight into a texture locked for it (no
+// second picture-sized buffer), and the recipe they are made from: a sprite whose recipe has
+// changed since takes none of them. The helper is waited for before the texture goes.
 struct PixelsAside {
   std::shared_ptr<const SpriteRecipe> recipe;
-  std::future<sdl::SurfacePtr> pixels;
+  sdl::TexturePtr texture;  // locked until taken
+  std::future<bool> pixels;
+  ~PixelsAside() {
+    if (pixels.valid()) pixels.wait();
+  }
 };
 
 struct SdlSprite {
