@@ -496,6 +496,7 @@ bool SdlPictures::ensurePixels(SdlSprite& s) {
   if (!s.recipe || !renderer_) return false;
   // Made ahead on a helper thread: what is left of that work is less than all of it.
   if (takeAside(s, true)) return true;
+  dropUnwanted();
   s.texture = makePixels(*s.recipe, s.target);
   return s.texture != nullptr;
 }
@@ -524,7 +525,8 @@ void SdlPictures::nextFrame() {
 
 void SdlPictures::releaseIdlePictures(std::uint64_t idleFrames) {
   for (auto& [id, s] : sprites_) {
-    if (frameNumber_ - s.lastUsed <= idleFrames) continue;
+    if (frameNumber_ - s.lastUsed <= idleFrames || frameNumber_ - s.lastAsked <= idleFrames)
+      continue;
     if (s.recipe && s.texture) s.texture.reset();
     // Pixels made ahead for a screen the player did not go to are not kept either.
     if (s.aside && s.aside->pixels.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
@@ -671,13 +673,29 @@ sdl::TexturePtr SdlPictures::sheetWithImage(Size size, const SpriteRecipe::Image
 void SdlPictures::prepareSprite(SpriteId id) {
   SdlSprite* s = sprite(id);
   if (!s || !renderer_) return;
-  if (s->texture || takeAside(*s, false)) {
-    s->lastUsed = frameNumber_;
-    return;
-  }
-  s->lastUsed = frameNumber_;
+  s->lastAsked = frameNumber_;
+  if (s->texture || takeAside(*s, false)) return;
   if (s->aside && s->aside->recipe == s->recipe) return;  // still being made
   if (!makeAside(*s)) ensurePixels(*s);
+}
+
+void SdlPictures::unprepareSprite(SpriteId id) {
+  constexpr std::uint64_t IdleFrames = 120;  // as nextFrame lets pictures go
+  SdlSprite* s = sprite(id);
+  if (!s) return;
+  s->lastAsked = 0;
+  if (frameNumber_ - s->lastUsed <= IdleFrames) return;  // drawn lately: kept as any other
+  // The screen now shown may draw it first thing: it goes only when another is made first.
+  s->dropSoon = true;
+}
+
+void SdlPictures::dropUnwanted() {
+  for (auto& [id, s] : sprites_) {
+    if (!s.dropSoon || s.lastUsed == frameNumber_) continue;
+    s.dropSoon = false;
+    if (s.recipe) s.texture.reset();
+    s.aside.reset();
+  }
 }
 
 bool SdlPictures::makeAside(SdlSprite& s) {
@@ -798,6 +816,7 @@ std::optional<PendingDraw> SdlPictures::drawOf(SpriteId id, i64 x, i64 y, DrawMo
       !fitsInt(y + (1 << 23))) {
     return std::nullopt;
   }
+  s->dropSoon = false;
   if (!ensurePixels(*s)) return std::nullopt;
   // The part of its pixels drawn: the clip as far as it lies on the sprite, the clipped part
   // stretched over the whole zoom.
