@@ -210,6 +210,12 @@ bool runFrame(Game& game) {
     readPointer(game, false);
     hoverAndClick(game);
     globalInput(game);
+    // Left for another screen: what this one made ahead for a screen not taken need not stay.
+    const ScreenRow& now = currentRow(game);
+    for (SpriteId next : drawn.ahead) {
+      if (&now != &drawn && std::find(now.ahead.begin(), now.ahead.end(), next) == now.ahead.end())
+        game.pictures.unprepareSprite(next);
+    }
     ++game.clock.framesDrawn;
   }
   const FrameClock& clock = game.clock;

@@ -70,6 +70,9 @@ class Pictures {
   // now, while the screen stands still, instead of in the frame that first shows them. Nothing
   // else changes.
   virtual void prepareSprite(SpriteId) {}
+  // The sprite is no longer drawn soon: pixels held only for that may go now. Nothing else
+  // changes.
+  virtual void unprepareSprite(SpriteId) {}
 
   // --- fonts and text (drawn into sprites, never onto the screen) ---
   virtual bool installFont(std::vector<std::uint8_t> bytes) = 0;  // kept alive by the platform

@@ -69,11 +69,16 @@ struct SpriteRecipe {
   std::vector<Step> steps;
 };
 
-// Pixels of a sprite being made on a helper thread, and the recipe they are made from: a sprite
-// whose recipe has changed since takes none of them.
+// Pixels of a sprite being made on a helper thread, straight into a texture locked for it (no
+// second picture-sized buffer), and the recipe they are made from: a sprite whose recipe has
+// changed since takes none of them. The helper is waited for before the texture goes.
 struct PixelsAside {
   std::shared_ptr<const SpriteRecipe> recipe;
-  std::future<sdl::SurfacePtr> pixels;
+  sdl::TexturePtr texture;  // locked until taken
+  std::future<bool> pixels;
+  ~PixelsAside() {
+    if (pixels.valid()) pixels.wait();
+  }
 };
 
 struct SdlSprite {
@@ -81,7 +86,10 @@ struct SdlSprite {
   // while the pixels are not needed: made from the recipe when the sprite is drawn or drawn into.
   sdl::SharedTexture texture;
   std::shared_ptr<const SpriteRecipe> recipe;
-  std::uint64_t lastUsed = 0;  // the frame it was last drawn, drawn into or copied in
+  std::uint64_t lastUsed = 0;   // the frame it was last drawn, drawn into or copied in
+  std::uint64_t lastAsked = 0;  // the frame it was last asked for ahead (prepareSprite)
+  // Asked for ahead no more: its pixels go before others are made, unless a frame draws it first.
+  bool dropSoon = false;
   // Names the picture the texture holds: new whenever its pixels change, the same in a copy.
   std::uint64_t pixels = 0;
   Size size;  // its own pixels
@@ -150,6 +158,7 @@ class SdlPictures : public Pictures {
   Size spriteSize(SpriteId id) override;
   void zoomSprite(SpriteId id, i64 w, i64 h) override;
   void prepareSprite(SpriteId id) override;
+  void unprepareSprite(SpriteId id) override;
   void clipSprite(SpriteId id, Rect source) override;
   void unclipSprite(SpriteId id) override;
 
@@ -200,6 +209,8 @@ class SdlPictures : public Pictures {
   bool spriteFromPicture(SpriteId id, sdl::SurfacePtr surface, std::span<const std::uint8_t> png,
                          bool withAlpha);
   bool ensurePixels(SdlSprite& s);  // made from the recipe when they are not held
+  // Lets go of the pixels of sprites no longer asked for ahead that this frame has not drawn.
+  void dropUnwanted();
   bool makeDrawable(SdlSprite& s);  // a render target of its own
   sdl::TexturePtr pictureTexture(SDL_Surface* surface, bool withAlpha);
   sdl::SharedTexture makePixels(const SpriteRecipe& r, bool& target);

@@ -255,25 +255,24 @@ void writeImage(SDL_Texture* texture, Size size, ImageRows& rows, i64 x, i64 y, 
                   });
 }
 
-// The pixels sheetWithImage puts in its texture, as a surface: made on any thread, from the
-// recipe's files alone.
-sdl::SurfacePtr sheetPixels(Size size, const SpriteRecipe::Image& first) {
+// The pixels sheetWithImage puts in its texture, written to memory of the given pitch: on any
+// thread, from the recipe's files alone.
+bool sheetInto(Size size, const SpriteRecipe::Image& first, void* pixels, int pitch) {
   ImageRows rows(SdlImage{first.image, nullptr, {}});
-  if (!rows.ok()) return nullptr;
-  sdl::SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(
-      0, static_cast<int>(size.w), static_cast<int>(size.h), 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!out) return nullptr;
-  SDL_Surface* sheet = out.get();
+  if (!rows.ok()) return false;
+  auto* sheet = static_cast<std::uint8_t*>(pixels);
+  const auto sheetPitch = static_cast<std::size_t>(pitch);
   writeImageBands(
       size, rows, first.x, first.y, true, true,
-      [sheet](const SDL_Rect& area, const std::uint32_t* pixels, int pitch) {
+      [sheet, sheetPitch](const SDL_Rect& area, const std::uint32_t* band, int bandPitch) {
         for (int r = 0; r < area.h; ++r) {
-          std::memcpy(rowOf(sheet, area.y + r) + static_cast<std::size_t>(area.x) * 4,
-                      pixels + static_cast<std::size_t>(r) * static_cast<std::size_t>(pitch / 4),
+          std::memcpy(sheet + static_cast<std::size_t>(area.y + r) * sheetPitch +
+                          static_cast<std::size_t>(area.x) * 4,
+                      band + static_cast<std::size_t>(r) * static_cast<std::size_t>(bandPitch / 4),
                       static_cast<std::size_t>(area.w) * 4);
         }
       });
-  return out;
+  return true;
 }
 
 // A recipe whose pixels a helper thread can make: a sheet created empty with one image in it (the
@@ -497,6 +496,7 @@ bool SdlPictures::ensurePixels(SdlSprite& s) {
   if (!s.recipe || !renderer_) return false;
   // Made ahead on a helper thread: what is left of that work is less than all of it.
   if (takeAside(s, true)) return true;
+  dropUnwanted();
   s.texture = makePixels(*s.recipe, s.target);
   return s.texture != nullptr;
 }
@@ -525,7 +525,8 @@ void SdlPictures::nextFrame() {
 
 void SdlPictures::releaseIdlePictures(std::uint64_t idleFrames) {
   for (auto& [id, s] : sprites_) {
-    if (frameNumber_ - s.lastUsed <= idleFrames) continue;
+    if (frameNumber_ - s.lastUsed <= idleFrames || frameNumber_ - s.lastAsked <= idleFrames)
+      continue;
     if (s.recipe && s.texture) s.texture.reset();
     // Pixels made ahead for a screen the player did not go to are not kept either.
     if (s.aside && s.aside->pixels.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
@@ -672,22 +673,46 @@ sdl::TexturePtr SdlPictures::sheetWithImage(Size size, const SpriteRecipe::Image
 void SdlPictures::prepareSprite(SpriteId id) {
   SdlSprite* s = sprite(id);
   if (!s || !renderer_) return;
-  if (s->texture || takeAside(*s, false)) {
-    s->lastUsed = frameNumber_;
-    return;
-  }
-  s->lastUsed = frameNumber_;
+  s->lastAsked = frameNumber_;
+  if (s->texture || takeAside(*s, false)) return;
   if (s->aside && s->aside->recipe == s->recipe) return;  // still being made
   if (!makeAside(*s)) ensurePixels(*s);
+}
+
+void SdlPictures::unprepareSprite(SpriteId id) {
+  constexpr std::uint64_t IdleFrames = 120;  // as nextFrame lets pictures go
+  SdlSprite* s = sprite(id);
+  if (!s) return;
+  s->lastAsked = 0;
+  if (frameNumber_ - s->lastUsed <= IdleFrames) return;  // drawn lately: kept as any other
+  // The screen now shown may draw it first thing: it goes only when another is made first.
+  s->dropSoon = true;
+}
+
+void SdlPictures::dropUnwanted() {
+  for (auto& [id, s] : sprites_) {
+    if (!s.dropSoon || s.lastUsed == frameNumber_) continue;
+    s.dropSoon = false;
+    if (s.recipe) s.texture.reset();
+    s.aside.reset();
+  }
 }
 
 bool SdlPictures::makeAside(SdlSprite& s) {
   if (!s.recipe || !madeWithoutRenderer(*s.recipe)) return false;
   auto aside = std::make_shared<PixelsAside>();
   aside->recipe = s.recipe;
+  aside->texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, static_cast<int>(s.size.w),
+                                         static_cast<int>(s.size.h)));
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!aside->texture || SDL_LockTexture(aside->texture.get(), nullptr, &pixels, &pitch) != 0)
+    return false;
   try {
-    aside->pixels = std::async(std::launch::async, [recipe = s.recipe] {
-      return sheetPixels(recipe->size, std::get<SpriteRecipe::Image>(recipe->steps.front()));
+    aside->pixels = std::async(std::launch::async, [recipe = s.recipe, pixels, pitch] {
+      return sheetInto(recipe->size, std::get<SpriteRecipe::Image>(recipe->steps.front()), pixels,
+                       pitch);
     });
   } catch (const std::system_error&) {
     return false;  // no thread to be had: made in the frame that needs them
@@ -702,17 +727,15 @@ bool SdlPictures::takeAside(SdlSprite& s, bool wait) {
     s.aside.reset();
     return false;
   }
-  std::future<sdl::SurfacePtr>& pending = s.aside->pixels;
+  std::future<bool>& pending = s.aside->pixels;
   if (!wait && pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-  sdl::SurfacePtr pixels = pending.get();
+  const bool made = pending.get();
+  sdl::TexturePtr t = std::move(s.aside->texture);
   s.aside.reset();
-  if (!pixels) return false;
-  sdl::TexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                      pixels->w, pixels->h));
-  if (!t) return false;
+  SDL_UnlockTexture(t.get());
+  if (!made) return false;
   SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-  SDL_UpdateTexture(t.get(), nullptr, pixels->pixels, pixels->pitch);
   s.texture = std::move(t);
   s.target = false;
   return true;
@@ -793,6 +816,7 @@ std::optional<PendingDraw> SdlPictures::drawOf(SpriteId id, i64 x, i64 y, DrawMo
       !fitsInt(y + (1 << 23))) {
     return std::nullopt;
   }
+  s->dropSoon = false;
   if (!ensurePixels(*s)) return std::nullopt;
   // The part of its pixels drawn: the clip as far as it lies on the sprite, the clipped part
   // stretched over the whole zoom.

@@ -47,9 +47,11 @@ constexpr FocusRule BoardFocus{.targets = boardFocusTargets,
                                .move = boardFocusMove,
                                .keepOnEntry = true};
 
-// What the screens one step away draw first, beyond what this one draws itself.
+// What the screens one step away draw first, beyond what this one draws itself: one background
+// each, since a held background is a whole screen of pixels. From the level select, the menus'
+// (Escape is always one step away), not the play screen's.
 constexpr SpriteId FromMainMenu[] = {slot::LevelSelectBackground};
-constexpr SpriteId FromLevelSelect[] = {slot::MenuBackground, slot::PlayBackground};
+constexpr SpriteId FromLevelSelect[] = {slot::MenuBackground};
 constexpr SpriteId BackToMenus[] = {slot::MenuBackground};
 
 // Rows in the order of the states' numbers; what a row leaves out takes the defaults of

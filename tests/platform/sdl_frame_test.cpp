@@ -423,6 +423,26 @@ TEST_F(SdlFrameTest, ABackgroundLetGoComesBackPixelForPixel) {
     ASSERT_TRUE(taken);
     EXPECT_TRUE(shots[0]->rgba == taken->rgba) << "taken from the helper, the pixels differ";
     p.video().present();
+
+    // Asked for ahead no more (the player went elsewhere): kept when the next frame draws it
+    // first, let go before another picture is made when it does not.
+    for (const bool drawnFirst : {true, false}) {
+      SCOPED_TRACE(drawnFirst ? "drawn first" : "not drawn");
+      for (int f = 0; f < 200; ++f) {
+        p.pictures().prepareSprite(bg.slot);
+        p.video().present();
+      }
+      ASSERT_EQ(p.pictures().picturesHeld(), 1u);
+      p.pictures().unprepareSprite(bg.slot);
+      p.video().present();
+      if (drawnFirst) p.video().drawSprite(bg.slot, 0, 0, DrawMode::Opaque);
+      ASSERT_TRUE(p.pictures().createSprite(20, 10, 10));
+      p.pictures().fillSprite(20, {0, 0, 10, 10}, rgb(9, 9, 9));
+      p.video().drawSprite(20, 0, 0, DrawMode::Opaque);  // its pixels are made now
+      EXPECT_EQ(p.pictures().picturesHeld(), drawnFirst ? 2u : 1u);
+      p.video().present();
+      p.pictures().freeSprite(20);
+    }
     int differing = 0;
     for (int y = 0; y < H; ++y) {
       for (int x = 0; x < W; ++x) {
