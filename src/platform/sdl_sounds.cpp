@@ -530,7 +530,11 @@ void SdlSounds::pauseSound(int slot, int channel) {
     return;
   }
   int ch = channelOf(slot, channel);
-  if (ch >= 0 && Mix_Playing(ch)) Mix_Pause(ch);
+  if (ch < 0 || !Mix_Playing(ch)) return;
+  // The mixer marks a channel paused with SDL's clock, and the clock's first millisecond reads 0,
+  // which marks nothing: a pause right after the start would be lost.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
+  Mix_Pause(ch);
 }
 
 void SdlSounds::resumeSound(int slot, int channel) {
