@@ -21,6 +21,7 @@
 # KEEP_TEST_TMP=1 keeps the temp dir (the game's output, log and screenshots) for a look.
 # Needs what the real-window tests need (xvfb xdotool x11-utils imagemagick) and libsdl2-dev.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR="$ROOT/build-bench"
@@ -57,24 +58,10 @@ echo "- machine: $(nproc) cores, $(uptime | sed 's/.*load average/load average/'
 if [[ -z "$GAME_FROM" ]]; then
   echo "- game: this tree, $(git -C "$ROOT" describe --always --dirty 2>/dev/null || echo '?')," \
     "release build in $BUILD_DIR"
-  build_log=$(mktemp "${TMPDIR:-/tmp}/tilvora-bench-build.XXXXXX")
-  trap 'rm -f "$build_log"' EXIT
-  if ! { nice cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DTILVORA_TESTS=OFF && nice cmake --build "$BUILD_DIR" --target Tilvora; } >"$build_log" 2>&1; then
-    tail -n 40 "$build_log" >&2
-    rm -f "$build_log"
-    echo "idle.sh: the release build failed" >&2
-    exit 1
-  fi
-  rm -f "$build_log"
-  trap - EXIT
-  GAME_FROM=$BUILD_DIR
 else
   echo "- game: $GAME_FROM"
 fi
-for f in Tilvora Tilvora.data Tilvora.languages; do
-  [[ -e "$GAME_FROM/$f" ]] || { echo "idle.sh: no $f in $GAME_FROM" >&2; exit 1; }
-done
+GAME_FROM=$(bench_game idle.sh "$ROOT" "$BUILD_DIR" "$GAME_FROM") || exit 1
 
 # Without a size: the whole run at each of the two sizes, then both side by side.
 if [[ -z "$SIZE" ]]; then

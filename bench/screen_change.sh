@@ -22,6 +22,7 @@
 #
 # KEEP_TEST_TMP=1 keeps the temp dir (stamps, screenshots, the game's output) for a look.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR="$ROOT/build-bench"
@@ -58,21 +59,7 @@ declare -A CASE_NAME=(
 )
 TABLE_ORDER=(menu_held menu_gone select_held select_gone)
 
-if [[ -z "$GAME_FROM" ]]; then
-  build_log=$(mktemp "${TMPDIR:-/tmp}/tilvora-bench-build.XXXXXX")
-  if ! { nice cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DTILVORA_TESTS=OFF && nice cmake --build "$BUILD_DIR" --target Tilvora; } >"$build_log" 2>&1; then
-    tail -n 40 "$build_log" >&2
-    rm -f "$build_log"
-    echo "screen_change.sh: the release build failed" >&2
-    exit 1
-  fi
-  rm -f "$build_log"
-  GAME_FROM=$BUILD_DIR
-fi
-for f in Tilvora Tilvora.data Tilvora.languages; do
-  [[ -e "$GAME_FROM/$f" ]] || { echo "screen_change.sh: no $f in $GAME_FROM" >&2; exit 1; }
-done
+GAME_FROM=$(bench_game screen_change.sh "$ROOT" "$BUILD_DIR" "$GAME_FROM") || exit 1
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (!NR) print "?"; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
