@@ -21,6 +21,9 @@ cmake --build build-test
 # warnings as the clang build, warnings only (scripts/check-gcc.py --with-tests takes the tests
 # too); skipped when nothing it reads has changed since it last passed here.
 scripts/check-gcc.py --build build-test --stamp build-test/gcc.stamp
+# clang-tidy with the root's .clang-tidy on the game and its tools, every finding an error: only the
+# sources that changed (or whose headers did) since they were last clean in this build folder.
+scripts/check-tidy.py --build build-test --stamp build-test/tidy.stamp
 cd build-test
 # Most tests wait for a game or an X server more than they compute: three times as many at a time
 # as there are cores, so that one test's wait is another's turn on a core. Extra arguments go to ctest: -L unit runs one group (unit, game, sdl, xvfb,

@@ -19,11 +19,11 @@ compiler has changed since the last clean pass wrote STAMP.
 import argparse
 import concurrent.futures
 import hashlib
-import json
 import os
-import shlex
 import subprocess
 import sys
+
+import build_sources
 
 # Flags of clang's own (or of the build's outputs) that g++ does not take or does not need.
 DROPPED = {"-MD", "-c", "-gline-tables-only", "-Winvalid-pch"}
@@ -31,7 +31,7 @@ DROPPED_WITH_VALUE = {"-o", "-MF", "-MT", "-Xclang"}
 
 
 def gcc_command(entry):
-    words = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
+    words = build_sources.command_words(entry)
     out = ["g++"]
     skip = False
     for word in words[1:]:
@@ -46,21 +46,6 @@ def gcc_command(entry):
         out.append(word)
     out.append("-fsyntax-only")
     return out
-
-
-def sources(build, top, with_tests):
-    with open(os.path.join(build, "compile_commands.json")) as f:
-        entries = json.load(f)
-    picked = {}
-    for entry in entries:
-        path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-        folders = ("src", "tools", "tests") if with_tests else ("src", "tools")
-        inside = any(path.startswith(os.path.join(top, d) + os.sep) for d in folders)
-        generated = path.startswith(os.path.realpath(build) + os.sep)
-        # Our own C++ sources; the build's generated ones are data, and C files are no C++.
-        if inside and not generated and path.endswith(".cpp"):
-            picked[path] = entry
-    return picked
 
 
 def tree_key(top, build):
@@ -100,7 +85,8 @@ def main():
                 print("g++: nothing changed since the last clean pass")
                 return 0
 
-    picked = sources(build, top, args.with_tests)
+    folders = ("src", "tools", "tests") if args.with_tests else ("src", "tools")
+    picked = build_sources.our_sources(build, top, folders)
     if not picked:
         print("g++: the build lists no sources of ours: configure it first", file=sys.stderr)
         return 2

@@ -10,7 +10,9 @@ packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2
 if [[ "${1:-}" == "test" ]]; then
   packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool
              x11-utils xfonts-base imagemagick clang-format
-             # the layer check (scripts/check-layers.sh)
+             # the checks of the sources: clang-tidy (scripts/check-tidy.py)
+             clang-tidy
+             # the layer check, the g++ pass and the clang-tidy run
              python3
              # the installed game and its Debian package: CPack's computed dependencies and
              # the checkers of the desktop files, the manual page and the package

@@ -12,7 +12,7 @@ namespace tilvora {
 namespace {
 
 // Compressed data is pulled from a file through a window of this size.
-constexpr std::size_t ReadWindow = 64 * 1024;
+constexpr std::size_t ReadWindow = std::size_t{64} * 1024;
 
 bool fits(std::int64_t offset, std::int64_t length, std::int64_t size) {
   return offset >= 0 && length >= 0 && offset <= size && length <= size - offset;

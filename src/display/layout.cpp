@@ -22,12 +22,16 @@ BoardGeometry boardFor(int aspectClass, std::int64_t w, std::int64_t h) {
       return {(h * 721 / 960) / 6, w / 2, h * 498 / 960};
     case Ratio4x3:
       return {(h * 1197 / 1536) / 7, w / 2, h * 794 / 1536};
+    // The heights are whole pixels before the tile size is taken from them.
     case Ratio5x4:
+      // NOLINTNEXTLINE(bugprone-integer-division)
       return {nearest(static_cast<double>(h * 1625 / 2048) / 7.5), w / 2, h * 1057 / 2048};
     case Ratio16x10:
+      // NOLINTNEXTLINE(bugprone-integer-division)
       return {nearest(static_cast<double>(h * 1177 / 1600) / 5.5), w / 2, h * 833 / 1600};
     default:
       // 16:9, and the ratios without backgrounds of their own, which use the 16:9 pictures.
+      // NOLINTNEXTLINE(bugprone-integer-division)
       return {nearest(static_cast<double>(h * 1526 / 2160) / 5.5), w / 2, h * 1135 / 2160};
   }
 }

@@ -33,7 +33,10 @@ struct Board {
   int columns = 0;
   int rows = 0;
   std::vector<Tile> tiles;
-  Tile& at(int c, int r) { return tiles[static_cast<std::size_t>(c * rows + r)]; }
+  Tile& at(int c, int r) {
+    return tiles[static_cast<std::size_t>(c) * static_cast<std::size_t>(rows) +
+                 static_cast<std::size_t>(r)];
+  }
   Tile& at(TilePos p) { return at(p.column, p.row); }
 };
 

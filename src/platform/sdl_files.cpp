@@ -162,7 +162,7 @@ ReadFailure openForReading(const std::string& path, FileDescriptor& fd, struct s
 
 // Up to `want` bytes into out; false on a read error.
 bool readUpTo(int fd, std::string& out, std::size_t want) {
-  std::vector<char> buffer(64 * 1024);
+  std::vector<char> buffer(std::size_t{64} * 1024);
   while (out.size() < want) {
     const std::size_t ask = std::min(buffer.size(), want - out.size());
     const ssize_t n = ::read(fd, buffer.data(), ask);
@@ -253,7 +253,7 @@ FileBytes SdlFiles::readFile(const std::string& path, std::size_t maxBytes) {
 
   // Read up to one byte past the limit, so a file that grew since fstat is still caught.
   FileBytes result;
-  std::vector<char> buffer(64 * 1024);
+  std::vector<char> buffer(std::size_t{64} * 1024);
   for (;;) {
     const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
     if (n < 0) {

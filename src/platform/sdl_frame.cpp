@@ -233,7 +233,7 @@ void SdlVideo::checkAgainstWholeFrame() {
   std::fprintf(stderr,
                "Redraw check: frame %llu differs from the whole frame in %zu pixels, the first at "
                "(%zu, %zu)\n",
-               static_cast<unsigned long long>(framesPresented_ + 1), differ,
+               static_cast<unsigned long long>(framesPresented_) + 1, differ,
                first % static_cast<std::size_t>(w), first / static_cast<std::size_t>(w));
 }
 

@@ -66,7 +66,9 @@ struct Output {
   int rate = 0;
   Uint16 format = 0;
   int channels = 0;
-  std::int64_t frameBytes() const { return channels * (SDL_AUDIO_BITSIZE(format) / 8); }
+  std::int64_t frameBytes() const {
+    return std::int64_t{channels} * (SDL_AUDIO_BITSIZE(format) / 8);
+  }
 };
 
 // Frames of a shape at the output's rate, and the bytes they take there, in 64 bits; nothing

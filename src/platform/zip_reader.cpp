@@ -18,7 +18,7 @@ namespace {
 struct FileFeed {
   std::unique_ptr<RandomAccessFile> file;
   i64 position = 0;
-  std::vector<std::uint8_t> window = std::vector<std::uint8_t>(64 * 1024);
+  std::vector<std::uint8_t> window = std::vector<std::uint8_t>(std::size_t{64} * 1024);
   // Bytes read so far while the budget counts (until the first entry is known).
   i64 read = 0;
   bool counting = true;

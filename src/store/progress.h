@@ -21,7 +21,7 @@ using StoredLevels = std::array<StoredLevel, StoredLevelCount>;
 
 // Only this much of a progress file's start is read: far more than twelve lines need, so that
 // whatever follows them never decides how they are read.
-inline constexpr std::size_t ProgressFileLimit = 64 * 1024;
+inline constexpr std::size_t ProgressFileLimit = std::size_t{64} * 1024;
 
 // Level 1 open, the rest locked: the state of a first run.
 StoredLevels firstRunProgress();

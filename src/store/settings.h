@@ -151,7 +151,7 @@ inline constexpr int SettingsScreenRowCount =
 
 inline constexpr const char* SettingsFileName = "Tilvora.prefs";
 // Only this much of a settings file's start is read; the whole lines in it are the file.
-inline constexpr std::size_t SettingsFileLimit = 1024 * 1024;
+inline constexpr std::size_t SettingsFileLimit = std::size_t{1024} * 1024;
 
 class IniFile;
 

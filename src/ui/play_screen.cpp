@@ -129,7 +129,9 @@ void boardFocusTargets(const Game& game, const ScreenRow&, FocusTargets& targets
   const Board& board = game.board;
   for (int r = 0; r < board.rows; ++r) {
     for (int c = 0; c < board.columns; ++c) {
-      const Tile& t = board.tiles[static_cast<std::size_t>(c * board.rows + r)];
+      const Tile& t =
+          board.tiles[static_cast<std::size_t>(c) * static_cast<std::size_t>(board.rows) +
+                      static_cast<std::size_t>(r)];
       targets.push_back({t.x, t.y, t.right, t.bottom, t.state != TileState::Gone, true});
     }
   }

@@ -269,6 +269,7 @@ void drawLevelMap(Canvas& canvas) {
   // measured from the bottom; this picture is that design at half size.
   const auto& spots = tilvora::LevelDesignPoints;
   std::vector<Point> centres;
+  centres.reserve(spots.size());
   for (const auto& s : spots)
     centres.push_back(
         {static_cast<double>(s.x) / 2 + 40, (3072 - static_cast<double>(s.y)) / 2 + 34});

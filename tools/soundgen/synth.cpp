@@ -218,9 +218,11 @@ Mix Mix::reverb(float roomSize, float damping) const {
   for (int s = 0; s < 2; ++s) {
     Side& side = sides[static_cast<std::size_t>(s)];
     for (std::size_t c = 0; c < 8; ++c)
-      side.combs[c].assign(static_cast<std::size_t>(combLengths[c] + s * spread), 0.0f);
+      side.combs[c].assign(
+          static_cast<std::size_t>(combLengths[c]) + static_cast<std::size_t>(s * spread), 0.0f);
     for (std::size_t a = 0; a < 4; ++a)
-      side.allpasses[a].assign(static_cast<std::size_t>(allpassLengths[a] + s * spread), 0.0f);
+      side.allpasses[a].assign(
+          static_cast<std::size_t>(allpassLengths[a]) + static_cast<std::size_t>(s * spread), 0.0f);
   }
   auto run = [&](Side& side, float input) {
     float out = 0.0f;
