@@ -48,6 +48,40 @@ def gcc_command(entry):
     return out
 
 
+# The standard headers nearly every source reads, as the build's precompiled headers have them:
+# they are most of g++'s time on a source, so they are read once for each set of flags.
+COMMON_HEADERS = ["algorithm", "functional", "map", "memory", "optional", "span", "string",
+                  "string_view", "vector"]
+
+
+def flag_set(command, source):
+    """The words of a g++ command that a precompiled header must share: all but the source and
+    the include folders."""
+    out = []
+    skip = False
+    for word in command[1:]:
+        if skip:
+            skip = False
+        elif word in ("-isystem", "-I"):
+            skip = True
+        elif not word.startswith("-I") and word != source and word != "-fsyntax-only":
+            out.append(word)
+    return out
+
+
+def precompile(folder, flags):
+    """Makes FOLDER/common.h and, beside it, the g++ header that an -include of it reads instead;
+    returns the header's path, or None when g++ cannot make it (each source then reads the
+    standard headers itself)."""
+    os.makedirs(folder, exist_ok=True)
+    header = os.path.join(folder, "common.h")
+    with open(header, "w") as f:
+        f.write("".join(f"#include <{name}>\n" for name in COMMON_HEADERS))
+    done = subprocess.run(["g++", *flags, "-x", "c++-header", header, "-o", header + ".gch"],
+                          capture_output=True, text=True)
+    return header if done.returncode == 0 else None
+
+
 def tree_key(top, build):
     digest = hashlib.sha256()
     version = subprocess.run(["g++", "--version"], capture_output=True, text=True).stdout
@@ -91,9 +125,22 @@ def main():
         print("g++: the build lists no sources of ours: configure it first", file=sys.stderr)
         return 2
 
+    commands = {path: gcc_command(entry) for path, entry in picked.items()}
+    groups = {}
+    for path, entry in picked.items():
+        flags = flag_set(commands[path], entry["file"])
+        groups.setdefault(tuple(flags), []).append(path)
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
+        folders = [os.path.join(build, "gcc-pch", str(n)) for n in range(len(groups))]
+        headers = list(pool.map(precompile, folders, [list(flags) for flags in groups]))
+    for header, paths in zip(headers, groups.values()):
+        if header:
+            for path in paths:
+                commands[path][1:1] = ["-include", header]
+
     def run(item):
         path, entry = item
-        done = subprocess.run(gcc_command(entry), cwd=entry["directory"], capture_output=True,
+        done = subprocess.run(commands[path], cwd=entry["directory"], capture_output=True,
                               text=True)
         return path, done.returncode, done.stderr
 

@@ -49,6 +49,19 @@ def our_includes(build, top):
     return includes
 
 
+def without_pch(words):
+    out = []
+    skip = False
+    for word in words:
+        if skip:
+            skip = False
+        elif word == "-Xclang":
+            skip = True
+        elif word != "-Winvalid-pch":
+            out.append(word)
+    return out
+
+
 def file_digest(path, cache):
     if path not in cache:
         digest = hashlib.sha256(path.encode())
@@ -140,11 +153,14 @@ def main():
         return 0
 
     # clang-tidy checks a file once for each command the database has for it, and the game's
-    # sources are compiled twice (sanitised and plain): it reads a database of one command each.
+    # sources are compiled twice (sanitised and plain): it reads a database of one command each,
+    # without the precompiled headers, which make it slower and would hide a missing include.
     database = os.path.join(build, "tidy")
     os.makedirs(database, exist_ok=True)
     with open(os.path.join(database, "compile_commands.json"), "w") as f:
-        json.dump([picked[path] for path in todo], f, indent=1)
+        json.dump([{"directory": picked[path]["directory"], "file": path,
+                    "arguments": without_pch(build_sources.command_words(picked[path]))}
+                   for path in todo], f, indent=1)
 
     def run(path):
         entry = picked[path]
