@@ -69,14 +69,18 @@ def flag_set(command, source):
     return out
 
 
-def precompile(folder, flags):
+# The tests read GoogleTest's and GoogleMock's headers too, as their precompiled header does.
+TEST_HEADERS = COMMON_HEADERS + ["gtest/gtest.h", "gmock/gmock.h"]
+
+
+def precompile(folder, flags, names):
     """Makes FOLDER/common.h and, beside it, the g++ header that an -include of it reads instead;
     returns the header's path, or None when g++ cannot make it (each source then reads the
     standard headers itself)."""
     os.makedirs(folder, exist_ok=True)
     header = os.path.join(folder, "common.h")
     with open(header, "w") as f:
-        f.write("".join(f"#include <{name}>\n" for name in COMMON_HEADERS))
+        f.write("".join(f"#include <{name}>\n" for name in names))
     done = subprocess.run(["g++", *flags, "-x", "c++-header", header, "-o", header + ".gch"],
                           capture_output=True, text=True)
     return header if done.returncode == 0 else None
@@ -127,12 +131,14 @@ def main():
 
     commands = {path: gcc_command(entry) for path, entry in picked.items()}
     groups = {}
+    tests = os.path.join(top, "tests") + os.sep
     for path, entry in picked.items():
         flags = flag_set(commands[path], entry["file"])
-        groups.setdefault(tuple(flags), []).append(path)
+        groups.setdefault((path.startswith(tests), tuple(flags)), []).append(path)
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
         folders = [os.path.join(build, "gcc-pch", str(n)) for n in range(len(groups))]
-        headers = list(pool.map(precompile, folders, [list(flags) for flags in groups]))
+        headers = list(pool.map(precompile, folders, [list(flags) for _, flags in groups],
+                                [TEST_HEADERS if test else COMMON_HEADERS for test, _ in groups]))
     for header, paths in zip(headers, groups.values()):
         if header:
             for path in paths:
