@@ -1,8 +1,15 @@
 /* floor.c -- the least an SDL program does to show one full-screen frame: a full-screen window at
  * the screen's size drawn by SDL's software renderer into the X server's own surface (as the game
  * opens its screen on a machine without a GPU), one cleared frame presented, and out. idle.sh
- * times the game's one-frame run against this floor. */
+ * times the game's one-frame run against this floor.
+ *
+ *   floor                 one frame, and out
+ *   floor --music FILE    the music floor: one frame, then FILE played in a loop through SDL_mixer
+ *                         as the game opens it (44100 Hz, 16-bit stereo, 512-frame buffer), waking
+ *                         every 16 ms for events until it is told to quit; idle.sh measures its CPU
+ *                         beside the game's idle screens. */
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -14,10 +21,36 @@ static int softwareDriverIndex(void) {
   return -1;
 }
 
+/* Plays the music until a quit event (SIGTERM or SIGINT come as one); 0 when it played. */
+static int playMusic(const char* file) {
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0 || Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 512) != 0)
+    return 1;
+  Mix_Music* music = Mix_LoadMUS(file);
+  if (!music || Mix_PlayMusic(music, -1) != 0) {
+    if (music) Mix_FreeMusic(music);
+    Mix_CloseAudio();
+    return 1;
+  }
+  for (int quit = 0; !quit;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+      if (event.type == SDL_QUIT) quit = 1;
+    SDL_Delay(16);
+  }
+  Mix_HaltMusic();
+  Mix_FreeMusic(music);
+  Mix_CloseAudio();
+  Mix_Quit();
+  return 0;
+}
+
 int main(int argc, char* argv[]) {
-  (void)argc;
-  (void)argv;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  const char* music = argc == 3 && strcmp(argv[1], "--music") == 0 ? argv[2] : NULL;
+  if (argc != 1 && !music) {
+    fprintf(stderr, "usage: floor [--music FILE]\n");
+    return 2;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | (music ? SDL_INIT_AUDIO : 0)) != 0) {
     fprintf(stderr, "floor: %s\n", SDL_GetError());
     return 1;
   }
@@ -36,7 +69,7 @@ int main(int argc, char* argv[]) {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
-  status = 0;
+  status = music ? playMusic(music) : 0;
 done:
   if (status != 0) fprintf(stderr, "floor: %s\n", SDL_GetError());
   if (renderer) SDL_DestroyRenderer(renderer);

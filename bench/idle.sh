@@ -5,11 +5,14 @@
 # CPU of one core over a few seconds and the peak and current RSS, a memory breakdown of the main
 # menu from /proc/PID/smaps, the frame times of the splash slide, and the wall and CPU time of
 # one-frame runs (TILVORA_QUIT_AFTER_FRAMES=1) against a tiny SDL program that presents one
-# cleared full-screen frame (bench/floor.c). Without --size it does all that at 1920 x 1080 and at
+# cleared full-screen frame (bench/floor.c). The idle screens are set beside the music floor: the
+# same program's full-screen window with the menu music playing through SDL_mixer, waking every
+# 16 ms, measured in the same run before the game starts and after it ends. Without --size it does all that at 1920 x 1080 and at
 # 3840 x 2160 and ends with one table of both. Nothing of the player's is touched: home and game
 # directory are copies in a temp dir, removed on exit with every process started here.
 #
 #   bench/idle.sh [--size WxH] [--game DIR] [--build-dir DIR] [--pairs N] [--seconds S]
+#                 [--music FILE]
 #
 #   --size WxH       one screen size only (default: 1920x1080, then 3840x2160)
 #   --game DIR       measure the game in DIR (Tilvora, Tilvora.data, Tilvora.languages), for
@@ -17,6 +20,8 @@
 #   --build-dir DIR  where this tree's release build goes (default: build-bench in the tree)
 #   --pairs N        one-frame runs of the game and of the floor, alternating (default 7)
 #   --seconds S      how long the CPU is measured on each screen (default 10)
+#   --music FILE     the music the floor plays (default: the build's generated music0.ogg, the
+#                    main menu's; without one the music floor is left out)
 #
 # KEEP_TEST_TMP=1 keeps the temp dir (the game's output, log and screenshots) for a look.
 # Needs what the real-window tests need (xvfb xdotool x11-utils imagemagick) and libsdl2-dev.
@@ -29,6 +34,7 @@ GAME_FROM=""
 PAIRS=7
 SECONDS_MEASURED=10
 SIZE=""
+MUSIC=""
 
 usage() { sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d; s/^# \{0,1\}//'; }
 
@@ -39,6 +45,7 @@ while (($#)); do
     --build-dir) BUILD_DIR=$(realpath -m "${2:?--build-dir needs a directory}") && shift 2 ;;
     --pairs) PAIRS=${2:?--pairs needs a number} && shift 2 ;;
     --seconds) SECONDS_MEASURED=${2:?--seconds needs a number} && shift 2 ;;
+    --music) MUSIC=$(realpath "${2:?--music needs a file}") && shift 2 ;;
     -h | --help) usage && exit 0 ;;
     *) echo "idle.sh: unknown argument $1 (see --help)" >&2 && exit 2 ;;
   esac
@@ -62,6 +69,9 @@ else
   echo "- game: $GAME_FROM"
 fi
 GAME_FROM=$(bench_game idle.sh "$ROOT" "$BUILD_DIR" "$GAME_FROM") || exit 1
+if [[ -z $MUSIC && -f "$BUILD_DIR/generated/assets/music0.ogg" ]]; then
+  MUSIC="$BUILD_DIR/generated/assets/music0.ogg"
+fi
 
 # Without a size: the whole run at each of the two sizes, then both side by side.
 if [[ -z "$SIZE" ]]; then
@@ -70,7 +80,7 @@ if [[ -z "$SIZE" ]]; then
     echo
     echo "# At $size"
     out=$("${BASH_SOURCE[0]}" --size "$size" --game "$GAME_FROM" --pairs "$PAIRS" \
-      --seconds "$SECONDS_MEASURED" | tee /dev/stderr) || exit 1
+      --seconds "$SECONDS_MEASURED" ${MUSIC:+--music "$MUSIC"} | tee /dev/stderr) || exit 1
     while read -r key value; do FIGURES[$size.$key]=$value; done < <(sed -n 's/^- figure //p' <<<"$out")
   done 2>&1
   f() { echo "${FIGURES[$1.$2]:-?}"; }
@@ -90,6 +100,9 @@ if [[ -z "$SIZE" ]]; then
   row "idle CPU, main menu / level select / level 1" \
     "$(f 1920x1080 idle_main) / $(f 1920x1080 idle_select) / $(f 1920x1080 idle_level) %" \
     "$(f 3840x2160 idle_main) / $(f 3840x2160 idle_select) / $(f 3840x2160 idle_level) %"
+  row "music floor; idle above it, main menu / level select / level 1" \
+    "$(f 1920x1080 music_floor) %; $(f 1920x1080 above_main) / $(f 1920x1080 above_select) / $(f 1920x1080 above_level) points" \
+    "$(f 3840x2160 music_floor) %; $(f 3840x2160 above_main) / $(f 3840x2160 above_select) / $(f 3840x2160 above_level) points"
   row "frame time during the splash slide, median (longest)" \
     "$(f 1920x1080 slide_ms) ms ($(f 1920x1080 slide_max_ms) ms)" \
     "$(f 3840x2160 slide_ms) ms ($(f 3840x2160 slide_max_ms) ms)"
@@ -115,7 +128,7 @@ mkdir -p "$SHOTS"
 # The floor program and the renderer report, built beside the game's copy, out of its build.
 sdl_flags=$(sdl2-config --cflags --libs)
 # shellcheck disable=SC2086
-cc -O2 -o "$TEST_TMP/floor" "$ROOT/bench/floor.c" $sdl_flags
+cc -O2 -o "$TEST_TMP/floor" "$ROOT/bench/floor.c" $sdl_flags -lSDL2_mixer
 # shellcheck disable=SC2086
 cc -O2 -shared -fPIC -o "$TEST_TMP/show_renderer.so" "$ROOT/bench/show_renderer.c" $sdl_flags
 # shellcheck disable=SC2086
@@ -276,11 +289,32 @@ timed_run() {
   RUN_CPU=$(awk -v a="$cpu0" -v b="$CHILDREN_CPU" 'BEGIN { printf "%.3f", b - a }')
 }
 
+# measure_music_floor: the CPU % of one core of the floor program playing the music in its
+# full-screen window, over SECONDS_MEASURED once it has settled; appended to MUSIC_FLOOR.
+declare -a MUSIC_FLOOR=()
+measure_music_floor() {
+  [[ -n $MUSIC ]] || return 0
+  local pid cpu
+  "$TEST_TMP/floor" --music "$MUSIC" >>"$TEST_TMP/floor.out" 2>&1 &
+  pid=$!
+  STARTED_PIDS+=("$pid")
+  sleep 2
+  kill -0 "$pid" 2>/dev/null || fail "the music floor ended: $(tail -n 3 "$TEST_TMP/floor.out")" ||
+    return 1
+  cpu=$(measure_cpu "$pid")
+  kill -TERM "$pid"
+  wait "$pid" 2>/dev/null || true
+  STARTED_PIDS=("${STARTED_PIDS[@]:0:${#STARTED_PIDS[@]}-1}")
+  MUSIC_FLOOR+=("${cpu% }")
+  echo "- music floor: ${cpu% } % of a core"
+}
+
 # --- the three screens ---
 echo
 echo "## Screens"
 echo
 main_menu_points "${SIZE%x*}" "${SIZE#*x}"
+measure_music_floor
 : >"$TEST_TMP/frame-times"
 export FRAME_TIMES_FILE="$TEST_TMP/frame-times" LD_PRELOAD="$TEST_TMP/frame_times.so"
 start_game /LOG
@@ -320,6 +354,15 @@ wait_for_exit 10 >/dev/null || true
 kept=()
 for pid in "${STARTED_PIDS[@]}"; do [[ $pid == "$GAME_PID" ]] || kept+=("$pid"); done
 STARTED_PIDS=("${kept[@]}")
+measure_music_floor
+music_floor="?"
+declare -a ABOVE=("?" "?" "?")
+if ((${#MUSIC_FLOOR[@]})); then
+  music_floor=$(printf '%s\n' "${MUSIC_FLOOR[@]}" | median)
+  for i in 0 1 2; do
+    ABOVE[i]=$(awk -v g="${IDLE[i]}" -v f="$music_floor" 'BEGIN { printf "%+.2f", g - f }')
+  done
+fi
 
 # --- one-frame runs ---
 echo
@@ -380,6 +423,11 @@ echo "| screen | game CPU % of a core | X server CPU % | peak RSS MiB | RSS MiB 
 echo "|---|---|---|---|---|"
 printf '%s\n' "${ROWS[@]}"
 echo
+echo "- music floor (floor.c playing $(basename "${MUSIC:-none}") in its full-screen window):" \
+  "$music_floor % of a core (median of the runs before and after the game: ${MUSIC_FLOOR[*]:-none});" \
+  "above it: main menu" \
+  "${ABOVE[0]}, level select ${ABOVE[1]}, level 1 ${ABOVE[2]} points"
+echo
 echo "| one-frame run, median of $PAIRS pairs | game s | floor s | game / floor (min–max) |"
 echo "|---|---|---|---|"
 printf '| TILVORA_QUIT_AFTER_FRAMES=1 | %.2f | %.2f | %.2f (%.2f–%.2f) |\n' \
@@ -395,4 +443,6 @@ printf -- '- figure %s %s\n' game_s "$(printf '%.2f' "$game_median")" \
   floor_s "$(printf '%.2f' "$floor_median")" ratio "$(printf '%.1f' "$ratio_median")" \
   game_cpu_s "$(printf '%.2f' "$game_cpu_median")" peak_mib "$(mib "$peak_kib")" \
   idle_main "${IDLE[0]}" idle_select "${IDLE[1]}" idle_level "${IDLE[2]}" \
+  music_floor "$music_floor" above_main "${ABOVE[0]}" above_select "${ABOVE[1]}" \
+  above_level "${ABOVE[2]}" \
   slide_ms "$slide_ms" slide_max_ms "$slide_max_ms" splash_ms "$splash_ms"
