@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/sdl_events.h"
+#include "platform/sdl_x11.h"
 
 namespace tilvora {
 
@@ -23,10 +24,16 @@ bool SdlInput::initKeyboard() {
   if (!padsUp_) padsUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   return true;
 }
-bool SdlInput::initMouse() { return events_.up(); }
+bool SdlInput::initMouse() {
+  if (!events_.up()) return false;
+  x11::listenToPointerMotion();
+  return true;
+}
 
 void SdlInput::take(const SDL_Event& e) {
-  if (e.type == SDL_KEYDOWN) {
+  if (e.type == SDL_SYSWMEVENT) {
+    notePointerMotion(e);
+  } else if (e.type == SDL_KEYDOWN) {
     queueKeyPress(e.key);
     noteTap(e);
   } else if (e.type == SDL_KEYUP || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
@@ -40,7 +47,22 @@ void SdlInput::take(const SDL_Event& e) {
 
 // A button held down while its window closes is let go over no window of ours, and SDL never
 // hears of it: until SDL sees such a button up itself, the mouse is asked directly.
-void SdlInput::windowClosing() { unsureButtons_ = SDL_GetMouseState(nullptr, nullptr); }
+void SdlInput::windowClosing() {
+  unsureButtons_ = SDL_GetMouseState(nullptr, nullptr);
+  window_ = nullptr;
+  movedAbsolutely_ = false;
+}
+
+void SdlInput::windowOpened(SDL_Window* window) {
+  window_ = window;
+  movedAbsolutely_ = false;
+}
+
+void SdlInput::notePointerMotion(const SDL_Event& e) {
+  const x11::PointerMotion motion = x11::pointerMotionOf(e);
+  if (motion == x11::PointerMotion::Moved && !rawMotionLast_) movedAbsolutely_ = true;
+  rawMotionLast_ = motion == x11::PointerMotion::Raw;
+}
 
 void SdlInput::shutdown() {
   controllers_.clear();
@@ -193,7 +215,16 @@ InputSnapshot SdlInput::readInput() {
   if (pointerCaptured_) {
     in.motionX = dx;
     in.motionY = dy;
+    // Relative motion in the same reading is the mouse's: it moves the game's pointer by itself.
+    if (movedAbsolutely_ && dx == 0 && dy == 0) {
+      if (const auto at = x11::pointerInWindow(window_)) {
+        in.pointerPlaced = true;
+        in.placedX = at->x;
+        in.placedY = at->y;
+      }
+    }
   }
+  movedAbsolutely_ = false;
   Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
   unsureButtons_ &= buttons;  // seen up by SDL: its own state holds again
   if (unsureButtons_ != 0) {
@@ -243,6 +274,7 @@ void SdlInput::capturePointer(bool captured) {
   SDL_ShowCursor(captured ? SDL_DISABLE : SDL_ENABLE);
   int dx = 0, dy = 0;
   SDL_GetRelativeMouseState(&dx, &dy);  // motion from before the switch does not count
+  movedAbsolutely_ = false;
 }
 
 }  // namespace tilvora

@@ -34,6 +34,8 @@ class SdlInput : public Input {
   // The window is about to close: the mouse buttons held now may be let go where SDL never hears
   // of it.
   void windowClosing();
+  // The window the pointer is read in from now on.
+  void windowOpened(SDL_Window* window);
   // Controllers closed, presses forgotten, the pointer free.
   void shutdown();
 
@@ -42,6 +44,7 @@ class SdlInput : public Input {
   void queueKeyPress(const SDL_KeyboardEvent& key);
   void noteTap(const SDL_Event& e);  // a key or the left button going down or up
   void openController(int deviceIndex);
+  void notePointerMotion(const SDL_Event& e);
 
   SdlEvents& events_;
   std::deque<KeyPress> keyPresses_;
@@ -57,6 +60,11 @@ class SdlInput : public Input {
   bool pointerCaptured_ = false;
   // Buttons SDL held down when the last window closed: their release may have been lost with it.
   Uint32 unsureButtons_ = 0;
+  SDL_Window* window_ = nullptr;
+  // A mouse sends raw motion right before each move of the pointer; a move without it is an
+  // absolute one (a tablet, a touch screen, a remote desktop, a virtual machine).
+  bool rawMotionLast_ = false;
+  bool movedAbsolutely_ = false;
 };
 
 }  // namespace tilvora
