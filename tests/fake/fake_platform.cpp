@@ -588,6 +588,7 @@ InputSnapshot FakePlatform::readInput() {
   InputSnapshot s = input;
   input.motionX = 0;
   input.motionY = 0;
+  input.pointerPlaced = false;
   input.leftTapped = false;
   std::fill(std::begin(input.keysTapped), std::end(input.keysTapped), false);
   return s;
