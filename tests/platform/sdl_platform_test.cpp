@@ -660,6 +660,30 @@ TEST(SdlScreenPlacement, WindowsCentreOnAllMonitorsFullScreenTakesTheFirst) {
   }
 }
 
+// A window made smaller to fit: its frame, not its client area, centred on the usable area, as
+// window managers place a new window's frame at the position asked for.
+TEST(SdlScreenPlacement, AFittedWindowsFrameIsCentredOnTheUsableArea) {
+  const struct {
+    WindowRoom room;
+    i64 w, h, x, y;
+  } cases[] = {
+      {{{0, 0, 800, 600}, {1, 20, 1, 1}}, 784, 441, 7, 69},
+      {{{0, 0, 1024, 768}, {1, 20, 1, 1}}, 1008, 567, 7, 90},
+      {{{0, 28, 1024, 740}, {0, 0, 0, 0}}, 1024, 576, 0, 110},  // below a top panel
+      {{{1920, 0, 800, 600}, {2, 30, 2, 2}}, 784, 441, 1926, 63},
+  };
+  for (const auto& c : cases) {
+    const Monitor m = fittedPlacement(c.w, c.h, c.room);
+    EXPECT_EQ(m.x, c.x) << c.w << "x" << c.h;
+    EXPECT_EQ(m.y, c.y) << c.w << "x" << c.h;
+    EXPECT_GE(m.x, c.room.usable.x);
+    EXPECT_LE(m.x + c.w + c.room.frame.left + c.room.frame.right,
+              c.room.usable.x + c.room.usable.w);
+    EXPECT_EQ(m.w, c.w);
+    EXPECT_EQ(m.h, c.h);
+  }
+}
+
 TEST(SdlSystemInfo, CpuNameFromCpuinfo) {
   const std::pair<const char*, const char*> cases[] = {
       {"processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Xeon(R) CPU @ 2.20GHz\n",

@@ -27,6 +27,7 @@ ASSETS="$TILVORA_BUILD_DIR/generated/assets"
 start_window_manager() {
   openbox --sm-disable >"$TEST_TMP/openbox.log" 2>&1 &
   local pid=$!
+  disown "$pid"  # no notice from the shell when the clean-up kills it
   on_exit "kill -KILL $pid 2>/dev/null"
   wait_until 10 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
     fail "openbox did not start: $(cat "$TEST_TMP/openbox.log")"
