@@ -88,9 +88,8 @@ void reopenGameScreen(Game& game) {
   game.video.closeScreen();
   game.settings.gameScreen = game.pending.gameScreen;
   game.settings.resolution = game.pending.resolution;
-  game.screen.windowPlacement = chooseScreenSize(game.layout, game.video, game.log,
-                                                 game.settings.gameScreen,
-                                                 game.settings.resolution, false);
+  game.screen.windowPlacement = chooseScreenSize(
+      game.layout, game.video, game.log, game.settings.gameScreen, game.settings.resolution, false);
   openScreenOrFail(game);
   prepareOpenedScreen(game, false);
   game.screen.reopened = true;

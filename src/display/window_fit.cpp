@@ -29,8 +29,8 @@ WindowFit fitWindow(WindowSizeIndex chosen, const WindowRoom& room) {
   }
   // Whole steps of 16 x 9 keep the shape exactly, so the layout is the one of every window.
   const WindowFrame& f = room.frame;
-  const i64 steps = std::min((room.usable.w - f.left - f.right) / 16,
-                             (room.usable.h - f.top - f.bottom) / 9);
+  const i64 steps =
+      std::min((room.usable.w - f.left - f.right) / 16, (room.usable.h - f.top - f.bottom) / 9);
   if (steps < 1) return asChosen;
   return {16 * steps, 9 * steps, true};
 }

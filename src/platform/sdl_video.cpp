@@ -58,8 +58,7 @@ Monitor screenPlacement(ScreenMode mode, i64 w, i64 h, const std::vector<Monitor
 Monitor fittedPlacement(i64 w, i64 h, const WindowRoom& room) {
   const WindowFrame& f = room.frame;
   const Monitor& u = room.usable;
-  return {u.x + (u.w - (w + f.left + f.right)) / 2, u.y + (u.h - (h + f.top + f.bottom)) / 2, w,
-          h};
+  return {u.x + (u.w - (w + f.left + f.right)) / 2, u.y + (u.h - (h + f.top + f.bottom)) / 2, w, h};
 }
 
 SdlVideo::SdlVideo(SdlEvents& events, SdlPictures& pictures, RendererChooser& renderers,
@@ -139,10 +138,10 @@ bool SdlVideo::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& titl
   std::vector<Monitor> screens = displayList();
   if (screens.empty()) return false;
 
-  const Monitor place = mode == ScreenMode::Windowed &&
-                                placement == WindowPlacement::FirstMonitorCentre
-                            ? fittedPlacement(w, h, windowRoom())
-                            : screenPlacement(mode, w, h, screens);
+  const Monitor place =
+      mode == ScreenMode::Windowed && placement == WindowPlacement::FirstMonitorCentre
+          ? fittedPlacement(w, h, windowRoom())
+          : screenPlacement(mode, w, h, screens);
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (mode == ScreenMode::Fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN;

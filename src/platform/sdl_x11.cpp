@@ -49,8 +49,8 @@ std::vector<unsigned long> longsOf(Display* d, Window w, Atom property, Atom typ
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* raw = nullptr;
-  const int status = XGetWindowProperty(d, w, property, 0, most, False, type, &actualType,
-                                        &format, &count, &after, &raw);
+  const int status = XGetWindowProperty(d, w, property, 0, most, False, type, &actualType, &format,
+                                        &count, &after, &raw);
   XData data(raw);
   if (status != Success || format != 32 || !data) return {};
   // The X library hands 32-bit items out as longs.
@@ -180,8 +180,7 @@ std::optional<WindowPoint> pointerInWindow(SDL_Window* window) {
   Window root = 0, child = 0;
   int rootX = 0, rootY = 0, x = 0, y = 0;
   unsigned int mask = 0;
-  if (!XQueryPointer(native->display, native->window, &root, &child, &rootX, &rootY, &x, &y,
-                     &mask))
+  if (!XQueryPointer(native->display, native->window, &root, &child, &rootX, &rootY, &x, &y, &mask))
     return std::nullopt;
   return WindowPoint{x, y};
 }

@@ -73,8 +73,7 @@ TEST(WindowFit, TheGameOpensTheFittedWindowAndKeepsTheChoice) {
     EXPECT_EQ(t.fake.openPlacement, c.placement);
     const std::string log = t.logText();
     EXPECT_NE(log.find("Screenwidth:\t\t" + std::to_string(c.opened.w) + "\n"), std::string::npos);
-    EXPECT_NE(log.find("Screenheight:\t\t" + std::to_string(c.opened.h) + "\n"),
-              std::string::npos);
+    EXPECT_NE(log.find("Screenheight:\t\t" + std::to_string(c.opened.h) + "\n"), std::string::npos);
     ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
     t.tapKey(KeyName::Escape);
     ASSERT_TRUE(t.ended);
