@@ -26,14 +26,12 @@ bool SdlInput::initKeyboard() {
 }
 bool SdlInput::initMouse() {
   if (!events_.up()) return false;
-  x11::listenToPointerMotion();
+  absoluteMoves_.watch();
   return true;
 }
 
 void SdlInput::take(const SDL_Event& e) {
-  if (e.type == SDL_SYSWMEVENT) {
-    notePointerMotion(e);
-  } else if (e.type == SDL_KEYDOWN) {
+  if (e.type == SDL_KEYDOWN) {
     queueKeyPress(e.key);
     noteTap(e);
   } else if (e.type == SDL_KEYUP || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
@@ -49,20 +47,10 @@ void SdlInput::take(const SDL_Event& e) {
 // hears of it: until SDL sees such a button up itself, the mouse is asked directly.
 void SdlInput::windowClosing() {
   unsureButtons_ = SDL_GetMouseState(nullptr, nullptr);
-  window_ = nullptr;
-  movedAbsolutely_ = false;
+  absoluteMoves_.follow(nullptr);
 }
 
-void SdlInput::windowOpened(SDL_Window* window) {
-  window_ = window;
-  movedAbsolutely_ = false;
-}
-
-void SdlInput::notePointerMotion(const SDL_Event& e) {
-  const x11::PointerMotion motion = x11::pointerMotionOf(e);
-  if (motion == x11::PointerMotion::Moved && !rawMotionLast_) movedAbsolutely_ = true;
-  rawMotionLast_ = motion == x11::PointerMotion::Raw;
-}
+void SdlInput::windowOpened(SDL_Window* window) { absoluteMoves_.follow(window); }
 
 void SdlInput::shutdown() {
   controllers_.clear();
@@ -212,19 +200,16 @@ InputSnapshot SdlInput::readInput() {
   events_.drain(true);
   int dx = 0, dy = 0;
   SDL_GetRelativeMouseState(&dx, &dy);  // read even when released, so nothing piles up
+  const x11::AbsoluteMoves::Taken absolute = absoluteMoves_.take();
   if (pointerCaptured_) {
-    in.motionX = dx;
-    in.motionY = dy;
-    // Relative motion in the same reading is the mouse's: it moves the game's pointer by itself.
-    if (movedAbsolutely_ && dx == 0 && dy == 0) {
-      if (const auto at = x11::pointerInWindow(window_)) {
-        in.pointerPlaced = true;
-        in.placedX = at->x;
-        in.placedY = at->y;
-      }
+    in.motionX = dx - absolute.notMotionX;
+    in.motionY = dy - absolute.notMotionY;
+    if (absolute.placed) {
+      in.pointerPlaced = true;
+      in.placedX = absolute.placed->x;
+      in.placedY = absolute.placed->y;
     }
   }
-  movedAbsolutely_ = false;
   Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
   unsureButtons_ &= buttons;  // seen up by SDL: its own state holds again
   if (unsureButtons_ != 0) {
@@ -274,7 +259,7 @@ void SdlInput::capturePointer(bool captured) {
   SDL_ShowCursor(captured ? SDL_DISABLE : SDL_ENABLE);
   int dx = 0, dy = 0;
   SDL_GetRelativeMouseState(&dx, &dy);  // motion from before the switch does not count
-  movedAbsolutely_ = false;
+  absoluteMoves_.take();                // and no absolute move from before it either
 }
 
 }  // namespace tilvora

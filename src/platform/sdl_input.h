@@ -11,6 +11,7 @@
 
 #include "platform/input.h"
 #include "platform/sdl_handles.h"
+#include "platform/sdl_x11.h"
 
 namespace tilvora {
 
@@ -44,7 +45,6 @@ class SdlInput : public Input {
   void queueKeyPress(const SDL_KeyboardEvent& key);
   void noteTap(const SDL_Event& e);  // a key or the left button going down or up
   void openController(int deviceIndex);
-  void notePointerMotion(const SDL_Event& e);
 
   SdlEvents& events_;
   std::deque<KeyPress> keyPresses_;
@@ -60,11 +60,8 @@ class SdlInput : public Input {
   bool pointerCaptured_ = false;
   // Buttons SDL held down when the last window closed: their release may have been lost with it.
   Uint32 unsureButtons_ = 0;
-  SDL_Window* window_ = nullptr;
-  // A mouse sends raw motion right before each move of the pointer; a move without it is an
-  // absolute one (a tablet, a touch screen, a remote desktop, a virtual machine).
-  bool rawMotionLast_ = false;
-  bool movedAbsolutely_ = false;
+  // Where tablets, touch screens, remote desktops and virtual machines put the pointer.
+  x11::AbsoluteMoves absoluteMoves_;
 };
 
 }  // namespace tilvora

@@ -8,11 +8,12 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 // Last: its macros (None, KeyPress, Status) would clash with names of ours.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/XI2.h>
+#include <X11/extensions/XInput2.h>
 
 namespace tilvora::x11 {
 
@@ -159,30 +160,99 @@ bool filledByWindowManager(SDL_Window* window) {
   return isTall && isWide;
 }
 
-void listenToPointerMotion() { SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE); }
-
-PointerMotion pointerMotionOf(const SDL_Event& e) {
-  if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11)
-    return PointerMotion::Other;
-  const XEvent& x = e.syswm.msg->msg.x11.event;
-  // SDL takes the pointer from XInput 2; its events come as generic events of that extension.
-  if (x.type == MotionNotify) return PointerMotion::Moved;
-  if (x.type != GenericEvent || x.xcookie.extension != inputExtension(x.xcookie.display))
-    return PointerMotion::Other;
-  if (x.xcookie.evtype == XI_RawMotion) return PointerMotion::Raw;
-  if (x.xcookie.evtype == XI_Motion) return PointerMotion::Moved;
-  return PointerMotion::Other;
+AbsoluteMoves::~AbsoluteMoves() {
+  if (watching_) SDL_DelEventWatch(onEvent, this);
 }
 
-std::optional<WindowPoint> pointerInWindow(SDL_Window* window) {
+void AbsoluteMoves::watch() {
+  // SDL forgets its watches when it ends; a watch added twice would see every event twice.
+  SDL_DelEventWatch(onEvent, this);
+  SDL_AddEventWatch(onEvent, this);
+  // The window system's events come to the watch only while SDL makes them at all.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  watching_ = true;
+}
+
+void AbsoluteMoves::follow(SDL_Window* window) {
   const auto native = nativeOf(window);
-  if (!native) return std::nullopt;
-  Window root = 0, child = 0;
-  int rootX = 0, rootY = 0, x = 0, y = 0;
-  unsigned int mask = 0;
-  if (!XQueryPointer(native->display, native->window, &root, &child, &rootX, &rootY, &x, &y, &mask))
-    return std::nullopt;
-  return WindowPoint{x, y};
+  window_ = native ? native->window : 0;
+  taken_ = {};
+  madeOfRaw_.reset();
+  mouseRawLast_ = false;
+}
+
+AbsoluteMoves::Taken AbsoluteMoves::take() { return std::exchange(taken_, {}); }
+
+int AbsoluteMoves::onEvent(void* self, SDL_Event* e) {
+  static_cast<AbsoluteMoves*>(self)->see(*e);
+  return 0;
+}
+
+void AbsoluteMoves::see(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEMOTION) {
+    if (e.motion.which == SDL_TOUCH_MOUSEID) {
+      taken_.placed = WindowPoint{e.motion.x, e.motion.y};
+      taken_.notMotionX += e.motion.xrel;
+      taken_.notMotionY += e.motion.yrel;
+    } else {
+      madeOfRaw_ = WindowPoint{e.motion.xrel, e.motion.yrel};
+    }
+    return;
+  }
+  if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+  seeWindowSystem(*e.syswm.msg);
+}
+
+void AbsoluteMoves::seeWindowSystem(const SDL_SysWMmsg& msg) {
+  const XEvent& x = msg.msg.x11.event;
+  const std::optional<WindowPoint> madeOfRaw = std::exchange(madeOfRaw_, std::nullopt);
+  const bool mouseRawBefore = std::exchange(mouseRawLast_, false);
+  // A grabbed pointer's moves come as the core protocol's; the others as XInput 2's.
+  std::optional<WindowPoint> moved;
+  if (x.type == MotionNotify && x.xmotion.window == window_) {
+    moved = WindowPoint{x.xmotion.x, x.xmotion.y};
+  } else if (x.type == GenericEvent && x.xcookie.extension == inputExtension(x.xcookie.display) &&
+             x.xcookie.data) {
+    if (x.xcookie.evtype == XI_HierarchyChanged) absolute_.clear();  // devices came or went
+    if (x.xcookie.evtype == XI_RawMotion) {
+      const auto* raw = static_cast<const XIRawEvent*>(x.xcookie.data);
+      if (absoluteDevice(x.xcookie.display, raw->sourceid)) {
+        if (madeOfRaw) {
+          taken_.notMotionX += madeOfRaw->x;
+          taken_.notMotionY += madeOfRaw->y;
+        }
+      } else {
+        mouseRawLast_ = true;
+      }
+      return;
+    }
+    if (x.xcookie.evtype == XI_Motion) {
+      const auto* device = static_cast<const XIDeviceEvent*>(x.xcookie.data);
+      if (device->event == window_)
+        moved = WindowPoint{static_cast<int>(device->event_x), static_cast<int>(device->event_y)};
+    }
+  }
+  // A mouse's own move of the pointer follows its raw motion, which moved the game's pointer.
+  if (moved && !mouseRawBefore) taken_.placed = moved;
+}
+
+bool AbsoluteMoves::absoluteDevice(void* display, int device) {
+  const auto known = absolute_.find(device);
+  if (known != absolute_.end()) return known->second;
+  bool absolute = false;
+  int count = 0;
+  XIDeviceInfo* info = XIQueryDevice(static_cast<Display*>(display), device, &count);
+  for (int i = 0; info && i < count; ++i) {
+    for (int c = 0; c < info[i].num_classes; ++c) {
+      const XIAnyClassInfo* any = info[i].classes[c];
+      if (any->type != XIValuatorClass) continue;
+      const auto* axis = reinterpret_cast<const XIValuatorClassInfo*>(any);
+      if ((axis->number == 0 || axis->number == 1) && axis->mode == XIModeAbsolute) absolute = true;
+    }
+  }
+  if (info) XIFreeDeviceInfo(info);
+  absolute_[device] = absolute;
+  return absolute;
 }
 
 }  // namespace tilvora::x11

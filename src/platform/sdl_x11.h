@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <optional>
 
 #include "platform/video.h"
@@ -22,17 +23,52 @@ namespace tilvora::x11 {
 [[nodiscard]] bool isWindowStateChange(const SDL_Event& e, SDL_Window* window);
 [[nodiscard]] bool filledByWindowManager(SDL_Window* window);
 
-// The kinds of pointer motion X11 reports through SDL's window-system events: the raw motion a
-// mouse sends before each move of the pointer, and the pointer's move itself.
-enum class PointerMotion { Other, Raw, Moved };
-void listenToPointerMotion();  // lets SDL pass on the window system's events
-[[nodiscard]] PointerMotion pointerMotionOf(const SDL_Event& e);
-
-// Where the system pointer stands in the window's client area, or nothing.
+// Where the system pointer went in a window's client area.
 struct WindowPoint {
   int x = 0;
   int y = 0;
 };
-[[nodiscard]] std::optional<WindowPoint> pointerInWindow(SDL_Window* window);
+
+// The pointer's absolute moves, told apart from a mouse's as SDL makes its events, while X11's
+// data of each event is still there. A mouse sends raw motion right before each move of the
+// pointer, and SDL's relative mode counts that raw motion; a move without it is an absolute one
+// (xdotool, a remote desktop). A device of absolute axes (a tablet, a virtual machine's pointer)
+// sends raw motion too, which SDL turns into relative motion in the device's own units: that
+// motion is not the pointer's, and the device's moves are absolute ones. Touches SDL turns into
+// mouse motion are absolute too.
+class AbsoluteMoves {
+ public:
+  AbsoluteMoves() = default;
+  AbsoluteMoves(const AbsoluteMoves&) = delete;
+  AbsoluteMoves& operator=(const AbsoluteMoves&) = delete;
+  ~AbsoluteMoves();
+
+  // From SDL's start: watches its events (once, however often it is called).
+  void watch();
+  // Moves over this window count (nothing: none do).
+  void follow(SDL_Window* window);
+
+  struct Taken {
+    std::optional<WindowPoint> placed;  // the last absolute move's place
+    int notMotionX = 0;                 // relative motion SDL made of absolute moves
+    int notMotionY = 0;
+  };
+  // What happened since the last take.
+  Taken take();
+
+ private:
+  static int onEvent(void* self, SDL_Event* e);
+  void see(const SDL_Event& e);
+  void seeWindowSystem(const SDL_SysWMmsg& msg);
+  bool absoluteDevice(void* display, int device);
+
+  bool watching_ = false;
+  unsigned long window_ = 0;  // the X window followed
+  Taken taken_;
+  // SDL's last relative motion, until the raw motion it was made of tells its device.
+  std::optional<WindowPoint> madeOfRaw_;
+  bool mouseRawLast_ = false;     // the last event of the window system was a mouse's raw motion
+  std::map<int, bool> absolute_;  // devices by their XInput id: absolute axes or not
+};
 
 }  // namespace tilvora::x11
