@@ -1,11 +1,10 @@
-// sdl_x11.cpp -- the window manager's frame, its full-screen and maximised states and the system
-// pointer, asked of X11 directly where SDL keeps them to itself.
+// sdl_x11.cpp -- the window manager's frame, its full-screen and maximised states and the
+// pointer's absolute moves, asked of X11 directly where SDL keeps them to itself.
 #include "platform/sdl_x11.h"
 
 #include <SDL_syswm.h>
 #include <poll.h>
 
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>

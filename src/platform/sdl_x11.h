@@ -1,7 +1,7 @@
 // sdl_x11.h -- what SDL does not tell of a window on X11: the frame a window manager puts round a
 // decorated window (asked before any window of ours is shown), whether the window manager made
-// the window full screen or maximised it, where the system pointer stands, and which pointer
-// motion came without a mouse's raw motion (an absolute move).
+// the window full screen or maximised it, and where absolute pointer moves (tablets, touch
+// screens, remote desktops, virtual machines) put the pointer.
 #pragma once
 
 #include <SDL.h>
