@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-          libsdl2-ttf-dev libx11-dev libarchive-dev libvorbis-dev libogg-dev libcairo2-dev
+          libsdl2-ttf-dev libx11-dev libxi-dev libarchive-dev libvorbis-dev libogg-dev libcairo2-dev
           # the translations: msgfmt checks and compiles po/, xgettext and msgmerge keep the
           # template and the PO files current
           gettext)
@@ -12,6 +12,9 @@ if [[ "${1:-}" == "test" ]]; then
              x11-utils xfonts-base imagemagick clang-format
              # the checks of the sources: clang-tidy (scripts/check-tidy.py)
              clang-tidy
+             # a window manager for the real-window tests of windows on small desktops, and
+             # wmctrl to ask it for full screen (tests/xvfb/test_desktop_fit.sh)
+             openbox wmctrl
              # the layer check, the g++ pass and the clang-tidy run
              python3
              # the installed game and its Debian package: CPack's computed dependencies and

@@ -8,6 +8,7 @@
 #include "ui/focus.h"
 #include "ui/saving.h"
 #include "ui/screen_table.h"
+#include "ui/settings_screen.h"
 
 namespace tilvora {
 
@@ -55,7 +56,13 @@ void handleWindowEvents(Game& game) {
       case WindowEvent::Close:
         game.screen.quitRequested = true;
         break;
+      case WindowEvent::Filled:
+        if (game.settings.gameScreen != ScreenMode::Windowed) break;
+        takeFullScreen(game);
+        break;
     }
+    // The events still waiting were the closed window's.
+    if (game.screen.reopened) break;
   }
   // SIGINT, SIGTERM and a session logout end the game like the window's close, in every mode.
   if (game.host.quitRequested()) game.screen.quitRequested = true;
@@ -78,10 +85,16 @@ void readPointer(Game& game, bool first) {
   pointer.input = game.input.readInput();
   if (first) pointer.firstReading = pointer.input;
   if (!pointer.released) {
-    pointer.x += pointer.input.motionX;
-    pointer.y += pointer.input.motionY;
+    const InputSnapshot& in = pointer.input;
+    // An absolute move puts the pointer where the system's pointer went; a mouse moves it.
+    if (in.pointerPlaced) {
+      pointer.x = in.placedX;
+      pointer.y = in.placedY;
+    }
+    pointer.x += in.motionX;
+    pointer.y += in.motionY;
     // The mouse moves the pointer: the screen is the pointer's again.
-    if (pointer.input.motionX != 0 || pointer.input.motionY != 0) game.focus.shown = false;
+    if (in.pointerPlaced || in.motionX != 0 || in.motionY != 0) game.focus.shown = false;
   }
   pointer.x = std::clamp<std::int64_t>(pointer.x, 0, game.layout.screenWidth - 1);
   pointer.y = std::clamp<std::int64_t>(pointer.y, 0, game.layout.screenHeight - 1);
@@ -187,8 +200,10 @@ void enterLoop(Game& game) {
   enterScreen(game, ScreenState::SplashSlide);
 }
 
-bool runFrame(Game& game) {
-  handleWindowEvents(game);
+namespace {
+
+// Presenting, then the frame drawn and served, or the wait of an inactive screen.
+void presentAndServe(Game& game) {
   presentPaced(game);
   if (windowedMode(game.settings) && !game.video.screenActive()) {
     inactiveFrame(game);
@@ -218,6 +233,14 @@ bool runFrame(Game& game) {
     }
     ++game.clock.framesDrawn;
   }
+}
+
+}  // namespace
+
+bool runFrame(Game& game) {
+  handleWindowEvents(game);
+  // Re-opened for the window manager's full screen: nothing of the closed screen is drawn.
+  if (!game.screen.reopened) presentAndServe(game);
   const FrameClock& clock = game.clock;
   if (clock.quitAfterFrames > 0 && clock.framesDrawn >= clock.quitAfterFrames)
     game.screen.quitRequested = true;

@@ -60,7 +60,8 @@ PictureLayout pictureLayoutFor(const Layout& l) {
 }
 
 void openScreenOrFail(Game& game) {
-  if (!openGameScreen(game.video, game.log, game.layout, game.settings.gameScreen))
+  if (!openGameScreen(game.video, game.log, game.layout, game.settings.gameScreen,
+                      game.screen.windowPlacement))
     screenFailed(game);
 }
 
@@ -87,8 +88,8 @@ void reopenGameScreen(Game& game) {
   game.video.closeScreen();
   game.settings.gameScreen = game.pending.gameScreen;
   game.settings.resolution = game.pending.resolution;
-  chooseScreenSize(game.layout, game.video, game.log, game.settings.gameScreen,
-                   game.settings.resolution, false);
+  game.screen.windowPlacement = chooseScreenSize(
+      game.layout, game.video, game.log, game.settings.gameScreen, game.settings.resolution, false);
   openScreenOrFail(game);
   prepareOpenedScreen(game, false);
   game.screen.reopened = true;

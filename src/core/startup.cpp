@@ -136,8 +136,8 @@ void startUp(Game& game) {
                  game.paths.packDir() + LanguagePackName);
 
   startSubsystems(game);
-  chooseScreenSize(game.layout, game.video, game.log, game.settings.gameScreen,
-                   game.settings.resolution, true);
+  game.screen.windowPlacement = chooseScreenSize(
+      game.layout, game.video, game.log, game.settings.gameScreen, game.settings.resolution, true);
   if (!roomToStart(game)) memoryFailed(game);
   const std::string packPath = game.paths.packDir() + DataPackName;
   if (auto failure = installGameFont(game.files, game.pictures, game.log, packPath))

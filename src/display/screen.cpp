@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/product.h"
+#include "display/window_fit.h"
 
 namespace tilvora {
 
@@ -23,8 +24,8 @@ const char* screenModeName(ScreenMode mode) {
   return nullptr;  // a hand-edited file's other number
 }
 
-void chooseScreenSize(Layout& l, Video& video, Log& log, ScreenMode gameScreen,
-                      WindowSizeIndex resolution, bool logMonitor) {
+WindowPlacement chooseScreenSize(Layout& l, Video& video, Log& log, ScreenMode gameScreen,
+                                 WindowSizeIndex resolution, bool logMonitor) {
   if (logMonitor || gameScreen != ScreenMode::Windowed) {
     auto monitors = video.monitors();
     Monitor first = monitors.empty() ? Monitor{0, 0, 1280, 720} : monitors.front();
@@ -35,19 +36,21 @@ void chooseScreenSize(Layout& l, Video& video, Log& log, ScreenMode gameScreen,
       log.line("ScreenHeight:", std::to_string(l.screenHeight));
     }
   }
-  if (gameScreen == ScreenMode::Windowed) {
-    const auto index = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(resolution.value, 0, WindowSizeCount - 1));
-    l.screenWidth = ResolutionList[index].width;
-    l.screenHeight = ResolutionList[index].height;
-  }
+  if (gameScreen != ScreenMode::Windowed) return WindowPlacement::DesktopCentre;
+  // A window larger than the desktop would open with its title bar out of reach: it opens
+  // smaller, while the settings keep the player's size for a larger desktop.
+  const WindowFit fit = fitWindow(resolution, video.windowRoom());
+  l.screenWidth = fit.width;
+  l.screenHeight = fit.height;
+  return fit.shrunk ? WindowPlacement::FirstMonitorCentre : WindowPlacement::DesktopCentre;
 }
 
-bool openGameScreen(Video& video, Log& log, const Layout& l, ScreenMode gameScreen) {
+bool openGameScreen(Video& video, Log& log, const Layout& l, ScreenMode gameScreen,
+                    WindowPlacement placement) {
   const char* name = screenModeName(gameScreen);
   if (!name) return false;
   const std::string label = std::string("Opening screen (") + name + "):";
-  if (!video.openScreen(gameScreen, l.screenWidth, l.screenHeight, windowTitle())) {
+  if (!video.openScreen(gameScreen, l.screenWidth, l.screenHeight, windowTitle(), placement)) {
     log.line(label, "FAILED");
     return false;
   }

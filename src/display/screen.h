@@ -14,13 +14,16 @@ namespace tilvora {
 std::string windowTitle();
 const char* screenModeName(ScreenMode mode);  // "Fullscreen", "Windowed", "Borderless" or nullptr
 
-// The first monitor's size, replaced by the window size of `resolution` in windowed mode. The
-// monitor size is logged at start-up only.
-void chooseScreenSize(Layout& layout, Video& video, Log& log, ScreenMode gameScreen,
-                      WindowSizeIndex resolution, bool logMonitor);
-// Opens the screen in mode `gameScreen` at the layout's size, with its log lines; false on
-// failure.
+// The first monitor's size, replaced by the window size of `resolution` in windowed mode, or by
+// the largest size whose frame fits the first monitor when that one's does not (fitWindow). The
+// monitor size is logged at start-up only. Tells where the window is to go.
+[[nodiscard]] WindowPlacement chooseScreenSize(Layout& layout, Video& video, Log& log,
+                                               ScreenMode gameScreen, WindowSizeIndex resolution,
+                                               bool logMonitor);
+// Opens the screen in mode `gameScreen` at the layout's size, with its log lines (the size
+// logged is the size opened); false on failure.
 [[nodiscard]] bool openGameScreen(Video& video, Log& log, const Layout& layout,
-                                  ScreenMode gameScreen);
+                                  ScreenMode gameScreen,
+                                  WindowPlacement placement = WindowPlacement::DesktopCentre);
 
 }  // namespace tilvora

@@ -109,6 +109,12 @@ struct PadSnapshot {
 struct InputSnapshot {
   i64 motionX = 0;
   i64 motionY = 0;
+  // While the pointer is captured: the system pointer was put at (placedX, placedY) of the screen
+  // by an absolute move since the last reading (a tablet, a touch screen, a remote desktop, a
+  // virtual machine), which no relative motion tells.
+  bool pointerPlaced = false;
+  i64 placedX = 0;
+  i64 placedY = 0;
   bool leftDown = false;
   bool rightDown = false;
   bool keys[KeyNameCount] = {};

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/sdl_events.h"
+#include "platform/sdl_x11.h"
 
 namespace tilvora {
 
@@ -23,7 +24,11 @@ bool SdlInput::initKeyboard() {
   if (!padsUp_) padsUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   return true;
 }
-bool SdlInput::initMouse() { return events_.up(); }
+bool SdlInput::initMouse() {
+  if (!events_.up()) return false;
+  absoluteMoves_.watch();
+  return true;
+}
 
 void SdlInput::take(const SDL_Event& e) {
   if (e.type == SDL_KEYDOWN) {
@@ -40,7 +45,12 @@ void SdlInput::take(const SDL_Event& e) {
 
 // A button held down while its window closes is let go over no window of ours, and SDL never
 // hears of it: until SDL sees such a button up itself, the mouse is asked directly.
-void SdlInput::windowClosing() { unsureButtons_ = SDL_GetMouseState(nullptr, nullptr); }
+void SdlInput::windowClosing() {
+  unsureButtons_ = SDL_GetMouseState(nullptr, nullptr);
+  absoluteMoves_.follow(nullptr);
+}
+
+void SdlInput::windowOpened(SDL_Window* window) { absoluteMoves_.follow(window); }
 
 void SdlInput::shutdown() {
   controllers_.clear();
@@ -190,9 +200,15 @@ InputSnapshot SdlInput::readInput() {
   events_.drain(true);
   int dx = 0, dy = 0;
   SDL_GetRelativeMouseState(&dx, &dy);  // read even when released, so nothing piles up
+  const x11::AbsoluteMoves::Taken absolute = absoluteMoves_.take();
   if (pointerCaptured_) {
-    in.motionX = dx;
-    in.motionY = dy;
+    in.motionX = dx - absolute.notMotionX;
+    in.motionY = dy - absolute.notMotionY;
+    if (absolute.placed) {
+      in.pointerPlaced = true;
+      in.placedX = absolute.placed->x;
+      in.placedY = absolute.placed->y;
+    }
   }
   Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
   unsureButtons_ &= buttons;  // seen up by SDL: its own state holds again
@@ -243,6 +259,7 @@ void SdlInput::capturePointer(bool captured) {
   SDL_ShowCursor(captured ? SDL_DISABLE : SDL_ENABLE);
   int dx = 0, dy = 0;
   SDL_GetRelativeMouseState(&dx, &dy);  // motion from before the switch does not count
+  absoluteMoves_.take();                // and no absolute move from before it either
 }
 
 }  // namespace tilvora

@@ -11,6 +11,7 @@
 
 #include "platform/input.h"
 #include "platform/sdl_handles.h"
+#include "platform/sdl_x11.h"
 
 namespace tilvora {
 
@@ -34,6 +35,8 @@ class SdlInput : public Input {
   // The window is about to close: the mouse buttons held now may be let go where SDL never hears
   // of it.
   void windowClosing();
+  // The window the pointer is read in from now on.
+  void windowOpened(SDL_Window* window);
   // Controllers closed, presses forgotten, the pointer free.
   void shutdown();
 
@@ -57,6 +60,8 @@ class SdlInput : public Input {
   bool pointerCaptured_ = false;
   // Buttons SDL held down when the last window closed: their release may have been lost with it.
   Uint32 unsureButtons_ = 0;
+  // Where tablets, touch screens, remote desktops and virtual machines put the pointer.
+  x11::AbsoluteMoves absoluteMoves_;
 };
 
 }  // namespace tilvora

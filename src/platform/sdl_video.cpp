@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/sdl_events.h"
 #include "platform/sdl_host.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_window_icon.h"
+#include "platform/sdl_x11.h"
 
 namespace tilvora {
 
@@ -51,6 +53,12 @@ Monitor screenPlacement(ScreenMode mode, i64 w, i64 h, const std::vector<Monitor
   }
   // Truncating division toward zero keeps a window larger than the desktop centred too.
   return {left + (right - left - w) / 2, top + (bottom - top - h) / 2, w, h};
+}
+
+Monitor fittedPlacement(i64 w, i64 h, const WindowRoom& room) {
+  const WindowFrame& f = room.frame;
+  const Monitor& u = room.usable;
+  return {u.x + (u.w - (w + f.left + f.right)) / 2, u.y + (u.h - (h + f.top + f.bottom)) / 2, w, h};
 }
 
 SdlVideo::SdlVideo(SdlEvents& events, SdlPictures& pictures, RendererChooser& renderers,
@@ -103,7 +111,24 @@ std::vector<Monitor> SdlVideo::displayList() {
 
 // --- screen ---
 
-bool SdlVideo::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) {
+WindowRoom SdlVideo::windowRoom() {
+  WindowRoom room;
+  if (!startVideo()) return room;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds, usable;
+    if (SDL_GetDisplayBounds(i, &bounds) != 0 || !containsOrigin(bounds)) continue;
+    if (SDL_GetDisplayUsableBounds(i, &usable) != 0) usable = bounds;
+    room.usable = {usable.x, usable.y, usable.w, usable.h};
+    break;
+  }
+  // The frame is the same for every window of ours: the window manager is asked once a run.
+  if (!wmFrame_) wmFrame_ = x11::askFrameExtents();
+  room.frame = wmFrame_->value_or(WindowFrame{});
+  return room;
+}
+
+bool SdlVideo::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title,
+                          WindowPlacement placement) {
   if (!pump_.up() || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
   if (mode != ScreenMode::Fullscreen && mode != ScreenMode::Windowed &&
       mode != ScreenMode::Borderless) {
@@ -113,7 +138,10 @@ bool SdlVideo::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& titl
   std::vector<Monitor> screens = displayList();
   if (screens.empty()) return false;
 
-  Monitor place = screenPlacement(mode, w, h, screens);
+  const Monitor place =
+      mode == ScreenMode::Windowed && placement == WindowPlacement::FirstMonitorCentre
+          ? fittedPlacement(w, h, windowRoom())
+          : screenPlacement(mode, w, h, screens);
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (mode == ScreenMode::Fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN;
@@ -167,6 +195,8 @@ bool SdlVideo::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& titl
   redrawMode_ = redrawModeFromEnv(std::getenv("TILVORA_REDRAW"));
   forgetFrames();
   mode_ = mode;
+  filled_ = false;
+  input_.windowOpened(window_.get());
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
   return true;
@@ -209,6 +239,16 @@ void SdlVideo::take(const SDL_Event& e) {
     shownKnown_ = false;  // the screen's pixels are gone: the next frame is drawn whole
     return;
   }
+  if (window_ && x11::isWindowStateChange(e, window_.get())) {
+    // Told once each time the window manager makes the window fill the screen.
+    const bool filled = x11::filledByWindowManager(window_.get());
+    if (filled && !filled_) {
+      if (events_.size() >= MaxQueued) events_.pop_front();
+      events_.push_back(WindowEvent::Filled);
+    }
+    filled_ = filled;
+    return;
+  }
   if (e.type != SDL_WINDOWEVENT || !window_ ||
       e.window.windowID != SDL_GetWindowID(window_.get())) {
     return;
@@ -224,6 +264,10 @@ void SdlVideo::take(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
       mapped = WindowEvent::Minimised;
+      break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      // X11 tells the same through the window's state, seen above.
+      if (!std::exchange(filled_, true)) mapped = WindowEvent::Filled;
       break;
     case SDL_WINDOWEVENT_RESTORED:
       mapped = WindowEvent::Restored;

@@ -37,6 +37,9 @@ RedrawMode redrawModeFromEnv(const char* value);
 // Where a screen of w x h goes on these monitors (the first one at the desktop origin): full
 // screen on the first monitor, windows centred on the area all monitors span together.
 Monitor screenPlacement(ScreenMode mode, i64 w, i64 h, const std::vector<Monitor>& screens);
+// Where a window of w x h made smaller to fit goes: its frame centred on the usable area. The
+// position is the frame's top-left corner, as window managers take a new window's position.
+Monitor fittedPlacement(i64 w, i64 h, const WindowRoom& room);
 
 // The areas of the screen in which two lists of draws can give different pixels: everything the
 // draws between their common beginning and their common end cover, in either list. Empty when
@@ -58,7 +61,9 @@ class SdlVideo : public Video {
 
   bool initSprites() override;
   std::vector<Monitor> monitors() override;
-  bool openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) override;
+  bool openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title,
+                  WindowPlacement placement = WindowPlacement::DesktopCentre) override;
+  WindowRoom windowRoom() override;
   void closeScreen() override;
   bool screenOpen() override { return renderer_ != nullptr; }
   void showWindow() override;
@@ -111,6 +116,9 @@ class SdlVideo : public Video {
   ScreenMode mode_ = ScreenMode::Windowed;
   std::string rendererName_;
   std::deque<WindowEvent> events_;
+  bool filled_ = false;  // the window manager keeps the window full screen or maximised
+  // The window manager's frame, asked once (nothing: not known, taken as none).
+  std::optional<std::optional<WindowFrame>> wmFrame_;
 
   RedrawMode redrawMode_ = RedrawMode::Partial;
   std::vector<PendingDraw> frame_;  // drawn since the last present

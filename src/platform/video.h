@@ -13,7 +13,8 @@
 
 namespace tilvora {
 
-enum class WindowEvent { Repaint, Minimised, Restored, Activated, Deactivated, Close };
+// Filled: the window manager made the window full screen or maximised it.
+enum class WindowEvent { Repaint, Minimised, Restored, Activated, Deactivated, Close, Filled };
 
 // How a sprite is put on the screen: Opaque replaces the pixels (colour times its own alpha),
 // Alpha blends by the sprite's alpha channel.
@@ -33,6 +34,25 @@ struct Monitor {
   i64 h = 0;
 };
 
+// The frame a window manager puts round a decorated window, in pixels on each side.
+struct WindowFrame {
+  i64 left = 0;
+  i64 top = 0;
+  i64 right = 0;
+  i64 bottom = 0;
+};
+
+// Where windows may go: the first monitor's area that panels and docks leave free, and the frame
+// round a window there (none without a window manager).
+struct WindowRoom {
+  Monitor usable;
+  WindowFrame frame;
+};
+
+// Where a window is put: centred on the desktop as a whole, or its frame centred on the first
+// monitor's usable area (a window made smaller to fit there).
+enum class WindowPlacement { DesktopCentre, FirstMonitorCentre };
+
 class Video {
  public:
   virtual ~Video() = default;
@@ -42,7 +62,10 @@ class Video {
   virtual std::vector<Monitor> monitors() = 0;  // first entry: the one at the desktop origin
 
   // --- screen ---
-  virtual bool openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) = 0;
+  virtual bool openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title,
+                          WindowPlacement placement = WindowPlacement::DesktopCentre) = 0;
+  // Where a window of the windowed mode may go; a size of 0 where nothing is known.
+  virtual WindowRoom windowRoom() = 0;
   virtual void closeScreen() = 0;  // closes the window too in windowed and borderless modes
   virtual bool screenOpen() = 0;
   virtual void showWindow() = 0;  // show the hidden window and give it the focus

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/video.h"
+
 namespace tilvora {
 
 enum class ScreenState : int {
@@ -35,6 +37,8 @@ struct ScreenFlow {
   std::int64_t splashOffsetY = 0;  // 0 at start, never reset afterwards
   bool skipNextIconify = false;    // set by a re-open, used up by the next focus loss (borderless)
   bool reopened = false;           // the loop is entered again after a re-open of the screen
+  // Where the next screen's window goes (a window made smaller to fit goes on the first monitor).
+  WindowPlacement windowPlacement = WindowPlacement::DesktopCentre;
 };
 
 }  // namespace tilvora

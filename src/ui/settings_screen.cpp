@@ -482,4 +482,10 @@ void switchScreenModeFromMenu(Game& game) {
 
 void switchScreenModeInSettings(Game& game) { switchScreenMode(game); }
 
+void takeFullScreen(Game& game) {
+  fillPendingSettings(game);
+  game.pending.gameScreen = ScreenMode::Fullscreen;
+  applySettings(game);
+}
+
 }  // namespace tilvora

@@ -49,5 +49,9 @@ bool settingsSideStep(Game& game, int index, Direction direction);
 // working copy, whose other changes OK applies with it.
 void switchScreenModeFromMenu(Game& game);
 void switchScreenModeInSettings(Game& game);
+// The window manager made the window full screen or maximised it: the game goes full screen as
+// F11 takes it there from a menu (the working copy of the settings screen is dropped), from any
+// screen, so that nothing is drawn in a corner of a screen-sized window.
+void takeFullScreen(Game& game);
 
 }  // namespace tilvora

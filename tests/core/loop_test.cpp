@@ -251,6 +251,114 @@ TEST(Loop, FullScreenIgnoresWindowEventsButNotTheQuitRequest) {
   EXPECT_TRUE(t.fake.exists(t.userDir() / "Tilvora.scores"));
 }
 
+// The window manager's full screen (or maximising) is taken as F11 takes it, from any screen: the
+// screen opens again full screen at the monitor's size, and the settings file says so.
+TEST(Loop, AWindowTheWindowManagerFillsBecomesFullScreen) {
+  const struct {
+    const char* name;
+    const char* settings;
+    void (*reach)(TestGame&);
+    bool becomesFullScreen;
+  } cases[] = {
+      {"main menu", "[Settings]\nGameScreen = 1\nResolution = 2\n", [](TestGame&) {}, true},
+      {"settings screen, its changes dropped", "[Settings]\nGameScreen = 1\nResolution = 2\n",
+       [](TestGame& t) {
+         openSettings(t.game);
+         t.game.pending.resolution = WindowSizeIndex{5};
+       },
+       true},
+      {"playing", "[Settings]\nGameScreen = 1\nResolution = 2\n",
+       [](TestGame& t) {
+         setUpLevel(t.game, 1, true);
+         ASSERT_TRUE(t.runUntil(ScreenState::Playing));
+       },
+       true},
+      {"already full screen", "[Settings]\nGameScreen = 0\nResolution = 2\n", [](TestGame&) {},
+       false},
+      {"borderless covers the monitor already", "[Settings]\nGameScreen = 2\nResolution = 2\n",
+       [](TestGame&) {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGameOptions o;
+    o.settingsFile = c.settings;
+    TestGame t(o);
+    ASSERT_TRUE(t.start());
+    ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+    c.reach(t);
+    const int opens = t.fake.screenOpens;
+    const ScreenMode mode = t.game.settings.gameScreen;
+    const auto drawn = t.game.clock.framesDrawn;
+    t.fake.pendingEvents = {WindowEvent::Filled, WindowEvent::Activated};
+    ASSERT_TRUE(t.frame());
+    if (!c.becomesFullScreen) {
+      EXPECT_EQ(t.fake.screenOpens, opens);
+      EXPECT_EQ(t.game.settings.gameScreen, mode);
+      continue;
+    }
+    EXPECT_EQ(t.fake.screenOpens, opens + 1);
+    EXPECT_EQ(t.fake.openMode, ScreenMode::Fullscreen);
+    EXPECT_EQ(t.fake.openSize, (Size{1920, 1080}));
+    EXPECT_EQ(t.game.clock.framesDrawn, drawn) << "nothing of the closed window is drawn";
+    EXPECT_EQ(t.game.screen.state, ScreenState::SplashSlide);
+    ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+    t.tapKey(KeyName::Escape);
+    ASSERT_TRUE(t.ended);
+    EXPECT_EQ(readFile(t, t.userDir() / "Tilvora.prefs"),
+              "\xEF\xBB\xBF\n; Tilvora Preferences\n[Settings]\nLanguage = en_GB\nMusic = 1\n"
+              "GameScreen = 0\nResolution = 2\nSounds = 1\nMusicVolume = 60\nCompleted = 0\n");
+  }
+}
+
+// An absolute move (a tablet, a touch screen, a remote desktop) puts the game's pointer where the
+// system pointer went, in a window and full screen, and a click lands there; a pointer the player
+// let go with the right button stays where it was.
+TEST(Loop, AnAbsoluteMovePlacesThePointerAndTheClickLandsThere) {
+  const struct {
+    const char* name;
+    const char* settings;
+    bool letGo;
+    ScreenState after;
+  } cases[] = {
+      {"full screen", "", false, ScreenState::QuitDialog},
+      {"window", "[Settings]\nGameScreen = 1\n", false, ScreenState::QuitDialog},
+      {"window, pointer let go", "[Settings]\nGameScreen = 1\n", true, ScreenState::MainMenu},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGameOptions o;
+    o.settingsFile = c.settings;
+    TestGame t(o);
+    ASSERT_TRUE(t.start());
+    ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+    if (c.letGo) {
+      t.fake.input.rightDown = true;
+      t.frame();
+      t.fake.input.rightDown = false;
+      t.frame();
+      ASSERT_TRUE(t.game.pointer.released);
+    }
+    const Button& quit = t.game.menus.of(ScreenState::MainMenu).buttons[MenuButton::Quit];
+    const i64 x = (quit.left + quit.right) / 2, y = (quit.top + quit.bottom) / 2;
+    const i64 startX = t.game.pointer.x, startY = t.game.pointer.y;
+    t.fake.input.pointerPlaced = true;
+    t.fake.input.placedX = x;
+    t.fake.input.placedY = y;
+    t.setLeft(true);
+    t.frame();
+    t.setLeft(false);
+    t.frame();
+    EXPECT_EQ(t.game.screen.state, c.after);
+    if (c.letGo) {
+      EXPECT_EQ(t.game.pointer.x, startX);
+      EXPECT_EQ(t.game.pointer.y, startY);
+    } else {
+      EXPECT_EQ(t.game.pointer.x, x);
+      EXPECT_EQ(t.game.pointer.y, y);
+    }
+  }
+}
+
 TEST(Loop, NormalEndSavesSettingsThenProgressAndShutsDown) {
   TestGame t;
   t.fake.environmentValues["LANG"] = "de_DE.UTF-8";

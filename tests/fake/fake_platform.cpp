@@ -372,7 +372,8 @@ SystemInfo FakePlatform::systemInfo() {
   return info;
 }
 
-bool FakePlatform::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) {
+bool FakePlatform::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title,
+                              WindowPlacement placement) {
   // The sizes and modes the SDL platform refuses, refused here too.
   if (failScreen || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
   if (mode != ScreenMode::Fullscreen && mode != ScreenMode::Windowed &&
@@ -383,6 +384,7 @@ bool FakePlatform::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& 
   openMode = mode;
   openSize = {w, h};
   openTitle = title;
+  openPlacement = placement;
   ++screenOpens;
   windowShown = false;
   return true;
@@ -586,6 +588,7 @@ InputSnapshot FakePlatform::readInput() {
   InputSnapshot s = input;
   input.motionX = 0;
   input.motionY = 0;
+  input.pointerPlaced = false;
   input.leftTapped = false;
   std::fill(std::begin(input.keysTapped), std::end(input.keysTapped), false);
   return s;

@@ -83,6 +83,8 @@ class FakePlatform : public Files,
   bool failScreen = false;
   bool active = true;
   std::vector<Monitor> monitorList{{0, 0, 1920, 1080}};
+  // Where windows may go: unknown (0) unless a test gives a desktop.
+  WindowRoom desktopRoom;
   std::uint64_t now = 1000;  // the clock; sleeps and pacing advance it
   std::vector<WindowEvent> pendingEvents;
   bool quitEvent = false;
@@ -148,6 +150,7 @@ class FakePlatform : public Files,
   ScreenMode openMode = ScreenMode::Fullscreen;
   Size openSize;
   std::string openTitle;
+  WindowPlacement openPlacement = WindowPlacement::DesktopCentre;
   int screenOpens = 0;
   bool windowShown = false;
   int iconified = 0;
@@ -197,7 +200,9 @@ class FakePlatform : public Files,
   std::optional<i64> addressSpaceLeft() override { return addressSpace; }
   std::vector<Monitor> monitors() override { return monitorList; }
 
-  bool openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) override;
+  bool openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title,
+                  WindowPlacement placement = WindowPlacement::DesktopCentre) override;
+  WindowRoom windowRoom() override { return desktopRoom; }
   void closeScreen() override;
   bool screenOpen() override { return screenIsOpen; }
   void showWindow() override { windowShown = true; }

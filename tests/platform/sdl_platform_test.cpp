@@ -369,6 +369,58 @@ TEST_F(SdlPlatformTest, WindowEventsAreMappedAndQuitIsLatched) {
   EXPECT_TRUE(p.host().quitRequested()) << "the request stays";
 }
 
+// Maximising is told once as the window filling the screen, and again for the next window.
+TEST_F(SdlPlatformTest, AMaximisedWindowIsToldAsFilledOncePerWindow) {
+  const auto push = [] {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window);
+    e.window.event = SDL_WINDOWEVENT_MAXIMIZED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  };
+  const auto filledEvents = [this] {
+    int filled = 0;
+    while (auto e = p.video().pollWindowEvent())
+      if (*e == WindowEvent::Filled) ++filled;
+    return filled;
+  };
+  filledEvents();
+  push();
+  push();
+  EXPECT_EQ(filledEvents(), 1);
+  ASSERT_TRUE(p.video().openScreen(ScreenMode::Windowed, W, H, "the next window"));
+  push();
+  EXPECT_EQ(filledEvents(), 1);
+}
+
+// SDL makes touches into mouse motion of its touch mouse: the pointer goes where the finger is,
+// while the pointer is captured; a released pointer follows nothing.
+TEST_F(SdlPlatformTest, ATouchPlacesTheCapturedPointer) {
+  ASSERT_TRUE(p.input().initMouse());
+  const auto touch = [](int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = SDL_TOUCH_MOUSEID;
+    e.motion.x = x;
+    e.motion.y = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  };
+  p.input().capturePointer(true);
+  touch(40, 30);
+  touch(45, 33);
+  InputSnapshot in = p.input().readInput();
+  EXPECT_TRUE(in.pointerPlaced);
+  EXPECT_EQ(in.placedX, 45);
+  EXPECT_EQ(in.placedY, 33);
+  EXPECT_FALSE(p.input().readInput().pointerPlaced) << "told once";
+  p.input().capturePointer(false);
+  touch(50, 60);
+  EXPECT_FALSE(p.input().readInput().pointerPlaced);
+}
+
 TEST_F(SdlPlatformTest, ScreensOpenInEveryModeAndFullScreenCountsAsActive) {
   std::vector<Monitor> screens = p.video().monitors();
   ASSERT_FALSE(screens.empty());
@@ -655,6 +707,30 @@ TEST(SdlScreenPlacement, WindowsCentreOnAllMonitorsFullScreenTakesTheFirst) {
     Monitor m = screenPlacement(c.mode, c.w, c.h, c.screens);
     EXPECT_EQ(m.x, c.x) << c.w << "x" << c.h << " mode " << static_cast<int>(c.mode);
     EXPECT_EQ(m.y, c.y) << c.w << "x" << c.h << " mode " << static_cast<int>(c.mode);
+    EXPECT_EQ(m.w, c.w);
+    EXPECT_EQ(m.h, c.h);
+  }
+}
+
+// A window made smaller to fit: its frame, not its client area, centred on the usable area, as
+// window managers place a new window's frame at the position asked for.
+TEST(SdlScreenPlacement, AFittedWindowsFrameIsCentredOnTheUsableArea) {
+  const struct {
+    WindowRoom room;
+    i64 w, h, x, y;
+  } cases[] = {
+      {{{0, 0, 800, 600}, {1, 20, 1, 1}}, 784, 441, 7, 69},
+      {{{0, 0, 1024, 768}, {1, 20, 1, 1}}, 1008, 567, 7, 90},
+      {{{0, 28, 1024, 740}, {0, 0, 0, 0}}, 1024, 576, 0, 110},  // below a top panel
+      {{{1920, 0, 800, 600}, {2, 30, 2, 2}}, 784, 441, 1926, 63},
+  };
+  for (const auto& c : cases) {
+    const Monitor m = fittedPlacement(c.w, c.h, c.room);
+    EXPECT_EQ(m.x, c.x) << c.w << "x" << c.h;
+    EXPECT_EQ(m.y, c.y) << c.w << "x" << c.h;
+    EXPECT_GE(m.x, c.room.usable.x);
+    EXPECT_LE(m.x + c.w + c.room.frame.left + c.room.frame.right,
+              c.room.usable.x + c.room.usable.w);
     EXPECT_EQ(m.w, c.w);
     EXPECT_EQ(m.h, c.h);
   }

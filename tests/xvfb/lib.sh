@@ -247,8 +247,8 @@ wait_for_game_window() {
   find_game_window
 }
 
-# pointer_to X Y: puts the game's own pointer at (X, Y). Its pointer follows relative motion
-# only, so the motion first runs into the top-left corner, then out by (X, Y) a few frames later.
+# pointer_to X Y: puts the game's own pointer at (X, Y) the way a mouse moves it: relative motion
+# first runs into the top-left corner, then out by (X, Y) a few frames later.
 pointer_to() {
   xdotool mousemove_relative -- -10000 -10000 || return 1
   sleep "$INPUT_HOLD"
