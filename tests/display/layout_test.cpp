@@ -103,7 +103,8 @@ TEST(Layout, BoardGeometryPerClass) {
       {1280, 1024, Ratio5x4, 108, 10, 640, 528},
       {1920, 1200, Ratio16x10, 160, 16, 960, 624},
       {3840, 2160, Ratio16x9, 276, 27, 1920, 1135},
-      // No board of their own: laid out like 16:9 on the same height.
+      // No board of their own: laid out like 16:9 on the same height, in a 16:9 area centred on
+      // the screen (the centre is the board's on the screen).
       {4096, 2160, Ratio17x9, 276, 27, 2048, 1135},
       {2560, 1080, Ratio21x9, 138, 13, 1280, 567},
       {1024, 600, RatioCustom, 76, 7, 512, 315},
@@ -114,8 +115,8 @@ TEST(Layout, BoardGeometryPerClass) {
     EXPECT_EQ(l.aspectRatio, c.cls);
     EXPECT_EQ(l.tileSize, c.tile);
     EXPECT_EQ(l.tileGap, c.gap);
-    EXPECT_EQ(l.boardCentreX, c.cx);
-    EXPECT_EQ(l.boardCentreY, c.cy);
+    EXPECT_EQ(l.area.x + l.boardCentreX, c.cx);
+    EXPECT_EQ(l.area.y + l.boardCentreY, c.cy);
   }
 }
 

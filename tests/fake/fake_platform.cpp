@@ -433,6 +433,16 @@ void FakePlatform::extendImageDown(ImageId id, i64 h) {
     it->second.h = h;
 }
 
+void FakePlatform::mirrorImageOut(ImageId id, Rect kept, i64 w, i64 h, i64, i64) {
+  auto it = images.find(id);
+  if (it == images.end() || w <= 0 || h <= 0 || w > i64{1} << 24 || h > i64{1} << 24) return;
+  const Size image = it->second;
+  if (kept.w <= 0 || kept.h <= 0 || kept.x < 0 || kept.y < 0 || kept.x + kept.w > image.w ||
+      kept.y + kept.h > image.h)
+    return;
+  it->second = {w, h};
+}
+
 bool FakePlatform::loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) {
   auto s = pngSize(png);
   if (!s) return false;
