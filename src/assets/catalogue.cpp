@@ -100,7 +100,7 @@ struct Loader {
     return std::nullopt;
   }
 
-  // The picture as it would lie on a screen of the area's shape, mirrored at the area's edges out
+  // The picture as it would lie on a screen of the area's shape, carried from the area's edges out
   // to the screen's: a wider or taller screen shows more of the scene, never black, and nothing is
   // stretched out of shape. The sheet covers the screen; it is drawn at the screen's corner.
   Failure carryOut(const Background& bg, ImageId decoded, Size image) {
@@ -116,7 +116,7 @@ struct Loader {
     }
     const i64 w = layout.screenWidth;
     const i64 h = layout.screenHeight;
-    pictures.mirrorImageOut(decoded, kept, w, h, area.x, y);
+    pictures.carryImageOut(decoded, {kept, {w, h}, area.x, y, bg.across, bg.above, bg.below});
     if (pictures.imageSize(decoded) != Size{w, h}) return std::string("image - ") + bg.group;
     pictures.createSprite(bg.slot, w, h);
     pictures.drawImageIntoSprite(bg.slot, decoded, 0, 0);

@@ -27,10 +27,10 @@ class Pictures {
   // Makes the image h rows tall by repeating its bottom row below it; nothing when it is at least
   // that tall already.
   virtual void extendImageDown(ImageId id, i64 h) = 0;
-  // Makes the image w x h: its part `kept` lands at (x, y), and every pixel around it is that part
-  // mirrored at its nearest edge, as often as it takes, so a picture reaches any edge without
-  // being stretched. Nothing when `kept` is empty or not inside the image, or the size is refused.
-  virtual void mirrorImageOut(ImageId id, Rect kept, i64 w, i64 h, i64 x, i64 y) = 0;
+  // Makes the image the sheet's size, carried out beyond `kept` (see CarryOut), so a picture reaches
+  // any edge without being stretched out of shape. Nothing when `kept` is empty or not inside the
+  // image, or the size is refused.
+  virtual void carryImageOut(ImageId id, const CarryOut& carry) = 0;
   virtual void freeImage(ImageId id) = 0;
   struct ImageRequest {
     ImageId id;

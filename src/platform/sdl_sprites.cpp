@@ -129,7 +129,7 @@ class ImageRows {
       height_ = static_cast<int>(r.height);
       if (r.stretched != r.decoded)
         stretch_.emplace(surface_->w, surface_->h, width_, stretchedHeight_);
-      if (r.mirror) setMirror(*r.mirror);
+      if (r.carry) setCarry(*r.carry);
     }
     if (SDL_LockSurface(surface_) != 0) {
       surface_ = nullptr;
@@ -144,30 +144,47 @@ class ImageRows {
   ImageRows& operator=(const ImageRows&) = delete;
 
   bool ok() const { return surface_ != nullptr; }
-  int width() const { return mirror_ ? static_cast<int>(mirror_->sheet.w) : width_; }
-  int height() const { return mirror_ ? static_cast<int>(mirror_->sheet.h) : height_; }
+  int width() const { return carry_ ? static_cast<int>(carry_->sheet.w) : width_; }
+  int height() const { return carry_ ? static_cast<int>(carry_->sheet.h) : height_; }
 
   // From now on the rows are those of the sheet the image is carried out to.
-  void setMirror(const ImageRecipe::Mirror& mirror) {
-    mirror_ = mirror;
+  void setCarry(const CarryOut& carry) {
+    carry_ = carry;
     inner_.resize(static_cast<std::size_t>(width_));
   }
 
   // Row y of the image, width() pixels.
   void row(int y, std::uint32_t* out) {
-    if (!mirror_) {
+    if (!carry_) {
       innerRow(y, out);
       return;
     }
-    const ImageRecipe::Mirror& m = *mirror_;
-    innerRow(static_cast<int>(m.kept.y + reflected(y - m.y, m.kept.h)), inner_.data());
-    for (i64 x = 0; x < m.sheet.w; ++x)
-      out[x] = inner_[static_cast<std::size_t>(m.kept.x + reflected(x - m.x, m.kept.w))];
+    const CarryOut& c = *carry_;
+    const i64 down = y - c.y;
+    innerRow(static_cast<int>(c.kept.y + within(down, c.kept.h, down < 0 ? c.above : c.below)),
+             inner_.data());
+    for (i64 x = 0; x < c.sheet.w; ++x)
+      out[x] = inner_[static_cast<std::size_t>(c.kept.x + within(x - c.x, c.kept.w, c.across))];
   }
 
  private:
-  // i of a row or column beyond a part n long, folded back into it as a mirror folds it.
-  static i64 reflected(i64 i, i64 n) {
+  // i of a row or column beyond a part n long, brought into it: folded back as a mirror folds
+  // it, or onto the nearest edge.
+  static i64 within(i64 i, i64 n, EdgeFill fill) {
+    if (i >= 0 && i < n) return i;
+    if (fill == EdgeFill::Repeat) return std::clamp<i64>(i, 0, n - 1);
+    if (fill == EdgeFill::MirrorStrip) {
+      // Folded within the strip along the edge it lies beyond.
+      const i64 strip = std::max<i64>(1, n / 8);
+      const i64 beyond = i < 0 ? -1 - i : i - n;
+      const i64 inStrip = folded(beyond, strip);
+      return i < 0 ? inStrip : n - 1 - inStrip;
+    }
+    return folded(i, n);
+  }
+
+  // i folded into 0..n-1 as a mirror at both ends folds it.
+  static i64 folded(i64 i, i64 n) {
     const i64 period = 2 * n;
     i64 m = i % period;
     if (m < 0) m += period;
@@ -216,8 +233,8 @@ class ImageRows {
   SDL_Surface* surface_ = nullptr;
   std::optional<BilinearStretch> stretch_;
   int width_ = 0, stretchedHeight_ = 0, height_ = 0;
-  std::optional<ImageRecipe::Mirror> mirror_;
-  std::vector<std::uint32_t> inner_;  // the stretched picture's row a mirrored row is taken from
+  std::optional<CarryOut> carry_;
+  std::vector<std::uint32_t> inner_;  // the stretched picture's row a carried row is taken from
   CachedRow cache_[2];
   std::uint64_t uses_ = 0;
 };
@@ -345,7 +362,7 @@ void SdlPictures::resizeImage(ImageId id, i64 w, i64 h) {
   }
   SdlImage& image = it->second;
   if (image.size.w == w && image.size.h == h) return;
-  if (image.recipe && !image.recipe->mirror && image.recipe->stretched == image.recipe->decoded &&
+  if (image.recipe && !image.recipe->carry && image.recipe->stretched == image.recipe->decoded &&
       image.recipe->height == image.recipe->decoded.h) {
     auto recipe = std::make_shared<ImageRecipe>(*image.recipe);
     recipe->stretched = {w, h};
@@ -372,7 +389,7 @@ void SdlPictures::extendImageDown(ImageId id, i64 h) {
   if (it == images_.end() || h > LargestResizedSide) return;
   SdlImage& image = it->second;
   if (image.size.h <= 0 || image.size.h >= h) return;
-  if (image.recipe && image.recipe->mirror) {
+  if (image.recipe && image.recipe->carry) {
     image.pixels = imagePixels(image);
     if (!image.pixels) return;
     image.recipe.reset();
@@ -403,18 +420,20 @@ void SdlPictures::extendImageDown(ImageId id, i64 h) {
 
 // Kept in the recipe while the image has one, so that the larger sheet is only ever made row by
 // row into the sprite that shows it.
-void SdlPictures::mirrorImageOut(ImageId id, Rect kept, i64 w, i64 h, i64 x, i64 y) {
+void SdlPictures::carryImageOut(ImageId id, const CarryOut& carry) {
   auto it = images_.find(id);
+  const i64 w = carry.sheet.w;
+  const i64 h = carry.sheet.h;
   if (it == images_.end() || w <= 0 || h <= 0 || w > LargestResizedSide || h > LargestResizedSide)
     return;
   SdlImage& image = it->second;
+  const Rect& kept = carry.kept;
   if (kept.w <= 0 || kept.h <= 0 || kept.x < 0 || kept.y < 0 || kept.x + kept.w > image.size.w ||
       kept.y + kept.h > image.size.h)
     return;
-  const ImageRecipe::Mirror mirror{kept, {w, h}, x, y};
-  if (image.recipe && !image.recipe->mirror) {
+  if (image.recipe && !image.recipe->carry) {
     auto recipe = std::make_shared<ImageRecipe>(*image.recipe);
-    recipe->mirror = mirror;
+    recipe->carry = carry;
     image.recipe = std::move(recipe);
     image.size = {w, h};
     return;
@@ -428,7 +447,7 @@ void SdlPictures::mirrorImageOut(ImageId id, Rect kept, i64 w, i64 h, i64 x, i64
   {
     ImageRows rows(image);
     if (!rows.ok()) return;
-    rows.setMirror(mirror);
+    rows.setCarry(carry);
     sheet.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
                                                SDL_PIXELFORMAT_ARGB8888));
     if (!sheet || SDL_LockSurface(sheet.get()) != 0) return;

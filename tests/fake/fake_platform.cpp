@@ -433,8 +433,11 @@ void FakePlatform::extendImageDown(ImageId id, i64 h) {
     it->second.h = h;
 }
 
-void FakePlatform::mirrorImageOut(ImageId id, Rect kept, i64 w, i64 h, i64, i64) {
+void FakePlatform::carryImageOut(ImageId id, const CarryOut& carry) {
   auto it = images.find(id);
+  const i64 w = carry.sheet.w;
+  const i64 h = carry.sheet.h;
+  const Rect& kept = carry.kept;
   if (it == images.end() || w <= 0 || h <= 0 || w > i64{1} << 24 || h > i64{1} << 24) return;
   const Size image = it->second;
   if (kept.w <= 0 || kept.h <= 0 || kept.x < 0 || kept.y < 0 || kept.x + kept.w > image.w ||
