@@ -79,8 +79,8 @@ AreaChoice playAreaFor(std::int64_t w, std::int64_t h) {
   const double ratio = static_cast<double>(w) / static_cast<double>(h);
   const Shape* nearestShape = &NarrowShapes[0];
   for (const Shape& s : NarrowShapes) {
-    const double distance = std::fabs(ratio - static_cast<double>(s.across) /
-                                                  static_cast<double>(s.down));
+    const double distance =
+        std::fabs(ratio - static_cast<double>(s.across) / static_cast<double>(s.down));
     const double best = std::fabs(ratio - static_cast<double>(nearestShape->across) /
                                               static_cast<double>(nearestShape->down));
     if (distance < best) nearestShape = &s;

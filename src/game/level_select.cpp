@@ -27,8 +27,8 @@ void layoutLevelButtons(LevelSelect& select, const Layout& l) {
   for (std::size_t k = 1; k < records.size(); ++k) {
     const DesignPoint& p = LevelDesignPoints[k - 1];
     const std::int64_t x = l.area.w * p.x / 3840;
-    const std::int64_t y = nearest(static_cast<double>(l.area.h) -
-                                   designHeight * static_cast<double>(p.y) / 3072.0);
+    const std::int64_t y =
+        nearest(static_cast<double>(l.area.h) - designHeight * static_cast<double>(p.y) / 3072.0);
     placeRecord(records[k], x, y, l.levelButtonWidth, l.levelButtonHeight);
   }
 }

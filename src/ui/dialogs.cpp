@@ -11,8 +11,7 @@ namespace tilvora {
 namespace {
 
 Panel centred(const Layout& layout, Size shown) {
-  return {layout.area.w / 2 - shown.w / 2, layout.area.h / 2 - shown.h / 2, shown.w,
-          shown.h};
+  return {layout.area.w / 2 - shown.w / 2, layout.area.h / 2 - shown.h / 2, shown.w, shown.h};
 }
 
 // The heights of ingame_menu.png and settings.png as drawn, which the buttons' tops are

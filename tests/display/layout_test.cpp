@@ -296,9 +296,27 @@ TEST(Layout, EveryButtonLevelAndTileIsWholeOnTheScreenAndTakesItsClick) {
       return Box{l.area.x + left, l.area.y + top, l.area.x + right, l.area.y + bottom};
     };
 
+    // Every panel (settings, help, credits, quit, the in-game menu, the result dialogs) lies in the
+    // area, and every one of its buttons on the panel.
+    const Box areaBox = onScreen(0, 0, l.area.w, l.area.h);
+    int panels = 0;
+    for (int s = 0; s < ScreenStateCount; ++s) {
+      const MenuScreen& m = t.game.menus.screens[static_cast<std::size_t>(s)];
+      if (m.panel.w == 0) continue;
+      SCOPED_TRACE("the panel of screen " + std::to_string(s));
+      ++panels;
+      const Box box = onScreen(m.panel.x, m.panel.y, m.panel.x + m.panel.w, m.panel.y + m.panel.h);
+      EXPECT_TRUE(inside(box, areaBox));
+      for (int i = 1; i <= m.buttons.count(); ++i) {
+        const Button& b = m.buttons[i];
+        EXPECT_TRUE(inside(onScreen(b.left, b.top, b.right, b.bottom), box)) << "button " << i;
+      }
+    }
+    EXPECT_GE(panels, 9);
+
     const MenuScreen& menu = t.game.menus.of(ScreenState::MainMenu);
-    const Box panel =
-        onScreen(menu.panel.x, menu.panel.y, menu.panel.x + menu.panel.w, menu.panel.y + menu.panel.h);
+    const Box panel = onScreen(menu.panel.x, menu.panel.y, menu.panel.x + menu.panel.w,
+                               menu.panel.y + menu.panel.h);
     EXPECT_TRUE(inside(panel, screen));
     const ScreenState opens[] = {ScreenState::LevelSelect, ScreenState::SettingsScreen,
                                  ScreenState::Help, ScreenState::Credits, ScreenState::QuitDialog};

@@ -332,8 +332,8 @@ TEST_F(SdlPlatformTest, AnImageCarriedOutMirrorsOrRepeatsItsEdges) {
   std::vector<Rgba> pixels;
   for (int row = 0; row < h; ++row)
     for (int column = 0; column < w; ++column) pixels.push_back(colour(column, row));
-  const CarryOut carry{
-      {0, 0, w, h}, {9, 24}, 3, 3, EdgeFill::Mirror, EdgeFill::Repeat, EdgeFill::MirrorStrip};
+  const CarryOut carry{{0, 0, w, h},         {9, 24}, 3, 3, EdgeFill::Mirror, EdgeFill::Repeat,
+                       EdgeFill::MirrorStrip};
   ASSERT_TRUE(p.pictures().decodeImage(4, pngOf(w, h, pixels)));
   p.pictures().carryImageOut(4, carry);
   ASSERT_EQ(p.pictures().imageSize(4), (Size{9, 24}));
