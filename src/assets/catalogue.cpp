@@ -1,5 +1,6 @@
 #include "assets/catalogue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -40,10 +41,10 @@ struct Loader {
         // The width is a whole quarter of the screen in hundredths; the height keeps the
         // picture's proportions from the exact quarter.
         const Size s = pictures.spriteSize(id);
-        const i64 h = s.w > 0 ? nearest(static_cast<double>(l.screenWidth) / 100.0 * 25 *
+        const i64 h = s.w > 0 ? nearest(static_cast<double>(l.area.w) / 100.0 * 25 *
                                         static_cast<double>(s.h) / static_cast<double>(s.w))
                               : 0;
-        pictures.zoomSprite(id, l.screenWidth / 100 * 25, h);
+        pictures.zoomSprite(id, l.area.w / 100 * 25, h);
         break;
       }
       case Zoom::GuiUnit:
@@ -61,11 +62,12 @@ struct Loader {
     }
   }
 
-  // Shapes a decoded background into its sheet: stretched to the screen's width, then resting on
-  // the bottom edge or hanging from the top.
+  // Shapes a decoded background into its sheet: stretched to the area's width, then resting on
+  // its bottom edge or hanging from its top; an area smaller than the screen is then carried out
+  // to the screen's edges.
   Failure shapeBackground(const Background& bg, ImageId decoded) {
-    const i64 w = layout.screenWidth;
-    const i64 h = layout.screenHeight;
+    const i64 w = layout.area.w;
+    const i64 h = layout.area.h;
     Size image = pictures.imageSize(decoded);
     if (image.w != w && image.w > 0) {
       const float height =
@@ -78,6 +80,8 @@ struct Loader {
       // decode.
       if (image.w != w || image.h != resizedHeight) return std::string("image - ") + bg.group;
     }
+    if (layout.area != Rect{0, 0, layout.screenWidth, layout.screenHeight})
+      return carryOut(bg, decoded, image);
     if (bg.bottomAligned) {
       // Resting on the bottom edge; what the picture does not cover stays transparent.
       pictures.createSprite(bg.slot, w, h);
@@ -93,6 +97,29 @@ struct Loader {
       pictures.createSprite(bg.slot, w, image.h);
       pictures.drawImageIntoSprite(bg.slot, decoded, 0, 0);
     }
+    return std::nullopt;
+  }
+
+  // The picture as it would lie on a screen of the area's shape, carried from the area's edges out
+  // to the screen's: a wider or taller screen shows more of the scene, never black, and nothing is
+  // stretched out of shape. The sheet covers the screen; it is drawn at the screen's corner.
+  Failure carryOut(const Background& bg, ImageId decoded, Size image) {
+    const Rect& area = layout.area;
+    Rect kept{0, 0, area.w, area.h};
+    i64 y = area.y;
+    if (bg.bottomAligned) {
+      kept.h = std::min(image.h, area.h);
+      kept.y = image.h - kept.h;
+      y = area.y + area.h - kept.h;
+    } else if (image.h < area.h) {
+      pictures.extendImageDown(decoded, area.h);
+    }
+    const i64 w = layout.screenWidth;
+    const i64 h = layout.screenHeight;
+    pictures.carryImageOut(decoded, {kept, {w, h}, area.x, y, bg.across, bg.above, bg.below});
+    if (pictures.imageSize(decoded) != Size{w, h}) return std::string("image - ") + bg.group;
+    pictures.createSprite(bg.slot, w, h);
+    pictures.drawImageIntoSprite(bg.slot, decoded, 0, 0);
     return std::nullopt;
   }
 

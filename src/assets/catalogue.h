@@ -18,6 +18,9 @@ namespace tilvora {
 struct PictureLayout {
   i64 screenWidth = 0;
   i64 screenHeight = 0;
+  // The play area on the screen: the backgrounds are fitted to it and carried out to the
+  // screen's edges, and every other size is measured on it.
+  Rect area;
   i64 guiUnit = 0;
   i64 levelButtonWidth = 0;
   i64 levelButtonHeight = 0;

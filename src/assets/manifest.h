@@ -304,19 +304,52 @@ struct Background {
   BackgroundSource source;
   const char* name;  // for BackgroundSource::Entry
   Size native;       // for BackgroundSource::Entry; the aspect pictures have theirs below
+  // Beyond the play area, to the sides, above and below: what looks right past the picture's
+  // edges. The map mirrors into more of itself; the splash, whose studio name a mirror would turn
+  // on its head, and the play cloth and its header band, whose stitched frame a mirror would
+  // double, carry their edge colours out; above the menu its sky does, and
+  // below it the flowery strip of its meadow mirrors on, where a whole mirror would stand trees
+  // and the sun on their heads.
+  EdgeFill across = EdgeFill::Mirror;
+  EdgeFill above = EdgeFill::Mirror;
+  EdgeFill below = EdgeFill::Mirror;
 };
 
 // The backgrounds in their load order.
 inline constexpr Background Backgrounds[] = {
-    {"bgs", slot::Splash, false, BackgroundSource::AspectSplash, nullptr, {}},
-    {"menuback", slot::MenuBackground, true, BackgroundSource::Entry, "menuback.png", {1920, 1536}},
+    {"bgs",
+     slot::Splash,
+     false,
+     BackgroundSource::AspectSplash,
+     nullptr,
+     {},
+     EdgeFill::Repeat,
+     EdgeFill::Repeat,
+     EdgeFill::Repeat},
+    {"menuback",
+     slot::MenuBackground,
+     true,
+     BackgroundSource::Entry,
+     "menuback.png",
+     {1920, 1536},
+     EdgeFill::Mirror,
+     EdgeFill::Repeat,
+     EdgeFill::MirrorStrip},
     {"levelselect",
      slot::LevelSelectBackground,
      true,
      BackgroundSource::Entry,
      "levelselect.png",
      {1920, 1536}},
-    {"ingame", slot::PlayBackground, false, BackgroundSource::AspectPlay, nullptr, {}},
+    {"ingame",
+     slot::PlayBackground,
+     false,
+     BackgroundSource::AspectPlay,
+     nullptr,
+     {},
+     EdgeFill::Repeat,
+     EdgeFill::Repeat,
+     EdgeFill::Repeat},
 };
 
 // The splash and play background of each aspect class that has pictures of its own, all drawn

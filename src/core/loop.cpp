@@ -103,7 +103,7 @@ void readPointer(Game& game, bool first) {
 // While the keys or a controller are in use the focus shows where input lands, not the pointer.
 void drawPointer(Game& game) {
   if (currentRow(game).pointerShown && !game.focus.shown)
-    game.video.drawSprite(slot::Pointer, game.pointer.x, game.pointer.y, DrawMode::Alpha);
+    game.video.drawOnScreen(slot::Pointer, game.pointer.x, game.pointer.y, DrawMode::Alpha);
 }
 
 void timedLogic(Game& game) {

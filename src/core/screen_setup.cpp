@@ -46,16 +46,21 @@ const char* ingamePictureName(int aspectClass) {
 }
 
 PictureLayout pictureLayoutFor(const Layout& l) {
+  // The pictures are those of the area's shape; a 17:9 screen keeps its own splash, which hangs
+  // in its 16:9 area like a picture on a screen a little taller than it. The label lines are
+  // the screen's own class's.
+  const int splashClass = l.aspectRatio == Ratio17x9 ? Ratio17x9 : l.areaClass;
   return {l.screenWidth,
           l.screenHeight,
+          {l.area.x, l.area.y, l.area.w, l.area.h},
           l.guiUnit,
           l.levelButtonWidth,
           l.levelButtonHeight,
           l.timeBarWidth,
           l.tileSize,
-          splashPictureName(l.aspectRatio),
+          splashPictureName(splashClass),
           splashLabelLine(l.aspectRatio),
-          ingamePictureName(l.aspectRatio),
+          ingamePictureName(l.areaClass),
           ingameLabelLine(l.aspectRatio)};
 }
 
@@ -68,6 +73,7 @@ void openScreenOrFail(Game& game) {
 void prepareOpenedScreen(Game& game, bool readProgress) {
   game.layout = computeLayout(game.layout.screenWidth, game.layout.screenHeight);
   game.log.line("AspectRatio:", std::to_string(game.layout.aspectRatio));
+  game.video.setOrigin(game.layout.area.x, game.layout.area.y);
   layoutLevelButtons(game.levelSelect, game.layout);
   if (readProgress) {
     StoredLevels stored = firstRunProgress();

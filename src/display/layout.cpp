@@ -36,7 +36,57 @@ BoardGeometry boardFor(int aspectClass, std::int64_t w, std::int64_t h) {
   }
 }
 
+struct Shape {
+  int aspectClass;
+  std::int64_t across;
+  std::int64_t down;
+};
+
+// The shapes an area may take below 16:10, narrowest first.
+constexpr Shape NarrowShapes[] = {
+    {Ratio5x4, 5, 4}, {Ratio4x3, 4, 3}, {Ratio3x2, 3, 2}, {Ratio16x10, 16, 10}};
+
+bool designedClass(int aspectClass) {
+  return aspectClass == Ratio3x2 || aspectClass == Ratio4x3 || aspectClass == Ratio5x4 ||
+         aspectClass == Ratio16x9 || aspectClass == Ratio16x10;
+}
+
+// The largest area of the shape on the screen, centred: as wide as the screen when the shape is
+// wider than the screen, else as high.
+AreaChoice centredArea(const Shape& s, std::int64_t w, std::int64_t h) {
+  ScreenArea a;
+  if (w * s.down <= h * s.across) {
+    a.w = w;
+    a.h = w * s.down / s.across;
+  } else {
+    a.w = h * s.across / s.down;
+    a.h = h;
+  }
+  a.x = (w - a.w) / 2;
+  a.y = (h - a.h) / 2;
+  return {a, s.aspectClass};
+}
+
 }  // namespace
+
+AreaChoice playAreaFor(std::int64_t w, std::int64_t h) {
+  const int own = classifyAspect(w, h);
+  const ScreenArea whole{0, 0, w, h};
+  if (designedClass(own) || w <= 0 || h <= 0) return {whole, own};
+  if (w * 9 > h * 16) return centredArea({Ratio16x9, 16, 9}, w, h);
+  if (w * 10 >= h * 16) return {whole, Ratio16x9};
+  if (h > w) return centredArea(NarrowShapes[0], w, h);
+  const double ratio = static_cast<double>(w) / static_cast<double>(h);
+  const Shape* nearestShape = &NarrowShapes[0];
+  for (const Shape& s : NarrowShapes) {
+    const double distance =
+        std::fabs(ratio - static_cast<double>(s.across) / static_cast<double>(s.down));
+    const double best = std::fabs(ratio - static_cast<double>(nearestShape->across) /
+                                              static_cast<double>(nearestShape->down));
+    if (distance < best) nearestShape = &s;
+  }
+  return centredArea(*nearestShape, w, h);
+}
 
 std::string ratioText(std::int64_t w, std::int64_t h) {
   if (h == 0) return "";
@@ -57,12 +107,18 @@ int classifyAspect(std::int64_t w, std::int64_t h) {
   return RatioCustom;
 }
 
-Layout computeLayout(std::int64_t w, std::int64_t h) {
+Layout computeLayout(std::int64_t screenW, std::int64_t screenH) {
   Layout l;
-  l.screenWidth = w;
-  l.screenHeight = h;
-  l.aspectRatio = classifyAspect(w, h);
-  l.splashStep = h / 25;
+  l.screenWidth = screenW;
+  l.screenHeight = screenH;
+  l.aspectRatio = classifyAspect(screenW, screenH);
+  const AreaChoice choice = playAreaFor(screenW, screenH);
+  l.area = choice.area;
+  l.areaClass = choice.areaClass;
+  // The splash covers the whole screen and slides off it, whatever the area.
+  l.splashStep = screenH / 25;
+  const std::int64_t w = l.area.w;
+  const std::int64_t h = l.area.h;
   l.guiUnit = w / 30;
   l.pauseX = nearest(static_cast<double>(w) - 1.2 * static_cast<double>(l.guiUnit));
   l.pauseY = l.guiUnit / 2;
@@ -77,7 +133,7 @@ Layout computeLayout(std::int64_t w, std::int64_t h) {
   l.clockY = l.guiUnit / 2;
   l.designHeight = static_cast<float>(static_cast<double>(w * 3072) / 3840.0);
 
-  const BoardGeometry board = boardFor(l.aspectRatio, w, h);
+  const BoardGeometry board = boardFor(l.areaClass, w, h);
   // The board is placed by half tile sizes, which must stay whole pixels.
   l.tileSize = board.tileSize % 2 != 0 ? board.tileSize - 1 : board.tileSize;
   l.boardCentreX = board.centreX;

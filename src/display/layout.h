@@ -40,10 +40,23 @@ inline constexpr std::array<ResolutionEntry, WindowSizeCount> ResolutionList = {
     {"3840x2160", 3840, 2160},
 }};
 
+// The part of the screen the game is laid out in, in screen pixels.
+struct ScreenArea {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::int64_t w = 0;
+  std::int64_t h = 0;
+  bool operator==(const ScreenArea&) const = default;
+};
+
+// Every value but the screen's size, its class and the splash step is measured on the play area,
+// from its top-left corner; what is drawn is put on the screen with the area's origin added.
 struct Layout {
   std::int64_t screenWidth = 0;
   std::int64_t screenHeight = 0;
-  int aspectRatio = 0;
+  int aspectRatio = 0;  // the screen's own class, as logged
+  ScreenArea area;
+  int areaClass = 0;  // the class whose pictures and board the area takes
   std::int64_t splashStep = 0;
   std::int64_t guiUnit = 0;
   std::int64_t pauseX = 0;
@@ -68,9 +81,19 @@ struct Layout {
 std::string ratioText(std::int64_t w, std::int64_t h);
 int classifyAspect(std::int64_t w, std::int64_t h);
 
-// Fills every layout value for a screen of w x h. Screens wider than 16:10 (17:9, 21:9) and odd
-// ratios have no board geometry of their own and are laid out with the 16:9 board. Writes no log;
-// the caller logs "AspectRatio:".
+// The largest area of a shape with pictures of its own that fits on a w x h screen, centred, and
+// that shape's class. A screen of such a shape is its own area. Wider than 16:9: a 16:9 area.
+// Between 16:10 and 16:9 the 16:9 rules on the whole screen keep everything whole (the pictures
+// hang from the top and their bottom row is carried down), so the screen stays its own area.
+// Narrower: the nearest designed shape, 5:4 for portrait screens.
+struct AreaChoice {
+  ScreenArea area;
+  int areaClass;
+};
+AreaChoice playAreaFor(std::int64_t w, std::int64_t h);
+
+// Fills every layout value for a screen of w x h, on its play area. Writes no log; the caller
+// logs "AspectRatio:" with the screen's own class.
 Layout computeLayout(std::int64_t w, std::int64_t h);
 
 // The class's "AspectRatio:  ..." label, "" for 21:9, which has none.

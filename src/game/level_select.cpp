@@ -22,13 +22,13 @@ void placeRecord(LevelButton& b, std::int64_t x, std::int64_t y, std::int64_t w,
 void layoutLevelButtons(LevelSelect& select, const Layout& l) {
   auto& records = select.records;
   placeRecord(records[0], l.pauseX, l.pauseY, l.guiUnit, l.guiUnit);
-  // Anchored to the bottom of the screen, as the background picture is.
+  // Anchored to the bottom of the area, as the background picture is.
   const double designHeight = static_cast<double>(l.designHeight);
   for (std::size_t k = 1; k < records.size(); ++k) {
     const DesignPoint& p = LevelDesignPoints[k - 1];
-    const std::int64_t x = l.screenWidth * p.x / 3840;
-    const std::int64_t y = nearest(static_cast<double>(l.screenHeight) -
-                                   designHeight * static_cast<double>(p.y) / 3072.0);
+    const std::int64_t x = l.area.w * p.x / 3840;
+    const std::int64_t y =
+        nearest(static_cast<double>(l.area.h) - designHeight * static_cast<double>(p.y) / 3072.0);
     placeRecord(records[k], x, y, l.levelButtonWidth, l.levelButtonHeight);
   }
 }

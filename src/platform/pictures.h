@@ -27,6 +27,10 @@ class Pictures {
   // Makes the image h rows tall by repeating its bottom row below it; nothing when it is at least
   // that tall already.
   virtual void extendImageDown(ImageId id, i64 h) = 0;
+  // Makes the image the sheet's size, carried out beyond `kept` (see CarryOut), so a picture
+  // reaches any edge without being stretched out of shape. Nothing when `kept` is empty or not
+  // inside the image, or the size is refused.
+  virtual void carryImageOut(ImageId id, const CarryOut& carry) = 0;
   virtual void freeImage(ImageId id) = 0;
   struct ImageRequest {
     ImageId id;

@@ -30,6 +30,8 @@ struct ImageRecipe {
   Size decoded;    // the picture's own size
   Size stretched;  // the size it is stretched to: its own when it is not resized
   i64 height = 0;  // rows in all: stretched.h, or more when it is extended down
+  // Carried out to a larger sheet, from the rows above.
+  std::optional<CarryOut> carry;
 };
 
 // A decoded image as the pictures role keeps it: its recipe, or, after a change a recipe cannot
@@ -144,6 +146,7 @@ class SdlPictures : public Pictures {
   Size imageSize(ImageId id) override;
   void resizeImage(ImageId id, i64 w, i64 h) override;
   void extendImageDown(ImageId id, i64 h) override;
+  void carryImageOut(ImageId id, const CarryOut& carry) override;
   void freeImage(ImageId id) override;
   std::vector<bool> decodeImages(std::span<const ImageRequest> requests) override;
 

@@ -129,6 +129,7 @@ class ImageRows {
       height_ = static_cast<int>(r.height);
       if (r.stretched != r.decoded)
         stretch_.emplace(surface_->w, surface_->h, width_, stretchedHeight_);
+      if (r.carry) setCarry(*r.carry);
     }
     if (SDL_LockSurface(surface_) != 0) {
       surface_ = nullptr;
@@ -143,11 +144,55 @@ class ImageRows {
   ImageRows& operator=(const ImageRows&) = delete;
 
   bool ok() const { return surface_ != nullptr; }
-  int width() const { return width_; }
-  int height() const { return height_; }
+  int width() const { return carry_ ? static_cast<int>(carry_->sheet.w) : width_; }
+  int height() const { return carry_ ? static_cast<int>(carry_->sheet.h) : height_; }
 
-  // Row y of the image, width() pixels: below the stretched picture its bottom row again.
+  // From now on the rows are those of the sheet the image is carried out to.
+  void setCarry(const CarryOut& carry) {
+    carry_ = carry;
+    inner_.resize(static_cast<std::size_t>(width_));
+  }
+
+  // Row y of the image, width() pixels.
   void row(int y, std::uint32_t* out) {
+    if (!carry_) {
+      innerRow(y, out);
+      return;
+    }
+    const CarryOut& c = *carry_;
+    const i64 down = y - c.y;
+    innerRow(static_cast<int>(c.kept.y + within(down, c.kept.h, down < 0 ? c.above : c.below)),
+             inner_.data());
+    for (i64 x = 0; x < c.sheet.w; ++x)
+      out[x] = inner_[static_cast<std::size_t>(c.kept.x + within(x - c.x, c.kept.w, c.across))];
+  }
+
+ private:
+  // i of a row or column beyond a part n long, brought into it: folded back as a mirror folds
+  // it, or onto the nearest edge.
+  static i64 within(i64 i, i64 n, EdgeFill fill) {
+    if (i >= 0 && i < n) return i;
+    if (fill == EdgeFill::Repeat) return std::clamp<i64>(i, 0, n - 1);
+    if (fill == EdgeFill::MirrorStrip) {
+      // Folded within the strip along the edge it lies beyond.
+      const i64 strip = std::max<i64>(1, n / 8);
+      const i64 beyond = i < 0 ? -1 - i : i - n;
+      const i64 inStrip = folded(beyond, strip);
+      return i < 0 ? inStrip : n - 1 - inStrip;
+    }
+    return folded(i, n);
+  }
+
+  // i folded into 0..n-1 as a mirror at both ends folds it.
+  static i64 folded(i64 i, i64 n) {
+    const i64 period = 2 * n;
+    i64 m = i % period;
+    if (m < 0) m += period;
+    return m < n ? m : period - 1 - m;
+  }
+
+  // Row y of the stretched picture: below it its bottom row again.
+  void innerRow(int y, std::uint32_t* out) {
     y = std::min(y, stretchedHeight_ - 1);
     if (stretch_) {
       const auto [top, bottom] = stretch_->sourceRows(y);
@@ -158,7 +203,6 @@ class ImageRows {
     }
   }
 
- private:
   struct CachedRow {
     int row = -1;
     std::uint64_t used = 0;
@@ -189,6 +233,8 @@ class ImageRows {
   SDL_Surface* surface_ = nullptr;
   std::optional<BilinearStretch> stretch_;
   int width_ = 0, stretchedHeight_ = 0, height_ = 0;
+  std::optional<CarryOut> carry_;
+  std::vector<std::uint32_t> inner_;  // the stretched picture's row a carried row is taken from
   CachedRow cache_[2];
   std::uint64_t uses_ = 0;
 };
@@ -316,7 +362,7 @@ void SdlPictures::resizeImage(ImageId id, i64 w, i64 h) {
   }
   SdlImage& image = it->second;
   if (image.size.w == w && image.size.h == h) return;
-  if (image.recipe && image.recipe->stretched == image.recipe->decoded &&
+  if (image.recipe && !image.recipe->carry && image.recipe->stretched == image.recipe->decoded &&
       image.recipe->height == image.recipe->decoded.h) {
     auto recipe = std::make_shared<ImageRecipe>(*image.recipe);
     recipe->stretched = {w, h};
@@ -343,6 +389,11 @@ void SdlPictures::extendImageDown(ImageId id, i64 h) {
   if (it == images_.end() || h > LargestResizedSide) return;
   SdlImage& image = it->second;
   if (image.size.h <= 0 || image.size.h >= h) return;
+  if (image.recipe && image.recipe->carry) {
+    image.pixels = imagePixels(image);
+    if (!image.pixels) return;
+    image.recipe.reset();
+  }
   if (image.recipe) {
     auto recipe = std::make_shared<ImageRecipe>(*image.recipe);
     recipe->height = h;
@@ -365,6 +416,47 @@ void SdlPictures::extendImageDown(ImageId id, i64 h) {
   SDL_UnlockSurface(tall.get());
   image.pixels = std::move(tall);
   image.size.h = h;
+}
+
+// Kept in the recipe while the image has one, so that the larger sheet is only ever made row by
+// row into the sprite that shows it.
+void SdlPictures::carryImageOut(ImageId id, const CarryOut& carry) {
+  auto it = images_.find(id);
+  const i64 w = carry.sheet.w;
+  const i64 h = carry.sheet.h;
+  if (it == images_.end() || w <= 0 || h <= 0 || w > LargestResizedSide || h > LargestResizedSide)
+    return;
+  SdlImage& image = it->second;
+  const Rect& kept = carry.kept;
+  if (kept.w <= 0 || kept.h <= 0 || kept.x < 0 || kept.y < 0 || kept.x + kept.w > image.size.w ||
+      kept.y + kept.h > image.size.h)
+    return;
+  if (image.recipe && !image.recipe->carry) {
+    auto recipe = std::make_shared<ImageRecipe>(*image.recipe);
+    recipe->carry = carry;
+    image.recipe = std::move(recipe);
+    image.size = {w, h};
+    return;
+  }
+  if (!image.pixels) {
+    image.pixels = imagePixels(image);
+    if (!image.pixels) return;
+    image.recipe.reset();
+  }
+  sdl::SurfacePtr sheet;
+  {
+    ImageRows rows(image);
+    if (!rows.ok()) return;
+    rows.setCarry(carry);
+    sheet.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
+                                               SDL_PIXELFORMAT_ARGB8888));
+    if (!sheet || SDL_LockSurface(sheet.get()) != 0) return;
+    for (int row = 0; row < sheet->h; ++row)
+      rows.row(row, reinterpret_cast<std::uint32_t*>(rowOf(sheet.get(), row)));
+    SDL_UnlockSurface(sheet.get());
+  }
+  image.pixels = std::move(sheet);
+  image.size = {w, h};
 }
 
 void SdlPictures::freeImage(ImageId id) { images_.erase(id); }

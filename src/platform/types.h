@@ -30,6 +30,23 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// How a picture is carried beyond an edge: mirrored at it (the whole picture, back and forth), its
+// edge row or column repeated, or the strip along the edge, an eighth of the picture deep,
+// mirrored back and forth.
+enum class EdgeFill { Mirror, Repeat, MirrorStrip };
+
+// An image made larger: its part `kept` lands at (x, y) of a sheet of `sheet`, and the rest of the
+// sheet is that part carried out, to the left and right, above and below, as often as it takes.
+struct CarryOut {
+  Rect kept;
+  Size sheet;
+  i64 x = 0;
+  i64 y = 0;
+  EdgeFill across = EdgeFill::Mirror;
+  EdgeFill above = EdgeFill::Mirror;
+  EdgeFill below = EdgeFill::Mirror;
+};
+
 // How the screen is shown: the number is the one the settings file keeps.
 enum class ScreenMode { Fullscreen = 0, Windowed = 1, Borderless = 2 };
 

@@ -11,8 +11,7 @@ namespace tilvora {
 namespace {
 
 Panel centred(const Layout& layout, Size shown) {
-  return {layout.screenWidth / 2 - shown.w / 2, layout.screenHeight / 2 - shown.h / 2, shown.w,
-          shown.h};
+  return {layout.area.w / 2 - shown.w / 2, layout.area.h / 2 - shown.h / 2, shown.w, shown.h};
 }
 
 // The heights of ingame_menu.png and settings.png as drawn, which the buttons' tops are
@@ -54,7 +53,7 @@ void buildResult(Game& game, const ResultDialog& d, MenuScreen& menu) {
     makeButtonFace(game, c.hover, slot::ButtonHoverBase, c.captionKey);
   }
   screen.buttons.assign(1, Button{});
-  const i64 x = game.layout.screenWidth / 2 - game.menus.buttonWidth / 2;
+  const i64 x = game.layout.area.w / 2 - game.menus.buttonWidth / 2;
   for (const auto& c : d.choices)
     placeButton(screen, c.number, x, panel.y + panel.h * c.top / ResultPictureHeight, game.menus,
                 c.idle, c.hover);
@@ -95,7 +94,7 @@ void buildInGameMenu(Game& game) {
     makeButtonFace(game, e.hover, slot::ButtonHoverBase, e.caption);
   }
   menu.buttons.buttons.assign(1, Button{});
-  const i64 x = game.layout.screenWidth / 2 - m.buttonWidth / 2;
+  const i64 x = game.layout.area.w / 2 - m.buttonWidth / 2;
   const Panel& p = menu.panel;
   for (const InGameEntry& e : InGameEntries)
     placeButton(menu.buttons, buttonNumber(e.name), x, p.y + p.h * e.top / InGameMenuPictureHeight,

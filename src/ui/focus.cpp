@@ -195,7 +195,9 @@ void serveScreenInput(Game& game, bool click) {
       const int index = focusedIndex(game, row, targets);
       row.input(game, centreOf(targets[static_cast<std::size_t>(index)]), served.activate);
     } else {
-      row.input(game, {game.pointer.x, game.pointer.y}, click);
+      // The pointer lives on the screen; the screens take it on their area, from here alone.
+      const ScreenArea& area = game.layout.area;
+      row.input(game, {game.pointer.x - area.x, game.pointer.y - area.y}, click);
     }
   }
   if (served.command) served.command(game);

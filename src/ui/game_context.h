@@ -14,6 +14,7 @@
 #include "assets/manifest.h"
 #include "base/log.h"
 #include "base/paths.h"
+#include "display/area_video.h"
 #include "display/layout.h"
 #include "game/audio.h"
 #include "game/board.h"
@@ -58,7 +59,8 @@ struct Game {
   // The platform, role by role.
   Files& files;
   Host& host;
-  Video& video;
+  // The screens draw on the play area; see AreaVideo.
+  AreaVideo video;
   Pictures& pictures;
   Sounds& sounds;
   Input& input;

@@ -28,7 +28,7 @@ template <ButtonName Name>
 void placeBackButton(Game& game, ButtonScreen& screen, const Panel& panel, Name back, int idle,
                      int hover) {
   screen.buttons.assign(1, Button{});
-  const i64 x = game.layout.screenWidth / 4 - game.menus.buttonWidth / 2;
+  const i64 x = game.layout.area.w / 4 - game.menus.buttonWidth / 2;
   placeButton(screen, buttonNumber(back), x,
               panel.y + panel.h * BackButtonTop / CreditsPictureHeight, game.menus, idle, hover);
   screen.hovered = NoButton;
@@ -119,8 +119,8 @@ void buildQuitDialog(Game& game) {
 void buildInGameQuit(Game& game) {
   const Panel& onColumn = game.menus.of(ScreenState::QuitDialog).panel;
   MenuScreen& menu = game.menus.of(ScreenState::InGameQuit);
-  menu.panel = {game.layout.screenWidth / 2 - onColumn.w / 2,
-                game.layout.screenHeight / 2 - onColumn.h / 2, onColumn.w, onColumn.h};
+  menu.panel = {game.layout.area.w / 2 - onColumn.w / 2, game.layout.area.h / 2 - onColumn.h / 2,
+                onColumn.w, onColumn.h};
   placeQuitButtons(game.menus, menu.buttons, menu.panel);
 }
 

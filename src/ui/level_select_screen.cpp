@@ -32,9 +32,9 @@ void resetBackButton(Game& game, const ScreenRow&) {
 }
 
 void drawLevelSelect(Game& game) {
-  Video& p = game.video;
+  AreaVideo& p = game.video;
   const LevelSelect& ls = game.levelSelect;
-  p.drawSprite(slot::LevelSelectBackground, 0, 0, DrawMode::Opaque);
+  p.drawOnScreen(slot::LevelSelectBackground, 0, 0, DrawMode::Opaque);
   p.drawSprite(ls.backPicture, ls.records[0].x, ls.records[0].y, DrawMode::Alpha);
   for (int level = 1; level <= LevelCount; ++level) {
     const LevelButton& b = ls.records[static_cast<std::size_t>(level)];

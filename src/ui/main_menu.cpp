@@ -45,7 +45,7 @@ static_assert(numberedInOrder(Entries));
 
 LogoSize logoDisplaySize(Game& game) {
   const Size s = game.pictures.spriteSize(slot::Logo);
-  const std::int64_t w = game.layout.screenWidth;
+  const std::int64_t w = game.layout.area.w;
   // Same zoom as the picture load gives the logo: the width in whole hundredths of the screen,
   // the height from the exact quarter.
   const std::int64_t h = s.w > 0 ? nearest(static_cast<double>(w) / 100.0 * 25 *
@@ -57,8 +57,8 @@ LogoSize logoDisplaySize(Game& game) {
 void buildMainMenu(Game& game) {
   Menus& m = game.menus;
   Pictures& p = game.pictures;
-  const std::int64_t W = game.layout.screenWidth;
-  const std::int64_t H = game.layout.screenHeight;
+  const std::int64_t W = game.layout.area.w;
+  const std::int64_t H = game.layout.area.h;
 
   const Size loaded =
       makeTitledPanel(game, slot::MainMenuPanel, slot::MainMenuPicture, "tMenuTITLE");

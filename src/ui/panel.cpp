@@ -28,7 +28,7 @@ void drawCentredLine(Pictures& pictures, SpriteId slot, i64 panelWidth, i64 y, i
 
 Size zoomPanel(Game& game, SpriteId slot, Size loaded) {
   const i64 h11 = game.pictures.spriteSize(slot::MainMenuPicture).h;
-  const i64 halfHeight = game.layout.screenHeight / 2;
+  const i64 halfHeight = game.layout.area.h / 2;
   const i64 hp = h11 > 0 ? loaded.h * halfHeight / h11 : 0;
   const i64 wp = loaded.h > 0 ? hp * loaded.w / loaded.h : 0;
   game.pictures.zoomSprite(slot, wp, hp);

@@ -61,9 +61,9 @@ void setUpLevel(Game& game, int level, bool startMusic) {
 }
 
 void drawPlayScreen(Game& game) {
-  Video& p = game.video;
+  AreaVideo& p = game.video;
   const Layout& l = game.layout;
-  p.drawSprite(slot::PlayBackground, 0, 0, DrawMode::Opaque);
+  p.drawOnScreen(slot::PlayBackground, 0, 0, DrawMode::Opaque);
   p.drawSprite(game.play.pausePicture, l.pauseX, l.pauseY, DrawMode::Opaque);
   p.drawSprite(slot::TimeBarBack, l.barX, l.barY, DrawMode::Opaque);
   if (game.play.barWidth >= 0) p.drawSprite(slot::TimeBarFront, l.barX, l.barY, DrawMode::Alpha);

@@ -25,7 +25,7 @@ void drawMenuState(Game& game) {
 
 void drawDialogState(Game& game) {
   drawPlayScreen(game);
-  game.video.drawSprite(slot::Shadow, 0, 0, DrawMode::Alpha);  // dims the play screen
+  game.video.drawOnScreen(slot::Shadow, 0, 0, DrawMode::Alpha);  // dims the play screen
   drawPanelAndButtons(game, currentRow(game));
 }
 

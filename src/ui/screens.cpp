@@ -51,7 +51,7 @@ void buildAllScreens(Game& game) { buildInOrder(game, OpeningBuildOrder); }
 void rebuildForLanguage(Game& game) { buildInOrder(game, LanguageBuildOrder); }
 
 void drawMenuBackdrop(Game& game) {
-  game.video.drawSprite(slot::MenuBackground, 0, 0, DrawMode::Opaque);
+  game.video.drawOnScreen(slot::MenuBackground, 0, 0, DrawMode::Opaque);
   game.video.drawSprite(slot::Logo, game.menus.logoX, game.menus.logoY, DrawMode::Alpha);
 }
 

@@ -12,12 +12,12 @@ constexpr i64 SplashFramePreparingTheMenu = 60;
 
 }  // namespace
 
-void drawSplash(Game& game) { game.video.drawSprite(slot::Splash, 0, 0, DrawMode::Opaque); }
+void drawSplash(Game& game) { game.video.drawOnScreen(slot::Splash, 0, 0, DrawMode::Opaque); }
 
 void drawSlide(Game& game) {
   drawMenuBackdrop(game);
   drawPanelAndButtons(game, currentRow(game));
-  game.video.drawSprite(slot::Splash, 0, game.screen.splashOffsetY, DrawMode::Opaque);
+  game.video.drawOnScreen(slot::Splash, 0, game.screen.splashOffsetY, DrawMode::Opaque);
 }
 
 void splashStep(Game& game) {

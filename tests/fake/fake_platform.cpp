@@ -435,6 +435,19 @@ void FakePlatform::extendImageDown(ImageId id, i64 h) {
     it->second.h = h;
 }
 
+void FakePlatform::carryImageOut(ImageId id, const CarryOut& carry) {
+  auto it = images.find(id);
+  const i64 w = carry.sheet.w;
+  const i64 h = carry.sheet.h;
+  const Rect& kept = carry.kept;
+  if (it == images.end() || w <= 0 || h <= 0 || w > i64{1} << 24 || h > i64{1} << 24) return;
+  const Size image = it->second;
+  if (kept.w <= 0 || kept.h <= 0 || kept.x < 0 || kept.y < 0 || kept.x + kept.w > image.w ||
+      kept.y + kept.h > image.h)
+    return;
+  it->second = {w, h};
+}
+
 bool FakePlatform::loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) {
   auto s = pngSize(png);
   if (!s) return false;

@@ -225,6 +225,7 @@ class FakePlatform : public Files,
   Size imageSize(ImageId id) override;
   void resizeImage(ImageId id, i64 w, i64 h) override { images[id] = {w, h}; }
   void extendImageDown(ImageId id, i64 h) override;
+  void carryImageOut(ImageId id, const CarryOut& carry) override;
   void freeImage(ImageId id) override { images.erase(id); }
 
   bool loadSprite(SpriteId id, std::span<const std::uint8_t> png, bool withAlpha) override;

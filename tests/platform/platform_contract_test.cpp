@@ -869,6 +869,14 @@ TYPED_TEST(PicturesContract, SpritesAndImagesKeepTheirOwnSizes) {
   EXPECT_EQ(p.imageSize(1), (Size{10, 12})) << "never cut shorter";
   p.extendImageDown(99, 12);
   EXPECT_EQ(p.imageSize(99), (Size{0, 0}));
+  p.carryImageOut(1, {{0, 2, 10, 10}, {30, 16}, 10, 3});
+  EXPECT_EQ(p.imageSize(1), (Size{30, 16})) << "carried out to the sheet";
+  p.carryImageOut(1, {{0, 0, 31, 16}, {40, 40}, 0, 0});
+  EXPECT_EQ(p.imageSize(1), (Size{30, 16})) << "a part beyond the image is refused";
+  p.carryImageOut(1, {{0, 0, 0, 0}, {40, 40}, 0, 0});
+  EXPECT_EQ(p.imageSize(1), (Size{30, 16})) << "an empty part is refused";
+  p.carryImageOut(99, {{0, 0, 1, 1}, {40, 40}, 0, 0});
+  EXPECT_EQ(p.imageSize(99), (Size{0, 0}));
   p.freeImage(1);
   EXPECT_EQ(p.imageSize(1), (Size{0, 0}));
   EXPECT_FALSE(p.decodeImage(2, garbage));

@@ -320,6 +320,52 @@ TEST_F(SdlPlatformTest, AnImageExtendedDownRepeatsItsBottomRow) {
   expectNear(rgbAt(0, 6), {0, 0, 255});
 }
 
+// Carried out to a larger sheet: to the sides mirrored, above the top row repeated, below the
+// strip along the bottom (an eighth of the picture deep: two rows) mirrored back and forth; and
+// the same columns again when the image's pixels are made at once (after a second stretch).
+TEST_F(SdlPlatformTest, AnImageCarriedOutMirrorsOrRepeatsItsEdges) {
+  constexpr int w = 3, h = 16;
+  const auto colour = [](int column, int row) {
+    return Rgba{static_cast<std::uint8_t>(row * 15), static_cast<std::uint8_t>(column * 80), 100,
+                255};
+  };
+  std::vector<Rgba> pixels;
+  for (int row = 0; row < h; ++row)
+    for (int column = 0; column < w; ++column) pixels.push_back(colour(column, row));
+  const CarryOut carry{{0, 0, w, h},         {9, 24}, 3, 3, EdgeFill::Mirror, EdgeFill::Repeat,
+                       EdgeFill::MirrorStrip};
+  ASSERT_TRUE(p.pictures().decodeImage(4, pngOf(w, h, pixels)));
+  p.pictures().carryImageOut(4, carry);
+  ASSERT_EQ(p.pictures().imageSize(4), (Size{9, 24}));
+  ASSERT_TRUE(p.pictures().decodeImage(5, pngOf(w, h, pixels)));
+  // Stretched twice, down only: pixels now, no recipe; the rows are smoothed, the columns exact.
+  p.pictures().resizeImage(5, w, 2 * h);
+  p.pictures().resizeImage(5, w, h);
+  p.pictures().carryImageOut(5, carry);
+  ASSERT_EQ(p.pictures().imageSize(5), (Size{9, 24}));
+  p.pictures().carryImageOut(4, {{8, 0, 2, 24}, {12, 30}, 0, 0});
+  EXPECT_EQ(p.pictures().imageSize(4), (Size{9, 24})) << "a part beyond the image is refused";
+
+  const int columns[] = {2, 1, 0, 0, 1, 2, 2, 1, 0};  // mirrored at both sides
+  const int below[] = {15, 14, 14, 15, 15};           // the two bottom rows, back and forth
+  for (ImageId image : {4, 5}) {
+    SCOPED_TRACE("image " + std::to_string(image));
+    ASSERT_TRUE(p.pictures().createSprite(16, 9, 24));
+    p.pictures().drawImageIntoSprite(16, image, 0, 0);
+    p.video().drawSprite(16, 0, 0, DrawMode::Opaque);
+    redraw();
+    for (int y = 0; y < 24; ++y) {
+      const int row = y < 3 ? 0 : y < 3 + h ? y - 3 : below[y - 3 - h];
+      for (int x = 0; x < 9; ++x) {
+        SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
+        const Rgba got = rgbAt(x, y), want = colour(columns[x], row);
+        if (image == 4) expectNear(got, want);
+        EXPECT_NEAR(got[1], want[1], 2) << "the column";
+      }
+    }
+  }
+}
+
 TEST_F(SdlPlatformTest, CloseScreenDropsEverySprite) {
   ASSERT_TRUE(p.pictures().loadSprite(14, solidPng(2, 2, {1, 2, 3, 255}), true));
   p.video().closeScreen();

@@ -32,11 +32,54 @@ LEVEL_SPOTS = [(31, 301), (296, 411), (990, 869), (866, 1588), (1027, 1705), (17
                (2167, 1210), (2344, 1089), (2697, 578), (2874, 500), (3463, 881), (3434, 1606)]
 
 
+DESIGNED = {"1.50": "3x2", "1.33": "4x3", "1.25": "5x4", "1.77": "16x9", "1.78": "16x9",
+            "1.60": "16x10"}
+NARROW = [("5x4", 5, 4), ("4x3", 4, 3), ("3x2", 3, 2), ("16x10", 16, 10)]
+
+
+def play_area(W, H):
+    """(x, y, w, h, shape) of the part of a W x H screen the game is laid out in: the screen
+    itself for a designed shape and between 16:10 and 16:9 (laid out as 16:9); else the largest
+    centred area of 16:9 (wider screens), 5:4 (portrait) or the nearest designed shape."""
+    own = DESIGNED.get("%.2f" % (W / H)) if H else None
+    if own or W <= 0 or H <= 0:
+        return 0, 0, W, H, own or "16x9"
+    if W * 9 > H * 16:
+        shape = ("16x9", 16, 9)
+    elif W * 10 >= H * 16:
+        return 0, 0, W, H, "16x9"
+    elif H > W:
+        shape = NARROW[0]
+    else:
+        shape = min(NARROW, key=lambda s: abs(W / H - s[1] / s[2]))
+    name, across, down = shape
+    if W * down <= H * across:
+        w, h = W, W * down // across
+    else:
+        w, h = H * across // down, H
+    return (W - w) // 2, (H - h) // 2, w, h, name
+
+
+# The board of each shape: the tile size before it is made even, and the board's centre, on the
+# area's w x h.
+BOARDS = {
+    "3x2": lambda w, h: ((h * 721 // 960) // 6, w // 2, h * 498 // 960),
+    "4x3": lambda w, h: ((h * 1197 // 1536) // 7, w // 2, h * 794 // 1536),
+    "5x4": lambda w, h: (round((h * 1625 // 2048) / 7.5), w // 2, h * 1057 // 2048),
+    "16x9": lambda w, h: (round((h * 1526 // 2160) / 5.5), w // 2, h * 1135 // 2160),
+    "16x10": lambda w, h: (round((h * 1177 // 1600) / 5.5), w // 2, h * 833 // 1600),
+}
+
+
 class Layout:
-    """The main menu's panel and buttons and the level map's buttons at W x H."""
+    """The main menu's panel and buttons, the level map's buttons and the tiles of a board at
+    W x H, in screen pixels: the rules work on the play area and its origin is added."""
 
     def __init__(self, assets, W, H):
         self.assets, self.W, self.H = assets, W, H
+        self.ax, self.ay, self.aw, self.ah, self.shape = play_area(W, H)
+        screen_w, screen_h = W, H
+        W, H = self.aw, self.ah
         mw, mh = self.size("mainmenu.png")
         bw, bh = self.size("button.png")
         lw, lh = self.size("logo.png")
@@ -46,7 +89,8 @@ class Layout:
         self.scale = f32(self.mpw / f32(1.8))
         self.button_w, self.button_h = round(self.scale), round(self.scale * bh / bw)
         self.logo_h = round(W / 100.0 * 25 * lh / lw)
-        self.cx, self.cy = W // 4, (H - self.logo_h) // 2 + self.logo_h
+        self.cx = self.ax + W // 4
+        self.cy = self.ay + (H - self.logo_h) // 2 + self.logo_h
         self.panel_h = H // 2
         self.panel_x = self.cx - round(self.mpw) // 2
         self.panel_y = self.cy - self.panel_h // 2
@@ -57,6 +101,7 @@ class Layout:
         self.level_w = W * 160 // 3840
         self.level_h = self.level_w * 136 // 160
         self.design = f32(W * 3072 / 3840)
+        self.W, self.H = screen_w, screen_h
 
     @classmethod
     def from_argv(cls, argv=None):
@@ -71,8 +116,25 @@ class Layout:
     def level_button(self, k):
         """(left, top, right, bottom) of level k's button (1..12) on the level map."""
         x, y = LEVEL_SPOTS[k - 1]
-        left, top = self.W * x // 3840, round(self.H - self.design * y / 3072)
+        left = self.ax + self.aw * x // 3840
+        top = self.ay + round(self.ah - self.design * y / 3072)
         return left, top, left + self.level_w, top + self.level_h
+
+    def map_point(self, x, y):
+        """A point of the level map's picture (levelselect.png's own pixels) on the screen, as
+        "X Y": the picture is drawn at the area's width, resting on its bottom edge."""
+        pw, ph = self.size("levelselect.png")
+        return f"{self.ax + x * self.aw // pw} {self.ay + self.ah - (ph - y) * self.aw // pw}"
+
+    def tiles(self, columns, rows):
+        """(left, top, size) of every tile of a columns x rows board, column by column."""
+        tile, cx, cy = BOARDS[self.shape](self.aw, self.ah)
+        tile -= tile % 2
+        gap = tile // 10
+        ox = self.ax + cx - (tile * columns + gap * columns - 1) // 2
+        oy = self.ay + cy - (tile * rows + gap * rows - 1) // 2
+        return [(ox + c * (tile + gap), oy + r * (tile + gap), tile)
+                for c in range(columns) for r in range(rows)]
 
     def main_menu_points(self):
         """Shell assignments of two points on the main menu's beige panel: the top of its left

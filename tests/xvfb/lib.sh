@@ -419,6 +419,46 @@ layout_py() {
   PYTHONPATH="$TILVORA_XVFB_DIR${PYTHONPATH:+:$PYTHONPATH}" python3 - "$@"
 }
 
+# check_plates FILE LEVELS: on a W x H screenshot of the level map, with the level buttons as
+# "left top right bottom" joined by ";": from each level button's edges outwards, left, right, up
+# and down, the plate's dark rim comes before the edge of the screen (at the map's edges the plate may end right at the
+# button, so the sand before the rim can be a pixel or none); a plate cut by the edge shows sand
+# up to the edge and no rim.
+check_plates() {
+  rgb_of "$1" | python3 -c '
+import sys
+W, H = int(sys.argv[1]), int(sys.argv[2])
+data = sys.stdin.buffer.read()
+def pixel(x, y):
+    i = (y * W + x) * 3
+    return data[i], data[i + 1], data[i + 2]
+def near(p, q, tolerance):
+    return max(abs(a - b) for a, b in zip(p, q)) <= tolerance
+SAND = [(244, 222, 178), (246, 229, 193)]  # the plate and its lit middle
+RIM = (196, 156, 98)
+problems = []
+for k, level in enumerate(sys.argv[3].split(";"), 1):
+    left, top, right, bottom = map(int, level.split())
+    mx, my = (left + right) // 2, (top + bottom) // 2
+    for name, x, y, dx, dy in (("left", left - 1, my, -1, 0), ("right", right, my, 1, 0),
+                               ("top", mx, top - 1, 0, -1), ("bottom", mx, bottom, 0, 1)):
+        sand = rim = False
+        while 0 <= x < W and 0 <= y < H:
+            p = pixel(x, y)
+            if any(near(p, s, 8) for s in SAND):
+                sand = True
+            elif near(p, RIM, 16):
+                rim = True
+                break
+            x, y = x + dx, y + dy
+        if not rim:
+            what = "runs over the screen edge" if sand else "has no rim"
+            problems.append(f"level {k}: the plate {what} on the {name} of its button")
+print("\n".join(problems))
+sys.exit(1 if problems else 0)
+' "$W" "$H" "$2"
+}
+
 # The main menu's panel colour.
 PANEL_BEIGE="234,221,199"
 

@@ -17,13 +17,10 @@ positions() {
   layout_py "$ASSETS" "$W" "$H" <<'PY'
 from layout import Layout
 L = Layout.from_argv()
-W, H = L.W, L.H
 print(f'START="{L.cx} {L.start_y}"')
 print(f'START_FACE="{L.cx - L.button_w // 2 + L.button_w * 12 // 100} {L.start_y}"')
-# The map picture is drawn at the screen's width from the bottom up; (1780, 620) of its 1920 x 1536
-# is open grass kept free for the back button's corner.
-pw, ph = L.size("levelselect.png")
-print(f'GRASS="{1780 * W // pw} {H - (ph - 620) * W // pw}"')
+# (1780, 620) of the map's 1920 x 1536 is open grass kept free for the back button's corner.
+print(f'GRASS="{L.map_point(1780, 620)}"')
 print('LEVELS="' + ";".join("%d %d %d %d" % L.level_button(k) for k in range(1, 13)) + '"')
 # The arrow is zoomed to the button's size and stands on the button at its highest.
 print(f"ARROW_H={L.level_h}")
@@ -46,45 +43,6 @@ start_hovered() {
   screenshot "$shot" || return 1
   IFS=, read -r r g b <<<"$(pixel_at "$shot" $START_FACE)"
   ((r > g + 40))
-}
-
-# check_plates FILE: from each level button's edges outwards, left, right, up and down, the plate's
-# dark rim comes before the edge of the screen (at the map's edges the plate may end right at the
-# button, so the sand before the rim can be a pixel or none); a plate cut by the edge shows sand
-# up to the edge and no rim.
-check_plates() {
-  rgb_of "$1" | python3 -c '
-import sys
-W, H = int(sys.argv[1]), int(sys.argv[2])
-data = sys.stdin.buffer.read()
-def pixel(x, y):
-    i = (y * W + x) * 3
-    return data[i], data[i + 1], data[i + 2]
-def near(p, q, tolerance):
-    return max(abs(a - b) for a, b in zip(p, q)) <= tolerance
-SAND = [(244, 222, 178), (246, 229, 193)]  # the plate and its lit middle
-RIM = (196, 156, 98)
-problems = []
-for k, level in enumerate(sys.argv[3].split(";"), 1):
-    left, top, right, bottom = map(int, level.split())
-    mx, my = (left + right) // 2, (top + bottom) // 2
-    for name, x, y, dx, dy in (("left", left - 1, my, -1, 0), ("right", right, my, 1, 0),
-                               ("top", mx, top - 1, 0, -1), ("bottom", mx, bottom, 0, 1)):
-        sand = rim = False
-        while 0 <= x < W and 0 <= y < H:
-            p = pixel(x, y)
-            if any(near(p, s, 8) for s in SAND):
-                sand = True
-            elif near(p, RIM, 16):
-                rim = True
-                break
-            x, y = x + dx, y + dy
-        if not rim:
-            what = "runs over the screen edge" if sand else "has no rim"
-            problems.append(f"level {k}: the plate {what} on the {name} of its button")
-print("\n".join(problems))
-sys.exit(1 if problems else 0)
-' "$W" "$H" "$LEVELS"
 }
 
 make_game_dir
@@ -116,7 +74,7 @@ for size in 1280x1024 1024x768 1920x1080 2048x1080; do
   pointer_to $((W / 2)) 2
   wait_until 20 shows_map "$shots/map-$size.bmp" ||
     fail "no level map at $size: $(pixel_at "$shots/map-$size.bmp" $GRASS) at $GRASS"
-  problems=$(check_plates "$shots/map-$size.bmp") || fail "at $size:"$'\n'"$problems"
+  problems=$(check_plates "$shots/map-$size.bmp" "$LEVELS") || fail "at $size:"$'\n'"$problems"
 
   kill -TERM "$GAME_PID"
   [[ $(wait_for_exit 30) == 0 ]] || fail "the game did not end cleanly at $size"
