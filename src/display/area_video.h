@@ -28,9 +28,11 @@ class AreaVideo final : public Video {
 
   bool initSprites() override { return screen_.initSprites(); }
   std::vector<Monitor> monitors() override { return screen_.monitors(); }
-  bool openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title) override {
-    return screen_.openScreen(mode, w, h, title);
+  bool openScreen(ScreenMode mode, i64 w, i64 h, const std::string& title,
+                  WindowPlacement placement) override {
+    return screen_.openScreen(mode, w, h, title, placement);
   }
+  WindowRoom windowRoom() override { return screen_.windowRoom(); }
   void closeScreen() override { screen_.closeScreen(); }
   bool screenOpen() override { return screen_.screenOpen(); }
   void showWindow() override { screen_.showWindow(); }
