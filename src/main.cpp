@@ -20,16 +20,17 @@ namespace {
 
 std::string usage(tilvora::Host& host, const std::string& gameDir) {
   std::string text =
-      "Usage: tilvora [/LOG]\n"
+      "Usage: tilvora [/LOG] [--no-sound]\n"
       "       tilvora --help | --version\n"
       "\n"
       "Tilvora, a pairs game: turn the tiles over two at a time and find the matching pictures\n"
       "before the time bar runs out.\n"
       "\n"
-      "Arguments (only the first one counts):\n"
-      "  /LOG        write a log file of this run\n"
-      "  --help      print this help and exit\n"
-      "  --version   print the version and exit\n"
+      "Arguments:\n"
+      "  /LOG        as the first argument: write a log file of this run\n"
+      "  --no-sound  in any place: play without sound, with no sound device or server\n"
+      "  --help      as the first argument: print this help and exit\n"
+      "  --version   as the first argument: print the version and exit\n"
       "  Any other argument is ignored.\n"
       "\n"
       "Environment:\n"
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
   // OpenGL's driver is loaded by a child of the game's own executable, never by the game.
   platform.renderers().probeInChild({"/proc/self/exe", std::string(tilvora::GlProbeArgument)});
   const std::string gameDir = tilvora::directoryOf(platform.host().executablePath());
-  // Only the first argument is ever looked at; these two answer without opening a window.
+  // Only the first argument is looked at for these two, which answer without opening a window.
   const std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help") {
     std::fputs(usage(platform.host(), gameDir).c_str(), stdout);
@@ -108,6 +109,10 @@ int main(int argc, char** argv) {
                tilvora::pathExists(platform.files(), dir + tilvora::LanguagePackName);
       });
   for (int i = 1; i < argc; ++i) game.paths.args.emplace_back(argv[i]);
+  // Wherever it stands, --no-sound runs the sound on SDL's dummy output: the game plays silently
+  // on a machine with no sound device or server.
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == tilvora::NoSoundArgument) platform.sounds().playSilently();
   // TILVORA_QUIT_AFTER_FRAMES ends the game normally after that many frames (start-up and frame
   // measurements, smoke runs).
   if (const auto frames = platform.host().environment("TILVORA_QUIT_AFTER_FRAMES"))

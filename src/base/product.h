@@ -9,5 +9,7 @@ inline constexpr const char* StudioDirectory = "brackwyn game studio/Tilvora";
 inline constexpr const char* StudioWebAddress = "https://tilvora.example.com";
 inline constexpr const char* DataPackName = "Tilvora.data";
 inline constexpr const char* LanguagePackName = "Tilvora.languages";
+// The argument that plays without sound, in any place on the command line.
+inline constexpr const char* NoSoundArgument = "--no-sound";
 
 }  // namespace tilvora

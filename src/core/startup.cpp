@@ -70,20 +70,35 @@ void switchLogOn(Game& game) {
   writeHeaderUpToLanguage(game);
 }
 
+// A machine without a sound device or server can still play: the player learns why sound did not
+// start and the two ways on, on stderr and in the log, before the report that ends the game.
+void tellNoSound(Game& game) {
+  std::string reason = game.sounds.soundError();
+  if (reason.empty()) reason = "no reason given";
+  const std::string ways = std::string("start a sound server, or start ") + ProductName + " with " +
+                           NoSoundArgument + " to play without sound";
+  game.host.printError(std::string(ProductName) + ": the sound could not be started (" + reason +
+                       "): " + ways + ".");
+  game.log.line("Sound:", reason + "; " + ways);
+}
+
 void startSubsystems(Game& game) {
   struct Subsystem {
     const char* label;
     bool (*init)(Game&);
     const char* suffix;
+    // Said when the subsystem fails, before its line, which stays the log's last.
+    void (*tellWhy)(Game&) = nullptr;
   };
   static constexpr Subsystem subsystems[] = {
       {"InitSprite:", [](Game& g) { return g.video.initSprites(); }, "  : Sprite"},
       {"InitKeyboard:", [](Game& g) { return g.input.initKeyboard(); }, "  : Keyboard"},
       {"InitMouse:", [](Game& g) { return g.input.initMouse(); }, "  : Mouse"},
-      {"InitSound:", [](Game& g) { return g.sounds.initSound(); }, "  : Sound"},
+      {"InitSound:", [](Game& g) { return g.sounds.initSound(); }, "  : Sound", tellNoSound},
   };
   for (const Subsystem& s : subsystems) {
     const bool ok = s.init(game);
+    if (!ok && s.tellWhy) s.tellWhy(game);
     game.log.line(s.label, ok ? "OK" : "FAILED");
     if (!ok) subsystemFailed(game, s.suffix);
   }

@@ -3,6 +3,8 @@
 // by (slot, channel) the way the game asks for them.
 #include "platform/sdl_sounds.h"
 
+#include <alsa/error.h>
+#include <dlfcn.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -337,6 +339,22 @@ std::optional<Output> mixerOutput(bool audioOpen) {
   return out;
 }
 
+void quietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+               const char* /*fmt*/, ...) {}
+
+// ALSA tells stderr, line by line, of every device it looked for and did not find when SDL opens
+// the output; SDL's own reason for a failure is what the player is told instead. Only where SDL's
+// sound has loaded ALSA already: the game neither links nor loads it itself (it would take
+// address space that a run under a limit needs, for nothing on the other outputs).
+void quietenAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+  if (!alsa) return;
+  using SetHandler = int (*)(snd_lib_error_handler_t);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(quietAlsa);
+  dlclose(alsa);
+}
+
 }  // namespace
 
 SdlSounds::SdlSounds() { channelSlot_.fill(-1); }
@@ -345,10 +363,18 @@ SdlSounds::~SdlSounds() { closeSound(); }
 
 bool SdlSounds::initSound() {
   if (audioOpen_) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  error_.clear();
+  // The dummy output takes the place of whatever SDL_AUDIODRIVER names.
+  if (silent_) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error_ = SDL_GetError();
+    return false;
+  }
   mixerInit_ = true;
+  quietenAlsa();
   if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0 ||
       Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 512) != 0) {
+    error_ = Mix_GetError();
     closeSound();
     return false;
   }

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/sdl_handles.h"
@@ -21,6 +22,9 @@ class SdlSounds : public Sounds {
   SdlSounds& operator=(const SdlSounds&) = delete;
 
   bool initSound() override;
+  std::string soundError() override { return error_; }
+  // Sound runs on SDL's dummy output, which plays nothing and needs no device (--no-sound).
+  void playSilently() { silent_ = true; }
   bool loadSound(int slot, std::span<const std::uint8_t> ogg) override;
   bool loadMusic(int slot, std::span<const std::uint8_t> ogg) override;
   std::vector<bool> loadSounds(std::span<const SoundRequest> requests) override;
@@ -47,6 +51,8 @@ class SdlSounds : public Sounds {
   void forgetSlot(int slot);  // whatever was loaded there, chunk or track, is gone
 
   bool audioOpen_ = false;
+  bool silent_ = false;
+  std::string error_;
   bool mixerInit_ = false;
   std::map<int, sdl::ChunkPtr> sounds_;
   std::array<int, MixChannels> channelSlot_{};  // the slot last started on each channel

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace tilvora {
@@ -15,6 +16,8 @@ class Sounds {
   virtual ~Sounds() = default;
 
   virtual bool initSound() = 0;  // reports whether sound started
+  // Why the last initSound failed, in the sound system's own words ("" when it gave none).
+  virtual std::string soundError() { return ""; }
 
   virtual bool loadSound(int slot, std::span<const std::uint8_t> ogg) = 0;
   // A music track: it succeeds and fails exactly where loadSound would, but the platform may keep

@@ -49,6 +49,43 @@ TEST(Fatal, SubsystemAndScreenFailures) {
   }
 }
 
+// A machine without sound ends with the designed report, but stderr and the log say why and how to
+// play anyway, once; the other subsystems' failures say nothing more.
+TEST(Fatal, NoSoundSaysWhyAndTheWaysOnBeforeTheReport) {
+  const struct {
+    const char* reason;
+    const char* said;
+  } cases[] = {
+      {"ALSA: Couldn't open audio device: No such file or directory",
+       "ALSA: Couldn't open audio device: No such file or directory"},
+      {"", "no reason given"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    TestGame t;
+    t.fake.failSound = true;
+    t.fake.soundFailure = c.reason;
+    EXPECT_FALSE(t.start());
+    ASSERT_EQ(t.fake.messageBoxes.size(), 1u);
+    EXPECT_EQ(t.fake.messageBoxes[0].second, t.game.text("tErrorSUBSYSTEM") + "  : Sound");
+    const std::string ways =
+        "start a sound server, or start Tilvora with --no-sound to play without sound";
+    ASSERT_EQ(t.fake.stderrLines.size(), 1u);
+    EXPECT_EQ(t.fake.stderrLines[0], "Tilvora: the sound could not be started (" +
+                                         std::string(c.said) + "): " + ways + ".");
+    const auto log = lines(t.logText());
+    ASSERT_GE(log.size(), 2u);
+    // The failure stays the log's last line.
+    EXPECT_EQ(log[log.size() - 2], "Sound:\t\t" + std::string(c.said) + "; " + ways);
+    EXPECT_EQ(log.back(), "InitSound:\t\tFAILED");
+  }
+  TestGame t;
+  t.fake.failKeyboard = true;
+  EXPECT_FALSE(t.start());
+  EXPECT_TRUE(t.fake.stderrLines.empty());
+  EXPECT_EQ(lines(t.logText()).back(), "InitKeyboard:\t\tFAILED");
+}
+
 // Under an address-space limit that leaves too little for the sounds and for a screen of that
 // size, the game ends with the memory report before it loads the font or a sound (whose decoder
 // would crash where an allocation fails) and saves nothing; with enough, or no limit, it runs.

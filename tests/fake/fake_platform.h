@@ -80,6 +80,7 @@ class FakePlatform : public Files,
 
   // --- knobs for tests ---
   bool failSprites = false, failKeyboard = false, failMouse = false, failSound = false;
+  std::string soundFailure;  // the sound system's words when failSound (may be empty)
   bool failScreen = false;
   bool active = true;
   std::vector<Monitor> monitorList{{0, 0, 1920, 1080}};
@@ -190,6 +191,7 @@ class FakePlatform : public Files,
   bool initKeyboard() override { return !failKeyboard; }
   bool initMouse() override { return !failMouse; }
   bool initSound() override { return !failSound; }
+  std::string soundError() override { return failSound ? soundFailure : ""; }
   void shutdown() override;
 
   std::uint64_t ticksMs() override { return now; }

@@ -25,7 +25,7 @@ export SDL_VIDEODRIVER=x11
 bindir=$(dirname "$(readlink -f "$TILVORA_BIN")")
 # Each folder on a line of its own, in the order the game looks in them: its own folder first,
 # then share/tilvora/ beside it; the build's data folder comes last.
-expected=("Usage: tilvora" "/LOG" "--help" "--version" "HOME" "LANGUAGE" "LC_MESSAGES" "LANG" "TILVORA_RENDERER"
+expected=("Usage: tilvora" "/LOG" "--no-sound" "--help" "--version" "HOME" "LANGUAGE" "LC_MESSAGES" "LANG" "TILVORA_RENDERER"
           "Tilvora.data" "Tilvora.languages" "Tilvora.prefs" "Tilvora.scores"
           "$HOME/.brackwyn game studio/Tilvora/")
 for text in "${expected[@]}"; do
