@@ -11,6 +11,8 @@ packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2
 if [[ "${1:-}" == "test" ]]; then
   packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool
              x11-utils xfonts-base imagemagick clang-format
+             # a sound server that a test kills and starts again, and its recorder
+             pulseaudio pulseaudio-utils
              # the checks of the sources: clang-tidy (scripts/check-tidy.py)
              clang-tidy
              # a window manager for the real-window tests of windows on small desktops, and

@@ -239,6 +239,8 @@ void presentAndServe(Game& game) {
 
 bool runFrame(Game& game) {
   handleWindowEvents(game);
+  // A sound device lost and found again is told once each in the log.
+  for (const std::string& news : game.sounds.deviceNews()) game.log.line("Sound device:", news);
   // Re-opened for the window manager's full screen: nothing of the closed screen is drawn.
   if (!game.screen.reopened) presentAndServe(game);
   const FrameClock& clock = game.clock;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -362,6 +363,7 @@ SdlSounds::SdlSounds() { channelSlot_.fill(-1); }
 SdlSounds::~SdlSounds() { closeSound(); }
 
 bool SdlSounds::initSound() {
+  const std::lock_guard lock(mixer_);
   if (audioOpen_) return true;
   error_.clear();
   // The dummy output takes the place of whatever SDL_AUDIODRIVER names.
@@ -381,10 +383,15 @@ bool SdlSounds::initSound() {
   audioOpen_ = true;
   Mix_AllocateChannels(MixChannels);
   channelSlot_.fill(-1);
+  channelLoops_.fill(false);
+  SDL_AddEventWatch(watchEvents, this);
   return true;
 }
 
 void SdlSounds::closeSound() {
+  stopRecovering();
+  const std::lock_guard lock(mixer_);
+  SDL_DelEventWatch(watchEvents, this);
   if (audioOpen_) {
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
@@ -403,6 +410,7 @@ void SdlSounds::closeSound() {
 }
 
 std::vector<bool> SdlSounds::loadSounds(std::span<const SoundRequest> requests) {
+  const std::lock_guard lock(mixer_);
   if (requests.empty()) return {};
   const std::optional<Output> out = mixerOutput(audioOpen_);
   if (!out) return std::vector<bool>(requests.size(), false);
@@ -454,6 +462,7 @@ std::vector<bool> SdlSounds::loadSounds(std::span<const SoundRequest> requests) 
 }
 
 bool SdlSounds::loadSound(int slot, std::span<const std::uint8_t> ogg) {
+  const std::lock_guard lock(mixer_);
   const SoundRequest request{slot, ogg, false};
   return loadSounds({&request, 1}).front();
 }
@@ -461,6 +470,7 @@ bool SdlSounds::loadSound(int slot, std::span<const std::uint8_t> ogg) {
 // A track opens only when it is a stream that decodes at both ends, so that a damaged one fails
 // here, at start-up, and not later while it plays.
 bool SdlSounds::loadMusic(int slot, std::span<const std::uint8_t> ogg) {
+  const std::lock_guard lock(mixer_);
   const SoundRequest request{slot, ogg, true};
   return loadSounds({&request, 1}).front();
 }
@@ -500,6 +510,8 @@ void SdlSounds::forgetSlot(int slot) {
 }
 
 int SdlSounds::playSound(int slot, bool loop, int volume) {
+  const std::lock_guard lock(mixer_);
+  if (recovering_) return playWhenBack(slot, loop, volume);
   if (!audioOpen_) return 0;
   if (auto track = music_.find(slot); track != music_.end()) {
     // The decoder sets itself up on the mixer's thread as the track starts, and does not check
@@ -522,6 +534,7 @@ int SdlSounds::playSound(int slot, bool loop, int volume) {
     Mix_Volume(ch, mixerVolume(volume));
     if (Mix_PlayChannel(ch, it->second.get(), loop ? -1 : 0) != ch) return 0;
     channelSlot_[static_cast<std::size_t>(ch)] = slot;
+    channelLoops_[static_cast<std::size_t>(ch)] = loop;
     return ch + 1;
   }
   return 0;
@@ -545,6 +558,12 @@ int SdlSounds::channelOf(int slot, int channel) {
 }
 
 SoundStatus SdlSounds::soundStatus(int slot, int channel) {
+  const std::lock_guard lock(mixer_);
+  if (recovering_) {
+    if (Resume::Loop* l = waitingLoop(slot, channel))
+      return l->paused ? SoundStatus::Paused : SoundStatus::Playing;
+    return SoundStatus::Stopped;
+  }
   if (onMusicStream(slot, channel))
     return Mix_PausedMusic() ? SoundStatus::Paused : SoundStatus::Playing;
   int ch = channelOf(slot, channel);
@@ -553,6 +572,11 @@ SoundStatus SdlSounds::soundStatus(int slot, int channel) {
 }
 
 void SdlSounds::pauseSound(int slot, int channel) {
+  const std::lock_guard lock(mixer_);
+  if (recovering_) {
+    if (Resume::Loop* l = waitingLoop(slot, channel)) l->paused = true;
+    return;
+  }
   if (onMusicStream(slot, channel)) {
     Mix_PauseMusic();
     return;
@@ -566,6 +590,11 @@ void SdlSounds::pauseSound(int slot, int channel) {
 }
 
 void SdlSounds::resumeSound(int slot, int channel) {
+  const std::lock_guard lock(mixer_);
+  if (recovering_) {
+    if (Resume::Loop* l = waitingLoop(slot, channel)) l->paused = false;
+    return;
+  }
   if (onMusicStream(slot, channel)) {
     Mix_ResumeMusic();
     return;
@@ -575,6 +604,13 @@ void SdlSounds::resumeSound(int slot, int channel) {
 }
 
 void SdlSounds::stopSound(int slot, int channel) {
+  const std::lock_guard lock(mixer_);
+  if (recovering_) {
+    std::erase_if(resume_.loops, [&](const Resume::Loop& l) {
+      return l.slot == slot && (channel == 0 || l.channel == channel);
+    });
+    return;
+  }
   if (!audioOpen_) return;
   if (musicSlot_ == slot && (channel == 0 || channel == MusicChannel)) {
     Mix_HaltMusic();
@@ -591,10 +627,151 @@ void SdlSounds::stopSound(int slot, int channel) {
 }
 
 void SdlSounds::setVolumeAll(int volume) {
+  const std::lock_guard lock(mixer_);
+  if (recovering_) {
+    for (Resume::Loop& l : resume_.loops) l.volume = mixerVolume(volume);
+    return;
+  }
   // Later plays bring their own volume; this reaches the channels and the music that play now.
   if (!audioOpen_) return;
   Mix_Volume(-1, mixerVolume(volume));
   Mix_VolumeMusic(mixerVolume(volume));
+}
+
+// --- a device that comes and goes ---
+
+int SdlSounds::watchEvents(void* self, SDL_Event* event) {
+  // SDL tells of a lost output from its mixing thread; the game's next frame takes it up.
+  if (event->type == SDL_AUDIODEVICEREMOVED && event->adevice.iscapture == 0)
+    static_cast<SdlSounds*>(self)->lost_ = true;
+  return 0;
+}
+
+std::vector<std::string> SdlSounds::deviceNews() {
+  if (!lost_ && !recovering_ && !newsWaiting_) return {};
+  const std::lock_guard lock(mixer_);
+  if (lost_ && !recovering_ && audioOpen_) {
+    news_.emplace_back("lost");
+    startRecovering();
+  }
+  if (!recovering_ && recoverer_.joinable()) recoverer_.join();
+  newsWaiting_ = false;
+  return std::exchange(news_, {});
+}
+
+// The music stream is the loop of channel MusicChannel; effects keep their channel numbers.
+SdlSounds::Resume::Loop* SdlSounds::waitingLoop(int slot, int channel) {
+  for (Resume::Loop& l : resume_.loops) {
+    if (l.slot == slot && (channel == 0 || l.channel == channel)) return &l;
+  }
+  return nullptr;
+}
+
+int SdlSounds::playWhenBack(int slot, bool loop, int volume) {
+  // An effect played once while there is no device is over before it could be heard.
+  if (!loop && music_.find(slot) == music_.end()) return 0;
+  if (music_.find(slot) != music_.end()) {
+    std::erase_if(resume_.loops, [](const Resume::Loop& l) { return l.channel == MusicChannel; });
+    resume_.loops.push_back({MusicChannel, slot, mixerVolume(volume), false, loop});
+    return MusicChannel;
+  }
+  for (int ch = 1; ch <= MixChannels; ++ch) {
+    if (std::none_of(resume_.loops.begin(), resume_.loops.end(),
+                     [&](const Resume::Loop& l) { return l.channel == ch; })) {
+      resume_.loops.push_back({ch, slot, mixerVolume(volume), false, true});
+      return ch;
+    }
+  }
+  return 0;
+}
+
+void SdlSounds::startRecovering() {
+  resume_ = {};
+  if (musicSlot_ >= 0 && Mix_PlayingMusic())
+    resume_.loops.push_back(
+        {MusicChannel, musicSlot_, Mix_VolumeMusic(-1), Mix_PausedMusic() != 0, true});
+  for (int ch = 0; ch < MixChannels; ++ch) {
+    const auto c = static_cast<std::size_t>(ch);
+    if (channelLoops_[c] && Mix_Playing(ch))
+      resume_.loops.push_back(
+          {ch + 1, channelSlot_[c], Mix_Volume(ch, -1), Mix_Paused(ch) != 0, true});
+  }
+  recovering_ = true;
+  stopping_ = false;
+  recoverer_ = std::thread([this] { recover(); });
+}
+
+void SdlSounds::recover() {
+  using namespace std::chrono_literals;
+  for (;;) {
+    // Every 2 s; the end of the game does not wait for the rest of a pause.
+    for (int i = 0; i < 20; ++i) {
+      if (stopping_) return;
+      std::this_thread::sleep_for(100ms);
+    }
+    const std::lock_guard lock(mixer_);
+    if (stopping_) return;
+    if (reopen()) return;
+  }
+}
+
+bool SdlSounds::reopen() {
+  SDL_DelEventWatch(watchEvents, this);
+  if (audioOpen_) {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    audioOpen_ = false;
+  }
+  // The sound server may have come back under another driver, or the old one's connection may
+  // be dead for good: SDL's sound starts again from scratch.
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 512) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  audioOpen_ = true;
+  lost_ = false;
+  Mix_AllocateChannels(MixChannels);
+  channelSlot_.fill(-1);
+  channelLoops_.fill(false);
+  SDL_AddEventWatch(watchEvents, this);
+  resumeWhatPlayed();
+  recovering_ = false;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  news_.push_back(std::string("back (") + (driver ? driver : "?") + ")");
+  newsWaiting_ = true;
+  return true;
+}
+
+void SdlSounds::resumeWhatPlayed() {
+  musicSlot_ = -1;
+  for (const Resume::Loop& l : resume_.loops) {
+    if (l.channel == MusicChannel) {
+      auto track = music_.find(l.slot);
+      if (track == music_.end()) continue;
+      Mix_VolumeMusic(l.volume);
+      if (Mix_PlayMusic(track->second->music.get(), l.looped ? -1 : 1) != 0) continue;
+      musicSlot_ = l.slot;
+      if (l.paused) Mix_PauseMusic();
+      continue;
+    }
+    auto chunk = sounds_.find(l.slot);
+    const int ch = l.channel - 1;
+    if (chunk == sounds_.end() || ch < 0 || ch >= MixChannels) continue;
+    Mix_Volume(ch, l.volume);
+    if (Mix_PlayChannel(ch, chunk->second.get(), -1) != ch) continue;
+    channelSlot_[static_cast<std::size_t>(ch)] = l.slot;
+    channelLoops_[static_cast<std::size_t>(ch)] = true;
+    if (l.paused) Mix_Pause(ch);
+  }
+  resume_ = {};
+}
+
+void SdlSounds::stopRecovering() {
+  stopping_ = true;
+  if (recoverer_.joinable()) recoverer_.join();
 }
 
 }  // namespace tilvora

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl_handles.h"
@@ -34,6 +37,7 @@ class SdlSounds : public Sounds {
   void resumeSound(int slot, int channel) override;
   void stopSound(int slot, int channel) override;
   void setVolumeAll(int volume) override;
+  std::vector<std::string> deviceNews() override;
 
   // Every sound stopped and freed, the mixer and SDL's audio closed.
   void closeSound();
@@ -49,6 +53,39 @@ class SdlSounds : public Sounds {
   bool openMusic(int slot, std::span<const std::uint8_t> ogg);
   bool keepChunk(int slot, sdl::ChunkPtr chunk);  // false for no chunk
   void forgetSlot(int slot);  // whatever was loaded there, chunk or track, is gone
+
+  // --- a device that comes and goes ---
+  // What should play once the device is back: the music stream and the looping effects.
+  struct Resume {
+    struct Loop {
+      int channel;  // as the game knows it: MusicChannel for the music stream
+      int slot;
+      int volume;  // the mixer's 0..128
+      bool paused;
+      bool looped;  // a music track may play once
+    };
+    std::vector<Loop> loops;  // the music stream's and the looping effects'
+  };
+  static int watchEvents(void* self, SDL_Event* event);  // notes the device's loss
+  void startRecovering();   // the state to resume, and the thread that tries again
+  void recover();           // the thread: every 2 s, until the device opens or the end
+  bool reopen();            // one try; the mixer lock held
+  void resumeWhatPlayed();  // once the device is back
+  void stopRecovering();
+  // While the device is lost: what the game plays, pauses and stops is noted for its return.
+  int playWhenBack(int slot, bool loop, int volume);
+  Resume::Loop* waitingLoop(int slot, int channel);
+
+  // Every call of the game and the recovering thread's tries take turns.
+  std::recursive_mutex mixer_;
+  std::atomic<bool> lost_{false};
+  std::atomic<bool> stopping_{false};
+  std::atomic<bool> recovering_{false};  // from the loss until the device is back
+  std::atomic<bool> newsWaiting_{false};
+  Resume resume_;
+  std::vector<std::string> news_;
+  std::thread recoverer_;
+  std::array<bool, MixChannels> channelLoops_{};  // the channel's effect loops
 
   bool audioOpen_ = false;
   bool silent_ = false;

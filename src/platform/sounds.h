@@ -50,6 +50,10 @@ class Sounds {
   virtual void resumeSound(int slot, int channel) = 0;
   virtual void stopSound(int slot, int channel) = 0;
   virtual void setVolumeAll(int volume) = 0;  // 0..100, clamped
+  // What became of the sound device since the last call, a line each ("lost", "back ..."); the
+  // platform tries a lost device again by itself, off the caller's thread, and plays again what
+  // should be playing when it is back. Asked once a frame.
+  virtual std::vector<std::string> deviceNews() { return {}; }
 };
 
 }  // namespace tilvora

@@ -7,6 +7,7 @@
 
 #include "assets/sound_loader.h"
 #include "fake/test_game.h"
+#include "support/text_lines.h"
 #include "ui/dialogs.h"
 #include "ui/info_screens.h"
 #include "ui/main_menu.h"
@@ -63,6 +64,24 @@ TEST(Loop, FramesArePacedToAtLeast17Milliseconds) {
   t.frames(10);
   EXPECT_GE(t.fake.now - before, 170u);
   EXPECT_LE(t.fake.now - before, 180u);
+}
+
+// What the platform hears of the sound device reaches the log in the frame that asks, a line each,
+// and once only.
+TEST(Loop, TheSoundDeviceLostAndBackIsLoggedOnceEach) {
+  TestGame t;
+  ASSERT_TRUE(t.start());
+  t.frames(3);
+  t.fake.soundNews = {"lost"};
+  t.frames(2);
+  t.fake.soundNews = {"back (pulseaudio)"};
+  t.frames(2);
+  std::vector<std::string> told;
+  for (const std::string& line : lines(t.logText())) {
+    if (line.starts_with("Sound device:")) told.push_back(line);
+  }
+  EXPECT_EQ(told, (std::vector<std::string>{"Sound device:\t\tlost",
+                                            "Sound device:\t\tback (pulseaudio)"}));
 }
 
 TEST(Loop, InactiveWindowDrawsNothingPausesAndReleasesThePointer) {

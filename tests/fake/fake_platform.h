@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -80,7 +81,8 @@ class FakePlatform : public Files,
 
   // --- knobs for tests ---
   bool failSprites = false, failKeyboard = false, failMouse = false, failSound = false;
-  std::string soundFailure;  // the sound system's words when failSound (may be empty)
+  std::string soundFailure;            // the sound system's words when failSound (may be empty)
+  std::vector<std::string> soundNews;  // what the next frame hears of the sound device
   bool failScreen = false;
   bool active = true;
   std::vector<Monitor> monitorList{{0, 0, 1920, 1080}};
@@ -192,6 +194,7 @@ class FakePlatform : public Files,
   bool initMouse() override { return !failMouse; }
   bool initSound() override { return !failSound; }
   std::string soundError() override { return failSound ? soundFailure : ""; }
+  std::vector<std::string> deviceNews() override { return std::exchange(soundNews, {}); }
   void shutdown() override;
 
   std::uint64_t ticksMs() override { return now; }
