@@ -37,17 +37,6 @@ import struct, sys
 W, H = int(sys.argv[1]), int(sys.argv[2])
 f32 = lambda v: struct.unpack('f', struct.pack('f', v))[0]
 nearest = round  # halves to even
-tile = nearest((H * 1526 // 2160) / 5.5)
-tile -= tile % 2
-gap = tile // 10
-ox = W // 2 - (tile * 4 + gap * 4 - 1) // 2
-oy = H * 1135 // 2160 - (tile * 2 + gap * 2 - 1) // 2
-print(f"TILE={tile} OX={ox} OY={oy}")
-lbw = W * 160 // 3840
-lbh = lbw * 136 // 160
-design = f32(W * 3072 / 3840)
-lx, ly = W * 31 // 3840, nearest(H - design * 301 / 3072)
-print(f"LEVEL1_X={lx + lbw // 2} LEVEL1_Y={ly + lbh // 2}")
 logo_h = nearest(W / 100 * 25 * 400 / 960)
 centre_y = (H - logo_h) // 2 + logo_h
 hp = H // 2
