@@ -18,6 +18,10 @@ if [[ "${1:-}" == "test" ]]; then
              # a window manager for the real-window tests of windows on small desktops, and
              # wmctrl to ask it for full screen (tests/xvfb/test_desktop_fit.sh)
              openbox wmctrl
+             # a Wayland compositor nested in Xvfb, with XWayland, for the game on native
+             # Wayland and through XWayland (tests/xvfb/test_wayland.sh), and zenity, which
+             # SDL runs to show its message box under Wayland
+             weston xwayland zenity
              # the layer check, the g++ pass and the clang-tidy run
              python3
              # the installed game and its Debian package: CPack's computed dependencies and

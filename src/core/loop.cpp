@@ -189,6 +189,7 @@ void enterLoop(Game& game) {
   if (!windowedMode(game.settings)) game.pointer.released = false;
   game.input.capturePointer(!game.pointer.released);
   ScreenFlow& flow = game.screen;
+  flow.pictured = false;
   if (!flow.reopened) {
     if (game.settings.music.on()) game.audio.startTrack(MenuMusic);
     return;
@@ -205,7 +206,9 @@ namespace {
 // Presenting, then the frame drawn and served, or the wait of an inactive screen.
 void presentAndServe(Game& game) {
   presentPaced(game);
-  if (windowedMode(game.settings) && !game.video.screenActive()) {
+  // A window never shown has no focus to lose yet: its first frame is a whole one, drawn, stepped
+  // and served, or a compositor that waits for a picture would never show it.
+  if (game.screen.pictured && windowedMode(game.settings) && !game.video.screenActive()) {
     inactiveFrame(game);
   } else {
     if (game.pointer.lostToInactive) {
@@ -232,6 +235,7 @@ void presentAndServe(Game& game) {
         game.pictures.unprepareSprite(next);
     }
     ++game.clock.framesDrawn;
+    game.screen.pictured = true;
   }
 }
 

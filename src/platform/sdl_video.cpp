@@ -34,6 +34,15 @@ void setWindowIcon(SDL_Window* window) {
   if (icon) SDL_SetWindowIcon(window, icon.get());
 }
 
+// X11 gives every window a surface of the X server's own. SDL's Wayland video has none: there the
+// software renderer draws into a surface SDL keeps for the window and puts on the screen as the
+// texture of an OpenGL renderer, which SDL makes only when the framebuffer hint lets it. It
+// decides once a run, at the first window surface, so the hint must be right before that.
+bool windowsHaveOwnSurface() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver == nullptr || std::string_view(driver) != "wayland";
+}
+
 bool containsOrigin(const SDL_Rect& r) {
   return r.x <= 0 && r.y <= 0 && r.x + r.w > 0 && r.y + r.h > 0;
 }
@@ -153,9 +162,11 @@ bool SdlVideo::openScreen(ScreenMode mode, i64 w, i64 h, const std::string& titl
   if (choice == RendererChoice::OpenGL) {
     flags |= SDL_WINDOW_OPENGL;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
-  } else {
+  } else if (windowsHaveOwnSurface()) {
     // The window surface must be the X server's own, not one more GL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "opengl");
   }
 
   window_.reset(SDL_CreateWindow(title.c_str(), static_cast<int>(place.x),

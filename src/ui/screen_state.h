@@ -37,6 +37,9 @@ struct ScreenFlow {
   std::int64_t splashOffsetY = 0;  // 0 at start, never reset afterwards
   bool skipNextIconify = false;    // set by a re-open, used up by the next focus loss (borderless)
   bool reopened = false;           // the loop is entered again after a re-open of the screen
+  // The screen opened last has had a frame drawn on it. Until then it is not an inactive screen
+  // but one not shown yet: a compositor shows and focuses a window only once it has a picture.
+  bool pictured = false;
   // Where the next screen's window goes (a window made smaller to fit goes on the first monitor).
   WindowPlacement windowPlacement = WindowPlacement::DesktopCentre;
 };

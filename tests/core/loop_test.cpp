@@ -1,11 +1,14 @@
 // Whole-game tests of the frame loop, window events, a lost display and the end of the program.
 // Start-up is in startup_test.cpp, the fatal reports in fatal_test.cpp.
+#include "core/loop.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 
 #include "assets/sound_loader.h"
+#include "core/screen_setup.h"
 #include "fake/test_game.h"
 #include "support/text_lines.h"
 #include "ui/dialogs.h"
@@ -111,6 +114,79 @@ TEST(Loop, InactiveWindowDrawsNothingPausesAndReleasesThePointer) {
   EXPECT_TRUE(t.fake.playing(0));
   EXPECT_TRUE(t.fake.pointerCaptured) << "back from another window the pointer is captured again";
   EXPECT_FALSE(t.fake.draws.empty());
+}
+
+// A window that has never had a picture is not an inactive screen: a compositor shows and focuses
+// a window only once it has one. Its first frame is a whole frame, drawn, stepped and served, and
+// the splash and the slide keep their frame counts when the focus comes later. One table: how the
+// window came to be, how many frames stay without the focus, and the frames the splash and the
+// slide are drawn in.
+TEST(Loop, TheFirstFrameOfAWindowIsWholeWithOrWithoutTheFocus) {
+  struct Case {
+    const char* name;
+    int gameScreen;
+    bool reopened;     // a window of a re-open, whose loop starts at the slide
+    int inactive;      // frames after the first that still report no focus
+    int splashFrames;  // drawn with the splash picture at the top
+    int slideFrames;   // drawn with the splash picture sliding down
+  };
+  const Case cases[] = {
+      {"a window at start", 1, false, 3, 101, 24},
+      {"a borderless window at start", 2, false, 3, 101, 24},
+      {"a window at start, focused at once after the first frame", 1, false, 0, 101, 24},
+      {"a window of a re-open", 1, true, 3, 0, 25},
+      {"a borderless window of a re-open", 2, true, 3, 0, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGameOptions o;
+    o.settingsFile = "[Settings]\nGameScreen = " + std::to_string(c.gameScreen) + "\n";
+    TestGame t(o);
+    ASSERT_TRUE(t.start());
+    if (c.reopened) {
+      ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
+      t.game.pending = t.game.settings;
+      reopenGameScreen(t.game);
+      enterLoop(t.game);
+    }
+    t.fake.active = false;
+    // The first frame reads the keys as well: F2 tapped before it takes a screenshot.
+    t.fake.input.keysTapped[static_cast<int>(keyOf(GlobalKey::Screenshot))] = true;
+    auto screenshots = [&t] {
+      const std::string log = t.logText();
+      std::size_t n = 0;
+      for (auto at = log.find("Saving screenshot:"); at != std::string::npos;
+           at = log.find("Saving screenshot:", at + 1)) {
+        ++n;
+      }
+      return n;
+    };
+    const std::size_t shotsBefore = screenshots();
+    const auto drawnBefore = t.game.clock.framesDrawn;
+    const ScreenState first = t.game.screen.state;
+    ASSERT_TRUE(t.frame());
+    EXPECT_FALSE(t.fake.draws.empty()) << "the first frame is drawn without the focus";
+    EXPECT_EQ(t.game.clock.framesDrawn, drawnBefore + 1);
+    EXPECT_EQ(t.game.screen.frameCounter, 1) << "and stepped";
+    EXPECT_EQ(screenshots(), shotsBefore + 1) << "and its keys read";
+    EXPECT_FALSE(t.fake.drawsOf(2).empty());
+    int splash = first == ScreenState::Splash ? 1 : 0;
+    int slide = first == ScreenState::SplashSlide ? 1 : 0;
+    for (int frame = 0; frame < c.inactive; ++frame) {
+      ASSERT_TRUE(t.frame());
+      EXPECT_TRUE(t.fake.draws.empty()) << "a window shown without the focus is inactive";
+    }
+    t.fake.active = true;
+    t.fake.pendingEvents = {WindowEvent::Activated};
+    for (int frames = 0; t.game.screen.state != ScreenState::MainMenu && frames < 400; ++frames) {
+      const ScreenState before = t.game.screen.state;
+      ASSERT_TRUE(t.frame());
+      if (before == ScreenState::Splash) ++splash;
+      if (before == ScreenState::SplashSlide) ++slide;
+    }
+    EXPECT_EQ(splash, c.splashFrames);
+    EXPECT_EQ(slide, c.slideFrames);
+  }
 }
 
 // How a slot sounds now, over all its channels: playing, paused, or stopped (or never started).
