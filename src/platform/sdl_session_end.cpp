@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "platform/sdl_host.h"
@@ -94,6 +95,12 @@ void boxOnStderr(const std::string& title, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
+bool waylandSession() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const char* session = std::getenv("XDG_SESSION_TYPE");
+  return (display && *display) || (session && std::string_view(session) == "wayland");
+}
+
 }  // namespace
 
 void runMessageBox(const char* gamePid, const char* title, const char* text) {
@@ -102,6 +109,10 @@ void runMessageBox(const char* gamePid, const char* title, const char* text) {
   if (std::to_string(getppid()) != gamePid) std::_Exit(1);
   boxProcess = getpid();
   pthread_atfork(nullptr, nullptr, helperForked);
+  // SDL asks zenity for its box before its own X11 one whenever zenity is installed; outside a
+  // Wayland session the box is SDL's own, which ends with its window and takes the designed
+  // keys. This process only shows the box, so nothing else here looks for programs.
+  if (!waylandSession()) setenv("PATH", "/nonexistent", 1);
   const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr) == 0;
   std::_Exit(shown ? 0 : 1);
 }
