@@ -2,8 +2,10 @@
 # The game under a Wayland compositor: weston on its x11 backend inside a private Xvfb, whose
 # output is weston's own X window, so screenshots of the Xvfb screen show what weston shows, and
 # xdotool's input on the Xvfb reaches the game through weston. A short walk in full screen (main
-# menu, START to the level select, Escape back to the main menu, a quit signal that saves) natively with each renderer and on X11 through XWayland; natively also a window drawn
-# with OpenGL that shows up before it ever has the focus, and the box of a screen that cannot open.
+# menu, START clicked to the level select, Escape back to the main menu, then the keys to level 1
+# and a tile turned, a quit signal that saves) natively with each renderer and on X11 through
+# XWayland; natively also a window drawn with OpenGL that shows up before it ever has the focus,
+# and the box of a screen that cannot open.
 #
 # Parts, which ctest runs side by side: `native-software` and `native-opengl` (the walk with
 # SDL_VIDEODRIVER=wayland and TILVORA_RENDERER forcing one renderer; then the screen box, and the
@@ -46,6 +48,25 @@ bh = nearest(f32(panel_w / f32(1.8)) * 120 / 326)
 print(f"START_X={W // 4} START_Y={panel_y + hp * 200 // 1162 + bh // 2}")
 EOF
 )"
+
+# The top-left tile of level 1's board (left, top, size), which the keys' focus starts on.
+read -r TILE_X TILE_Y TILE_S < <(layout_py "$TILVORA_BUILD_DIR/generated/assets" "$W" "$H" <<'PY'
+import sys
+from layout import Layout
+print(*Layout(sys.argv[1], int(sys.argv[2]), int(sys.argv[3])).tiles(4, 2)[0])
+PY
+)
+tile_block() { block_of "$(snap "$1")" "$TILE_X" "$TILE_Y" "$TILE_S"; }
+# The tile lies still (the deal is over) and is not what the level select showed there.
+tile_resting() {
+  local a b
+  a=$(tile_block rest-a) && sleep 0.4 && b=$(tile_block rest-b) && alike "$a" "$b" &&
+    ! alike "$a" "$MAP_BLOCK"
+}
+tile_turned() {
+  local now
+  now=$(tile_block turned) && differs_much "$1" "$now"
+}
 
 start_xvfb "${W}x${H}"
 make_game_dir
@@ -150,6 +171,21 @@ walk() {
   # Escape on the level select goes back to the main menu: a key through the compositor.
   key Escape
   wait_until 20 shows_main_menu || fail "$what: Escape did not go back to the main menu" ||
+    return 1
+  # Play from the keys: Down shows the focus on START, Return opens the level select, space
+  # starts level 1, and once its tiles lie still Return turns the focused top-left one.
+  key Down
+  key Return
+  wait_until 20 left_main_menu || fail "$what: Return on START did not open the level select" ||
+    return 1
+  sleep 0.5
+  MAP_BLOCK=$(tile_block map)
+  key space
+  wait_until 20 tile_resting || fail "$what: level 1's tiles did not come to rest" || return 1
+  local back
+  back=$(tile_block back)
+  key Return
+  wait_until 5 tile_turned "$back" || fail "$what: Return did not turn the focused tile" ||
     return 1
   # A quit signal ends the game as its window's close does: saved, with status 0.
   kill -TERM "$GAME_PID"
