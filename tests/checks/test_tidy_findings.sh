@@ -15,6 +15,7 @@ plants=(
   'naming_variable|readability-identifier-naming|int count() { int Bad_name = 2; return Bad_name; }'
   'naming_private|readability-identifier-naming|class Counter { public: int get() const { return count; } private: int count = 0; };'
   'naming_type|readability-identifier-naming|struct tile_pos { int column = 0; };'
+  'naming_reserved|readability-identifier-naming|int count(int __total) { int _Left = __total; return _Left; }'
   'naming_in_header|readability-identifier-naming|#include "bad_names.h"\nint twice() { return twoTimes(2); }'
   'use_after_move|bugprone-use-after-move|#include <string>\n#include <utility>\nstd::size_t f(std::string s) { std::string t = std::move(s); return s.size() + t.size(); }'
   'integer_division|bugprone-integer-division|double half(int a) { return a / 2 * 1.5; }'
@@ -52,11 +53,11 @@ done
 status=0
 run
 [ "$status" = 1 ] || fail "the second run passed"
-grep -q '8 of 8 sources checked have findings' "$tree/out" || fail "the second run checked more than the faulty files"
+grep -q '9 of 9 sources checked have findings' "$tree/out" || fail "the second run checked more than the faulty files"
 
 # Mending the header lets the file that includes it pass.
 printf 'inline int twoTimes(int value) { return value * 2; }\n' > "$tree/src/bad_names.h"
 status=0
 run
-grep -q '7 of 9 sources checked have findings' "$tree/out" || fail "a mended header did not bring its file back"
+grep -q '8 of 10 sources checked have findings' "$tree/out" || fail "a mended header did not bring its file back"
 echo "every planted finding failed, the clean file passed"
