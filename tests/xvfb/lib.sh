@@ -112,6 +112,16 @@ wait_until() {
   "$@" >/dev/null 2>&1
 }
 
+# take_part [NAME]: PART := NAME, one of the script's XVFB_PARTS, or every part when empty; any
+# other name ends the script with status 2 (ctest runs each part as a test of its own).
+take_part() {
+  PART=${1:-}
+  if [[ -n "$PART" && " ${XVFB_PARTS:-} " != *" $PART "* ]]; then
+    echo "FAIL: no part \"$PART\" (the parts: ${XVFB_PARTS:-none})" >&2
+    exit 2
+  fi
+}
+
 # start_xvfb [WxH]: a private X server on a display number it picks itself; exports DISPLAY.
 start_xvfb() {
   local size=${1:-1920x1080}

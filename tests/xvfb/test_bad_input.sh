@@ -9,12 +9,8 @@
 # game folder and home each): `test_bad_input.sh PART` runs one part, no argument all of them.
 set -euo pipefail
 XVFB_PARTS="pack-cuts pack-flips languages user-files homes saving kills"
-PART=${1:-}
-if [[ -n "$PART" && " $XVFB_PARTS " != *" $PART "* ]]; then
-  echo "FAIL: no part \"$PART\" (the parts: $XVFB_PARTS)" >&2
-  exit 2
-fi
 source "$TILVORA_TEST_LIB"
+take_part "${1:-}"
 
 # in_part NAME: the cases of part NAME run in this run.
 in_part() { [[ -z "$PART" || "$PART" == "$1" ]]; }

@@ -12,14 +12,10 @@
 #   full screen and keep 1920 x 1080.
 set -euo pipefail
 XVFB_PARTS="window-1024 fullscreen-800"
-PART=${1:-}
-if [[ -n "$PART" && " $XVFB_PARTS " != *" $PART "* ]]; then
-  echo "FAIL: no part \"$PART\" (the parts: $XVFB_PARTS)" >&2
-  exit 2
-fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export INPUT_HOLD=${INPUT_HOLD:-0.2}
 source "$TILVORA_TEST_LIB"
+take_part "${1:-}"
 
 ASSETS="$TILVORA_BUILD_DIR/generated/assets"
 

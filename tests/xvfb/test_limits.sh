@@ -12,13 +12,9 @@
 # home each): `test_limits.sh PART` runs one case, no argument all of them.
 set -euo pipefail
 XVFB_PARTS="1920x1080-80 1920x1080-100 1920x1080-120 1920x1080-150 1920x1080-200 3840x2160-80 3840x2160-100 3840x2160-120 3840x2160-150 3840x2160-200 open-files"
-PART=${1:-}
-if [[ -n "$PART" && " $XVFB_PARTS " != *" $PART "* ]]; then
-  echo "FAIL: no part \"$PART\" (the parts: $XVFB_PARTS)" >&2
-  exit 2
-fi
 TILVORA_BIN=${TILVORA_PLAIN_BIN:-$TILVORA_BIN}
 source "$TILVORA_TEST_LIB"
+take_part "${1:-}"
 
 # The table: a part's name, the screen, the limits (as ulimit takes them) and what is expected:
 # `report-or-run` for short memory, `unreadable-pack` for the descriptors.

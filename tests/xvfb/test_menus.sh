@@ -9,15 +9,11 @@
 # mode (from mode FROM, CLICKS clicks on the mode row); no argument runs them all, in turn.
 set -euo pipefail
 XVFB_PARTS="walk reopen-0-1 reopen-0-2 reopen-1-2"
-PART=${1:-}
-if [[ -n "$PART" && " $XVFB_PARTS " != *" $PART "* ]]; then
-  echo "FAIL: no part \"$PART\" (the parts: $XVFB_PARTS)" >&2
-  exit 2
-fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 # Held input has to outlast a few frames even on a busy machine.
 export INPUT_HOLD=${INPUT_HOLD:-0.2}
 source "$TILVORA_TEST_LIB"
+take_part "${1:-}"
 
 SCREEN_W=1280
 SCREEN_H=720

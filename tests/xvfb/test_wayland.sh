@@ -12,15 +12,11 @@
 # window), `xwayland` (the walk on X11 through weston's XWayland, the renderer unforced).
 set -euo pipefail
 XVFB_PARTS="native-software native-opengl xwayland"
-PART=${1:-}
-if [[ -n "$PART" && " $XVFB_PARTS " != *" $PART "* ]]; then
-  echo "FAIL: no part \"$PART\" (the parts: $XVFB_PARTS)" >&2
-  exit 2
-fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 # Held input has to outlast a few frames, and it passes through the compositor on its way.
 export INPUT_HOLD=${INPUT_HOLD:-0.2}
 source "$TILVORA_TEST_LIB"
+take_part "${1:-}"
 
 # The walk only needs a real window: the game built without the sanitizers costs far less CPU.
 [[ -n "${TILVORA_PLAIN_BIN:-}" && -x "$TILVORA_PLAIN_BIN" ]] && TILVORA_BIN=$TILVORA_PLAIN_BIN
