@@ -116,7 +116,8 @@ struct Loader {
     }
     const i64 w = layout.screenWidth;
     const i64 h = layout.screenHeight;
-    pictures.carryImageOut(decoded, {kept, {w, h}, area.x, y, bg.across, bg.above, bg.below});
+    pictures.carryImageOut(decoded,
+                           {kept, {w, h}, area.x, y, bg.across, bg.above, bg.below, bg.shade});
     if (pictures.imageSize(decoded) != Size{w, h}) return std::string("image - ") + bg.group;
     pictures.createSprite(bg.slot, w, h);
     pictures.drawImageIntoSprite(bg.slot, decoded, 0, 0);

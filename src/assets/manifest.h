@@ -313,6 +313,9 @@ struct Background {
   EdgeFill across = EdgeFill::Mirror;
   EdgeFill above = EdgeFill::Mirror;
   EdgeFill below = EdgeFill::Mirror;
+  // The map's mirrored paths and empty plates beyond the play area are shaded, so that they read
+  // as scenery and not as more levels; the other backgrounds carry their own edges unshaded.
+  int shade = 0;
 };
 
 // The backgrounds in their load order.
@@ -340,7 +343,11 @@ inline constexpr Background Backgrounds[] = {
      true,
      BackgroundSource::Entry,
      "levelselect.png",
-     {1920, 1536}},
+     {1920, 1536},
+     EdgeFill::Mirror,
+     EdgeFill::Mirror,
+     EdgeFill::Mirror,
+     96},
     {"ingame",
      slot::PlayBackground,
      false,

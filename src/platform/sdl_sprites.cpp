@@ -165,6 +165,11 @@ class ImageRows {
              inner_.data());
     for (i64 x = 0; x < c.sheet.w; ++x)
       out[x] = inner_[static_cast<std::size_t>(c.kept.x + within(x - c.x, c.kept.w, c.across))];
+    if (c.shade <= 0) return;
+    const bool rowKept = down >= 0 && down < c.kept.h;
+    for (i64 x = 0; x < c.sheet.w; ++x) {
+      if (!rowKept || x < c.x || x >= c.x + c.kept.w) out[x] = shaded(out[x], c.shade);
+    }
   }
 
  private:
@@ -181,6 +186,15 @@ class ImageRows {
       return i < 0 ? inStrip : n - 1 - inStrip;
     }
     return folded(i, n);
+  }
+
+  // An ARGB pixel darkened by shade (0..255), its alpha kept.
+  static std::uint32_t shaded(std::uint32_t argb, int shade) {
+    const auto keep = static_cast<std::uint32_t>(255 - std::clamp(shade, 0, 255));
+    const std::uint32_t r = ((argb >> 16) & 0xFF) * keep / 255;
+    const std::uint32_t g = ((argb >> 8) & 0xFF) * keep / 255;
+    const std::uint32_t b = (argb & 0xFF) * keep / 255;
+    return (argb & 0xFF000000U) | (r << 16) | (g << 8) | b;
   }
 
   // i folded into 0..n-1 as a mirror at both ends folds it.

@@ -45,6 +45,8 @@ struct CarryOut {
   EdgeFill across = EdgeFill::Mirror;
   EdgeFill above = EdgeFill::Mirror;
   EdgeFill below = EdgeFill::Mirror;
+  // How much darker the carried part is than the kept one: 0 (not at all) to 255 (black).
+  int shade = 0;
 };
 
 // How the screen is shown: the number is the one the settings file keeps.

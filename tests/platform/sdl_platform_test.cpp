@@ -366,6 +366,29 @@ TEST_F(SdlPlatformTest, AnImageCarriedOutMirrorsOrRepeatsItsEdges) {
   }
 }
 
+// A shaded carry darkens what lies beyond the kept part, above, below and to the sides, by the
+// shade, and leaves the kept part and every alpha as they were.
+TEST_F(SdlPlatformTest, AShadedCarryDarkensOnlyWhatLiesBeyondTheKeptPart) {
+  const Rgba colour{200, 120, 60, 255};
+  ASSERT_TRUE(p.pictures().decodeImage(6, solidPng(2, 2, colour)));
+  CarryOut carry{{0, 0, 2, 2}, {6, 6}, 2, 2};
+  carry.shade = 64;
+  p.pictures().carryImageOut(6, carry);
+  ASSERT_TRUE(p.pictures().createSprite(17, 6, 6));
+  p.pictures().drawImageIntoSprite(17, 6, 0, 0);
+  p.video().drawSprite(17, 0, 0, DrawMode::Opaque);
+  redraw();
+  const auto dark = [](std::uint8_t c) { return static_cast<std::uint8_t>(c * (255 - 64) / 255); };
+  const Rgba shaded{dark(colour[0]), dark(colour[1]), dark(colour[2]), 255};
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
+      const bool kept = x >= 2 && x < 4 && y >= 2 && y < 4;
+      expectNear(rgbAt(x, y), kept ? colour : shaded);
+    }
+  }
+}
+
 TEST_F(SdlPlatformTest, CloseScreenDropsEverySprite) {
   ASSERT_TRUE(p.pictures().loadSprite(14, solidPng(2, 2, {1, 2, 3, 255}), true));
   p.video().closeScreen();
