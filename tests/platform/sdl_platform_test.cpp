@@ -378,7 +378,7 @@ TEST_F(SdlPlatformTest, AShadedCarryDarkensOnlyWhatLiesBeyondTheKeptPart) {
   p.pictures().drawImageIntoSprite(17, 6, 0, 0);
   p.video().drawSprite(17, 0, 0, DrawMode::Opaque);
   redraw();
-  const auto dark = [](std::uint8_t c) { return static_cast<std::uint8_t>(c * (255 - 64) / 255); };
+  const auto dark = [](int c) { return c * (255 - 64) / 255; };
   const Rgba shaded{dark(colour[0]), dark(colour[1]), dark(colour[2]), 255};
   for (int y = 0; y < 6; ++y) {
     for (int x = 0; x < 6; ++x) {
