@@ -253,10 +253,12 @@ class ImageRows {
   std::uint64_t uses_ = 0;
 };
 
-// The pixels an image's recipe makes, as one surface (for the changes a recipe cannot say).
-sdl::SurfacePtr imagePixels(const SdlImage& image) {
+// The pixels an image's recipe makes, as one surface (for the changes a recipe cannot say); with
+// a carry, the sheet they are carried out to.
+sdl::SurfacePtr imagePixels(const SdlImage& image, const CarryOut* carry = nullptr) {
   ImageRows rows(image);
   if (!rows.ok()) return nullptr;
+  if (carry) rows.setCarry(*carry);
   sdl::SurfacePtr out(
       SDL_CreateRGBSurfaceWithFormat(0, rows.width(), rows.height(), 32, SDL_PIXELFORMAT_ARGB8888));
   if (!out || SDL_LockSurface(out.get()) != 0) return nullptr;
@@ -264,6 +266,14 @@ sdl::SurfacePtr imagePixels(const SdlImage& image) {
     rows.row(y, reinterpret_cast<std::uint32_t*>(rowOf(out.get(), y)));
   SDL_UnlockSurface(out.get());
   return out;
+}
+
+// The image held as pixels from now on, its recipe made once; false when they cannot be made.
+bool madeIntoPixels(SdlImage& image) {
+  image.pixels = imagePixels(image);
+  if (!image.pixels) return false;
+  image.recipe.reset();
+  return true;
 }
 
 // Rows are written to a texture this many at a time, through a buffer of their own.
@@ -385,11 +395,7 @@ void SdlPictures::resizeImage(ImageId id, i64 w, i64 h) {
     image.size = {w, h};
     return;
   }
-  if (!image.pixels) {
-    image.pixels = imagePixels(image);
-    if (!image.pixels) return;
-    image.recipe.reset();
-  }
+  if (!image.pixels && !madeIntoPixels(image)) return;
   SDL_Surface* src = image.pixels.get();
   sdl::SurfacePtr resized(SDL_CreateRGBSurfaceWithFormat(
       0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888));
@@ -403,11 +409,7 @@ void SdlPictures::extendImageDown(ImageId id, i64 h) {
   if (it == images_.end() || h > LargestResizedSide) return;
   SdlImage& image = it->second;
   if (image.size.h <= 0 || image.size.h >= h) return;
-  if (image.recipe && image.recipe->carry) {
-    image.pixels = imagePixels(image);
-    if (!image.pixels) return;
-    image.recipe.reset();
-  }
+  if (image.recipe && image.recipe->carry && !madeIntoPixels(image)) return;
   if (image.recipe) {
     auto recipe = std::make_shared<ImageRecipe>(*image.recipe);
     recipe->height = h;
@@ -452,23 +454,9 @@ void SdlPictures::carryImageOut(ImageId id, const CarryOut& carry) {
     image.size = {w, h};
     return;
   }
-  if (!image.pixels) {
-    image.pixels = imagePixels(image);
-    if (!image.pixels) return;
-    image.recipe.reset();
-  }
-  sdl::SurfacePtr sheet;
-  {
-    ImageRows rows(image);
-    if (!rows.ok()) return;
-    rows.setCarry(carry);
-    sheet.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
-                                               SDL_PIXELFORMAT_ARGB8888));
-    if (!sheet || SDL_LockSurface(sheet.get()) != 0) return;
-    for (int row = 0; row < sheet->h; ++row)
-      rows.row(row, reinterpret_cast<std::uint32_t*>(rowOf(sheet.get(), row)));
-    SDL_UnlockSurface(sheet.get());
-  }
+  if (!image.pixels && !madeIntoPixels(image)) return;
+  sdl::SurfacePtr sheet = imagePixels(image, &carry);
+  if (!sheet) return;
   image.pixels = std::move(sheet);
   image.size = {w, h};
 }

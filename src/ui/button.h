@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/hit.h"
+#include "platform/types.h"
 
 namespace tilvora {
 
@@ -60,6 +61,18 @@ struct ButtonScreen {
   const Button& operator[](Name button) const {
     return (*this)[buttonNumber(button)];
   }
+};
+
+// A row of a panel's table of text buttons: the button, its caption's text key, its idle and hover
+// faces, its top on the panel picture, and what a click on it does (none: the screen says).
+template <ButtonName Name>
+struct PanelEntry {
+  Name name;
+  const char* caption;
+  SpriteId idle;
+  SpriteId hover;
+  std::int64_t top;
+  void (*act)(Game&) = nullptr;
 };
 
 // A screen's table of text buttons: each row names its button, and the rows stand in the order

@@ -62,14 +62,7 @@ void buildResult(Game& game, const ResultDialog& d, MenuScreen& menu) {
 
 void openInGameQuit(Game& game) { enterScreen(game, ScreenState::InGameQuit); }
 
-struct InGameEntry {
-  InGameButton name;
-  const char* caption;
-  SpriteId idle;
-  SpriteId hover;
-  i64 top;  // on the panel picture
-  void (*act)(Game&);
-};
+using InGameEntry = PanelEntry<InGameButton>;
 
 constexpr InGameEntry InGameEntries[] = {
     {InGameButton::Resume, "tInGameRESUME", slot::InGameResumeIdle, slot::InGameResumeHover, 200,

@@ -34,13 +34,7 @@ void placeBackButton(Game& game, ButtonScreen& screen, const Panel& panel, Name 
   screen.hovered = NoButton;
 }
 
-struct QuitEntry {
-  QuitButton name;
-  const char* caption;
-  SpriteId idle;
-  SpriteId hover;
-  i64 top;  // on the panel picture
-};
+using QuitEntry = PanelEntry<QuitButton>;
 
 constexpr QuitEntry QuitEntries[] = {
     {QuitButton::Yes, "tQuitYES", slot::QuitYesIdle, slot::QuitYesHover, 200},

@@ -20,14 +20,7 @@ void openHelp(Game& game) { enterScreen(game, ScreenState::Help); }
 void openCredits(Game& game) { enterScreen(game, ScreenState::Credits); }
 void openQuitDialog(Game& game) { enterScreen(game, ScreenState::QuitDialog); }
 
-struct MenuEntry {
-  MenuButton name;
-  const char* caption;
-  SpriteId idle;
-  SpriteId hover;
-  std::int64_t top;  // on the panel picture
-  void (*act)(Game&);
-};
+using MenuEntry = PanelEntry<MenuButton>;
 
 constexpr MenuEntry Entries[] = {
     {MenuButton::Start, "tMenuSTART", slot::MenuStartIdle, slot::MenuStartHover, 200,
