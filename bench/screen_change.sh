@@ -115,8 +115,8 @@ shows_top() {
 
 # change KEY EVENT CASE AWAY: AWAY seconds after the last change (the screen that comes back was
 # last drawn then), the key; its event (down or up) is the one that acts. The stamps are read when
-# the run ends. Screenshots cost a frame or more at 4K: the screens are checked only where the
-# wait leaves room for them.
+# the run ends. A screenshot holds the X server, and with it the game's next present, for a frame
+# or more at 4K: the screens are checked only once the 600 ms measured after a change are over.
 LAST_CHANGE=""
 change() {
   local rest
@@ -147,8 +147,10 @@ for ((run = 1; run <= RUNS; run++)); do
     change Return down select_gone 3.5
     change Escape up menu_held 0.6
     change Return down select_held 0.6
+    sleep 0.65
     wait_until 10 shows_other_top "$MENU_TOP" || fail "no level select (run $run)" || exit 1
     change Escape up menu_gone 3.5
+    sleep 0.65
     wait_until 10 shows_top "$MENU_TOP" || fail "no main menu (run $run)" || exit 1
   done
   sleep 1

@@ -245,7 +245,8 @@ class SdlPictures : public Pictures {
   bool ttfUp_ = false;
   std::map<SpriteId, SdlSprite> sprites_;
   std::uint64_t lastPixels_ = 0;
-  std::uint64_t frameNumber_ = 0;  // presents asked for, drawn or not
+  std::uint64_t frameNumber_ = 0;               // presents asked for, drawn or not
+  std::uint64_t lastMade_ = ~std::uint64_t{0};  // the frame that last made pixels in itself
   std::map<ImageId, SdlImage> images_;
   std::deque<std::vector<std::uint8_t>> fontBytes_;  // SDL_ttf reads them while a font is open
   std::map<int, std::shared_ptr<TTF_Font>> fonts_;   // texts still to be drawn keep theirs

@@ -591,6 +591,7 @@ bool SdlPictures::ensurePixels(SdlSprite& s) {
   // Made ahead on a helper thread: what is left of that work is less than all of it.
   if (takeAside(s, true)) return true;
   dropUnwanted();
+  lastMade_ = frameNumber_;
   s.texture = makePixels(*s.recipe, s.target);
   return s.texture != nullptr;
 }
@@ -763,14 +764,16 @@ sdl::TexturePtr SdlPictures::sheetWithImage(Size size, const SpriteRecipe::Image
 
 // A sprite drawn soon keeps its pixels while it is asked for. Those not held are made on a helper
 // thread where the recipe allows it, and taken into a texture in a later frame once made; the
-// rest are made now.
+// rest are made in the frame, one a frame and only in a frame that has made nothing else, so that
+// a screen's first frame is not held up by what the next one may draw.
 void SdlPictures::prepareSprite(SpriteId id) {
   SdlSprite* s = sprite(id);
   if (!s || !renderer_) return;
   s->lastAsked = frameNumber_;
   if (s->texture || takeAside(*s, false)) return;
   if (s->aside && s->aside->recipe == s->recipe) return;  // still being made
-  if (!makeAside(*s)) ensurePixels(*s);
+  if (makeAside(*s) || lastMade_ == frameNumber_) return;
+  ensurePixels(*s);
 }
 
 void SdlPictures::unprepareSprite(SpriteId id) {

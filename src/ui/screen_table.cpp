@@ -49,9 +49,16 @@ constexpr FocusRule BoardFocus{.targets = boardFocusTargets,
 
 // What the screens one step away draw first, beyond what this one draws itself: one background
 // each, since a held background is a whole screen of pixels. From the level select, the menus'
-// (Escape is always one step away), not the play screen's.
+// (Escape is always one step away), not the play screen's, with the main menu's logo, panel and
+// buttons: they are small, but made again in the frame that comes back they would hold it up.
 constexpr SpriteId FromMainMenu[] = {slot::LevelSelectBackground};
-constexpr SpriteId FromLevelSelect[] = {slot::MenuBackground};
+constexpr SpriteId FromLevelSelect[] = {slot::MenuBackground,    slot::Logo,
+                                        slot::MainMenuPanel,     slot::MenuStartIdle,
+                                        slot::MenuStartHover,    slot::MenuSettingsIdle,
+                                        slot::MenuSettingsHover, slot::MenuHelpIdle,
+                                        slot::MenuHelpHover,     slot::MenuCreditsIdle,
+                                        slot::MenuCreditsHover,  slot::MenuQuitIdle,
+                                        slot::MenuQuitHover};
 constexpr SpriteId BackToMenus[] = {slot::MenuBackground};
 
 // Rows in the order of the states' numbers; what a row leaves out takes the defaults of

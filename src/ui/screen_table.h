@@ -55,8 +55,9 @@ struct ScreenRow {
   const FocusRule* focus = nullptr;
   void (*pauseKey)(Game&) = nullptr;
   void (*screenModeKey)(Game&) = nullptr;
-  // The backgrounds of the screens one key or click from this one: made ahead while it shows, so
-  // that the frame that changes screens only draws.
+  // What the screens one key or click from this one draw first (their backgrounds, and the main
+  // menu's own pictures from the level select): made ahead or kept while it shows, so that the
+  // frame that changes screens only draws.
   std::span<const SpriteId> ahead = {};
 };
 

@@ -337,6 +337,39 @@ TEST_F(SdlFrameTest, PicturesLetGoComeBackWithTheSamePixels) {
   EXPECT_EQ(p.video().redrawMismatches(), 0u);
 }
 
+// Sheets asked for ahead that no helper thread can make (a fill and a text) are made in the
+// frame, one a frame and only in a frame that made nothing of its own, and then kept while they
+// are asked for.
+TEST_F(SdlFrameTest, SheetsAskedForAheadAreMadeOneAFrameInFramesWithNothingElseToMake) {
+  open(200, 100);
+  for (const int id : {1, 2, 3}) {
+    ASSERT_TRUE(p.pictures().createSprite(id, 50, 40));
+    p.pictures().fillSprite(id, {0, 0, 50, 40}, rgb(static_cast<unsigned>(10 * id), 20, 30));
+  }
+  auto held = [this] { return p.pictures().picturesHeld(); };
+  auto ask = [this] {
+    p.pictures().prepareSprite(2);
+    p.pictures().prepareSprite(3);
+  };
+  p.video().drawSprite(1, 0, 0, DrawMode::Opaque);  // made in this frame: nothing ahead
+  ask();
+  EXPECT_EQ(held(), 1u);
+  p.video().present();
+  p.video().drawSprite(1, 0, 0, DrawMode::Opaque);  // held already: one made ahead
+  ask();
+  EXPECT_EQ(held(), 2u);
+  p.video().present();
+  ask();
+  EXPECT_EQ(held(), 3u);
+  for (int f = 0; f < 200; ++f) {  // asked for, kept though not drawn; the first one goes
+    ask();
+    p.video().present();
+  }
+  EXPECT_EQ(held(), 2u);
+  for (int f = 0; f < 200; ++f) p.video().present();  // asked for no more: they go too
+  EXPECT_EQ(held(), 0u);
+}
+
 // The backgrounds as the catalogue makes them: a picture stretched to the screen's width, one
 // resting on the bottom edge of a screen-sized sheet (its top cut off) and one hanging from the
 // top with its bottom row carried down. Their pixels are made when first drawn, let go when no
