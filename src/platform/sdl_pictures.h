@@ -222,7 +222,10 @@ class SdlPictures : public Pictures {
   void imageInto(SdlSprite& s, const SdlImage& image, i64 x, i64 y);
   // The pixels of a sheet created empty whose first step is an image: written row by row straight
   // into a texture of their own, never through a sheet-sized buffer.
-  sdl::TexturePtr sheetWithImage(Size size, const SpriteRecipe::Image& first);
+  // A sheet's texture format: the screen's where it is drawn only opaque and the screen's has
+  // ARGB's layout, else ARGB.
+  Uint32 sheetFormat(bool opaque) const;
+  sdl::TexturePtr sheetWithImage(Size size, const SpriteRecipe::Image& first, bool opaque);
   // A helper thread starts making the sprite's pixels, when its recipe is one that needs no
   // renderer (a sheet created empty with one image in it); false when it is not.
   bool makeAside(SdlSprite& s);

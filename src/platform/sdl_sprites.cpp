@@ -554,7 +554,8 @@ sdl::SharedTexture SdlPictures::makePixels(const SpriteRecipe& r, bool& target) 
     case SpriteRecipe::Start::Empty:
       sheet.keyBlack = true;
       if (!r.steps.empty() && std::holds_alternative<SpriteRecipe::Image>(r.steps.front())) {
-        sheet.texture = sheetWithImage(r.size, std::get<SpriteRecipe::Image>(r.steps.front()));
+        sheet.texture = sheetWithImage(r.size, std::get<SpriteRecipe::Image>(r.steps.front()),
+                                       madeWithoutRenderer(r));
         sheet.target = false;
         first = 1;
         break;
@@ -750,10 +751,22 @@ void SdlPictures::imageInto(SdlSprite& s, const SdlImage& image, i64 x, i64 y) {
   writeImage(s.texture.get(), s.size, rows, x, y, s.keyBlack, false);
 }
 
-sdl::TexturePtr SdlPictures::sheetWithImage(Size size, const SpriteRecipe::Image& first) {
+// A background is only ever drawn opaque: held in the screen's own format where that is ARGB's
+// layout without the alpha, the software renderer puts it on the screen as a plain copy instead
+// of converting every pixel. Its black pixels lose no transparency that an opaque draw would show.
+Uint32 SdlPictures::sheetFormat(bool opaque) const {
+  if (!opaque) return SDL_PIXELFORMAT_ARGB8888;
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  return window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888
+             ? SDL_PIXELFORMAT_RGB888
+             : SDL_PIXELFORMAT_ARGB8888;
+}
+
+sdl::TexturePtr SdlPictures::sheetWithImage(Size size, const SpriteRecipe::Image& first,
+                                            bool opaque) {
   ImageRows rows(SdlImage{first.image, nullptr, {}});
   if (!rows.ok()) return nullptr;
-  sdl::TexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+  sdl::TexturePtr t(SDL_CreateTexture(renderer_, sheetFormat(opaque), SDL_TEXTUREACCESS_STATIC,
                                       static_cast<int>(size.w), static_cast<int>(size.h)));
   if (!t) return nullptr;
   SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
@@ -799,9 +812,8 @@ bool SdlPictures::makeAside(SdlSprite& s) {
   if (!s.recipe || !madeWithoutRenderer(*s.recipe)) return false;
   auto aside = std::make_shared<PixelsAside>();
   aside->recipe = s.recipe;
-  aside->texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, static_cast<int>(s.size.w),
-                                         static_cast<int>(s.size.h)));
+  aside->texture.reset(SDL_CreateTexture(renderer_, sheetFormat(true), SDL_TEXTUREACCESS_STREAMING,
+                                         static_cast<int>(s.size.w), static_cast<int>(s.size.h)));
   void* pixels = nullptr;
   int pitch = 0;
   if (!aside->texture || SDL_LockTexture(aside->texture.get(), nullptr, &pixels, &pitch) != 0)
