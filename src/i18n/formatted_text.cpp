@@ -154,8 +154,8 @@ i64 layoutFormattedText(const TextPainter& painter, i64 left, i64 top, i64 right
       std::string plain = removeAll(removeAll(word, "c{"), "}");
       const i64 wide = painter.width(plain);
       std::vector<std::string> pieces;
-      if (left + wide > right && painter.lineBreaks) pieces = piecesOf(painter, word, right - x,
-                                                                     right - left);
+      if (left + wide > right && painter.lineBreaks)
+        pieces = piecesOf(painter, word, right - x, right - left);
       if (pieces.size() > 1) {
         // Filled line by line from where the line stands; each line after the first from left.
         for (std::size_t i = 0; i < pieces.size(); ++i) {

@@ -19,8 +19,7 @@ class Text {
   virtual std::string upperCase(std::string_view utf8, std::string_view language) = 0;
   // The byte offsets inside utf8, neither 0 nor its size, where a line may break before the
   // character that starts there (UAX #14, with the language's tailoring), in rising order.
-  virtual std::vector<std::size_t> lineBreaks(std::string_view utf8,
-                                              std::string_view language) = 0;
+  virtual std::vector<std::size_t> lineBreaks(std::string_view utf8, std::string_view language) = 0;
 };
 
 }  // namespace tilvora

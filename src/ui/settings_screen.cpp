@@ -138,8 +138,7 @@ std::string choiceCaption(Game& game, const SettingDef& def, std::size_t pos) {
   switch (def.kind) {
     case SettingKind::Text:
       // In the capitals of the language it names.
-      return game.textRules.upperCase(game.languages.list[pos].name,
-                                      game.languages.list[pos].id);
+      return game.textRules.upperCase(game.languages.list[pos].name, game.languages.list[pos].id);
     case SettingKind::Switch:
       return game.text(pos == 1 ? "tSettingsON" : "tSettingsOFF");
     case SettingKind::ScreenMode:

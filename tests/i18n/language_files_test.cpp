@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/manifest.h"
 #include "base/ini.h"
 #include "i18n/formatted_text.h"
 #include "i18n/language_pack.h"
-#include "assets/manifest.h"
 #include "platform/icu_text.h"
 #include "platform/sdl_platform.h"
 
@@ -165,8 +165,7 @@ std::vector<std::string> builtLanguages() {
     std::string found;
     for (const auto& entry : fs::directory_iterator(LanguageDir)) {
       const std::string id = entry.path().stem().string();
-      if (entry.path().extension() == ".language" &&
-          (id == line || id.rfind(line + "_", 0) == 0))
+      if (entry.path().extension() == ".language" && (id == line || id.rfind(line + "_", 0) == 0))
         found = id;
     }
     EXPECT_FALSE(found.empty()) << "po/LINGUAS names " << line << ", the build made no file of it";
@@ -227,7 +226,8 @@ class GameFont : public ::testing::Test {
  protected:
   void SetUp() override {
     std::vector<fs::path> files = {FontFile};
-    for (const char* name : manifest::FallbackFontEntries) files.push_back(SourceDir / "data/font" / name);
+    for (const char* name : manifest::FallbackFontEntries)
+      files.push_back(SourceDir / "data/font" / name);
     for (std::size_t i = 0; i < files.size(); ++i) {
       ASSERT_TRUE(fs::exists(files[i])) << "a font is missing: " << files[i];
       const std::string bytes = readFile(files[i]);
@@ -290,16 +290,15 @@ TEST_F(GameFont, ShortTextsFitTheirPlaces) {
     int slot;
     i64 maxWidth;
   };
-  const Place places[] = {{&Captions, CaptionFont, 290},
-                          {&Titles, TitleFont, 650},
-                          {&Headings, CreditsFont, 800}};
+  const Place places[] = {
+      {&Captions, CaptionFont, 290}, {&Titles, TitleFont, 650}, {&Headings, CreditsFont, 800}};
   for (const std::string& id : builtLanguages()) {
     const LanguageFile file = readLanguage(id);
     for (const Place& place : places)
       for (const std::string& key : *place.keys) {
         const i64 w = width(place.slot, file.texts.at(key));
-        EXPECT_LE(w, place.maxWidth)
-            << id << " " << key << " \"" << file.texts.at(key) << "\" " << overflow(w, place.maxWidth);
+        EXPECT_LE(w, place.maxWidth) << id << " " << key << " \"" << file.texts.at(key) << "\" "
+                                     << overflow(w, place.maxWidth);
       }
     for (const std::string& key : ResultTexts) {
       const std::string& text = file.texts.at(key);
@@ -318,7 +317,8 @@ TEST_F(GameFont, SettingsRowsKeepLabelAndValueApart) {
   std::vector<std::string> names;
   for (const std::string& id : ids) {
     const LanguageFile file = readLanguage(id);
-    names.push_back(rules.upperCase(file.texts.at("tLangFileNAME"), file.texts.at("tLangFileLANGID")));
+    names.push_back(
+        rules.upperCase(file.texts.at("tLangFileNAME"), file.texts.at("tLangFileLANGID")));
   }
   for (const std::string& id : ids) {
     const LanguageFile file = readLanguage(id);
@@ -332,8 +332,7 @@ TEST_F(GameFont, SettingsRowsKeepLabelAndValueApart) {
         {"tSettingsRESOLUTION", {"3840x2160"}}};
     for (const auto& [label, values] : rows)
       for (const std::string& value : values) {
-        const i64 w =
-            width(SettingsRowFont, t(label)) + Gap + width(SettingsRowFont, value);
+        const i64 w = width(SettingsRowFont, t(label)) + Gap + width(SettingsRowFont, value);
         EXPECT_LE(w, RowWidth) << id << " " << label << " \"" << t(label) << "\" / \"" << value
                                << "\" " << overflow(w, RowWidth);
       }

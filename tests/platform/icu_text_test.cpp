@@ -17,15 +17,30 @@ TEST(IcuText, UpperCaseFollowsTheLanguage) {
   };
   const Case cases[] = {
       {"en_GB", "English", "ENGLISH"},
-      {"fr_FR", "Fran\xC3\xA7" "ais", "FRAN\xC3\x87" "AIS"},
+      {"fr_FR",
+       "Fran\xC3\xA7"
+       "ais",
+       "FRAN\xC3\x87"
+       "AIS"},
       {"pt_BR", "Portugu\xC3\xAAs (Brasil)", "PORTUGU\xC3\x8AS (BRASIL)"},
-      {"fr_FR", "\xC5\x93uvre", "\xC5\x92UVRE"},           // œ -> Œ
-      {"fr_FR", "\xC3\xBF", "\xC5\xB8"},                   // ÿ -> Ÿ
-      {"de_DE", "Stra\xC3\x9F" "e", "STRASSE"},            // ß -> SS
-      {"tr_TR", "T\xC3\xBCrk\xC3\xA7" "e", "T\xC3\x9CRK\xC3\x87" "E"},
-      {"tr_TR", "i\xC4\xB1", "\xC4\xB0I"},                 // i -> İ, ı -> I
-      {"en_GB", "i", "I"},                                 // elsewhere i has no dot
-      {"cs_CZ", "\xC4\x8D" "e\xC5\xA1tina", "\xC4\x8C" "E\xC5\xA0TINA"},  // čeština
+      {"fr_FR", "\xC5\x93uvre", "\xC5\x92UVRE"},  // œ -> Œ
+      {"fr_FR", "\xC3\xBF", "\xC5\xB8"},          // ÿ -> Ÿ
+      {"de_DE",
+       "Stra\xC3\x9F"
+       "e",
+       "STRASSE"},  // ß -> SS
+      {"tr_TR",
+       "T\xC3\xBCrk\xC3\xA7"
+       "e",
+       "T\xC3\x9CRK\xC3\x87"
+       "E"},
+      {"tr_TR", "i\xC4\xB1", "\xC4\xB0I"},  // i -> İ, ı -> I
+      {"en_GB", "i", "I"},                  // elsewhere i has no dot
+      {"cs_CZ",
+       "\xC4\x8D"
+       "e\xC5\xA1tina",
+       "\xC4\x8C"
+       "E\xC5\xA0TINA"},  // čeština
       {"ru_RU", "\xD1\x80\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9",
        "\xD0\xA0\xD0\xA3\xD0\xA1\xD0\xA1\xD0\x9A\xD0\x98\xD0\x99"},  // русский
       // Ελληνικά: Greek capitals without the accent.
@@ -33,9 +48,13 @@ TEST(IcuText, UpperCaseFollowsTheLanguage) {
        "\xCE\x95\xCE\x9B\xCE\x9B\xCE\x97\xCE\x9D\xCE\x99\xCE\x9A\xCE\x91"},
       {"ja_JP", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
       {"en_GB", "\xC3\xB7 \xE2\x82\xAC 5", "\xC3\xB7 \xE2\x82\xAC 5"},  // no letters
-      {"en_GB", "a\xC3", "A\xEF\xBF\xBD"},          // a cut sequence is U+FFFD
-      {"en_GB", "\xFF" "b", "\xEF\xBF\xBD" "B"},    // and so is an invalid byte
-      {"xx_bogus", "abc", "ABC"},                   // a language ICU does not know: the root's rules
+      {"en_GB", "a\xC3", "A\xEF\xBF\xBD"},                              // a cut sequence is U+FFFD
+      {"en_GB",
+       "\xFF"
+       "b",
+       "\xEF\xBF\xBD"
+       "B"},                       // and so is an invalid byte
+      {"xx_bogus", "abc", "ABC"},  // a language ICU does not know: the root's rules
       {"en_GB", "", ""},
   };
   IcuText text;
