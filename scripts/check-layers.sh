@@ -4,7 +4,7 @@
 # alone sees the SDL platform), when a role of the platform has more than 25 operations, or when
 # anything outside src/platform/ and main.cpp reaches a header from outside our tree that is not
 # one of the C++ standard library's (an outside library's: SDL, libarchive, Vorbis, cairo, GL,
-# X11...; or the system's own: <unistd.h>, <sys/mman.h>, <malloc.h>, <pthread.h>...).
+# X11, ICU...; or the system's own: <unistd.h>, <sys/mman.h>, <malloc.h>, <pthread.h>...).
 # The order, from the bottom: platform, base, the leaves (store, i18n, assets, display), game,
 # ui, core, and main.cpp on top.
 #
