@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
           libsdl2-ttf-dev libx11-dev libxi-dev libasound2-dev libarchive-dev libvorbis-dev
           libogg-dev libcairo2-dev
+          # Unicode's rules of case and line breaking by language (the text role)
+          libicu-dev
           # the translations: msgfmt checks and compiles po/, xgettext and msgmerge keep the
           # template and the PO files current
           gettext)

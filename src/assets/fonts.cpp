@@ -38,6 +38,14 @@ std::optional<std::string> installGameFont(Files& files, Pictures& pictures, Log
   // The font is handed over from memory: nothing is written to a shared temporary directory.
   auto bytes = buffer.first(*size);
   if (!pictures.installFont(std::vector<std::uint8_t>(bytes.begin(), bytes.end()))) return failed;
+  for (const char* fallback : manifest::FallbackFontEntries) {
+    auto fallbackSize = pack->extract(fallback, buffer.span());
+    if (!fallbackSize || *fallbackSize == 0) return failed;
+    auto fallbackBytes = buffer.first(*fallbackSize);
+    if (!pictures.installFont(std::vector<std::uint8_t>(fallbackBytes.begin(), fallbackBytes.end()),
+                              FontUse::Fallback))
+      return failed;
+  }
   if (!linesInProportion(pictures)) return failed;
   log.asset(manifest::FontEntry, true);
   return std::nullopt;

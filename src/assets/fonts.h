@@ -1,4 +1,5 @@
-// fonts.h -- the game font from the data pack and the eight numbered font slots.
+// fonts.h -- the game font and its fallbacks from the data pack, and the eight numbered font
+// slots.
 #pragma once
 
 #include <optional>
@@ -21,7 +22,8 @@ inline constexpr Colour RowGreen = rgba(100, 176, 38, 255);
 inline constexpr Colour HighlightOrange = rgba(246, 130, 52, 255);
 inline constexpr Colour RowOrange = rgba(246, 130, 52, 255);
 
-// Reads the font entry from the data pack into memory, hands it to the platform and logs it.
+// Reads the font entry and its fallbacks from the data pack into memory, hands them to the
+// platform and logs the font.
 // Returns "font", the name the asset report logs, when any step fails; nothing when it loaded.
 [[nodiscard]] std::optional<std::string> installGameFont(Files& files, Pictures& pictures, Log& log,
                                                          const std::string& packPath);

@@ -422,6 +422,17 @@ inline constexpr const char* SoundsLabel = "music and sfx";  // when the pack ca
 inline constexpr const char* FontEntry = "TitanOne-Regular.ttf";
 inline constexpr const char* FontLabel = "font";  // every failure of the font
 
+// The fonts that draw what the game font has no glyph for, asked in this order, each as it is
+// shipped: the game font's own Latin Extended part, then one rounded family for Cyrillic, Greek
+// and Japanese. Read into the same buffer as the game font; not logged on their own (the game
+// font's line stands for the face). A character that no font has is drawn in the last one.
+inline constexpr const char* FallbackFontEntries[] = {
+    "titan-one-latin-ext-400-normal.woff2",
+    "m-plus-rounded-1c-cyrillic-900-normal.woff2",
+    "m-plus-rounded-1c-greek-900-normal.woff2",
+    "m-plus-rounded-1c-japanese-900-normal.woff2",
+};
+
 struct FontSize {
   FontSlot slot;
   int points;
@@ -445,7 +456,7 @@ struct Entry {
 };
 
 // Backgrounds and the aspect pictures, the single pictures, the tile faces, the quiet pictures, the
-// sounds, the font.
+// sounds, the font and its fallbacks.
 inline std::vector<Entry> entries() {
   std::vector<Entry> all;
   for (const AspectPictures& a : AspectBackgrounds) {
@@ -466,6 +477,8 @@ inline std::vector<Entry> entries() {
   for (const Sound& s : Sounds)
     all.push_back({s.name, EntryKind::Sound, BufferKind::Sound, {}, false});
   all.push_back({FontEntry, EntryKind::Font, BufferKind::Sound, {}, false});
+  for (const char* fallback : FallbackFontEntries)
+    all.push_back({fallback, EntryKind::Font, BufferKind::Sound, {}, false});
   return all;
 }
 

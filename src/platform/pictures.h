@@ -16,6 +16,10 @@ namespace tilvora {
 // Blend draws only the anti-aliased glyphs over what is there.
 enum class TextMode { Opaque, Blend };
 
+// What an installed font is for: Game starts the chain of fonts that every font slot draws with;
+// Fallback adds a font to its end, for the characters that the fonts before it have no glyph for.
+enum class FontUse { Game, Fallback };
+
 class Pictures {
  public:
   virtual ~Pictures() = default;
@@ -79,7 +83,9 @@ class Pictures {
   virtual void unprepareSprite(SpriteId) {}
 
   // --- fonts and text (drawn into sprites, never onto the screen) ---
-  virtual bool installFont(std::vector<std::uint8_t> bytes) = 0;  // kept alive by the platform
+  // The bytes are kept alive by the platform. A Fallback font is drawn at the size that gives its
+  // capitals the game font's height, on the game font's baseline.
+  virtual bool installFont(std::vector<std::uint8_t> bytes, FontUse use = FontUse::Game) = 0;
   virtual bool createFont(int fontSlot, int pointSize) = 0;
   virtual Size measureText(int fontSlot, const std::string& utf8) = 0;
   // Draws at (x, y) of the sprite's own pixels and returns the x just right of the text.

@@ -1,8 +1,8 @@
 // platform.h -- the whole seam between the game and the machine, for the layers on top (the
 // screens, the frame loop, start-up and main.cpp): a reference to the part that plays each role.
-// The layers below take only the roles they use: files.h, host.h, video.h, pictures.h, sounds.h
-// and input.h. The SDL implementation lives beside these headers; tests use a fake that records
-// what was drawn, played and written and keeps its files in memory.
+// The layers below take only the roles they use: files.h, host.h, video.h, pictures.h, sounds.h,
+// input.h and text.h. The SDL implementation lives beside these headers; tests use a fake that
+// records what was drawn, played and written and keeps its files in memory.
 #pragma once
 
 #include "platform/files.h"
@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/pictures.h"
 #include "platform/sounds.h"
+#include "platform/text.h"
 #include "platform/types.h"
 #include "platform/video.h"
 
@@ -33,6 +34,7 @@ struct Platform {
   Sounds& sounds;
   Input& input;
   Session& session;
+  Text& text;
 };
 
 }  // namespace tilvora

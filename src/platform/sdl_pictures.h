@@ -45,6 +45,16 @@ struct SdlImage {
 // How a sprite's pixels are made again: the picture or the empty sheet it started from (or the
 // sprite it is a copy of), then the fills, texts and images drawn into it, in order. A sprite that
 // had an image without a recipe drawn into it has none: it keeps its pixels for good.
+// A font slot as text is drawn with it: the game font, then its fallbacks at the sizes that match
+// it, each with the height of its baseline below the top of its line.
+struct SdlFontFace {
+  std::shared_ptr<TTF_Font> font;
+  int ascent = 0;
+};
+struct SdlFontChain {
+  std::vector<SdlFontFace> faces;  // never empty
+};
+
 struct SpriteRecipe {
   enum class Start { Picture, Empty, Copy };
   struct Fill {
@@ -52,7 +62,7 @@ struct SpriteRecipe {
     Colour colour;
   };
   struct Text {
-    std::shared_ptr<TTF_Font> font;
+    std::shared_ptr<const SdlFontChain> fonts;
     i64 x, y;
     std::string utf8;
     Colour front, back;
@@ -165,7 +175,7 @@ class SdlPictures : public Pictures {
   void clipSprite(SpriteId id, Rect source) override;
   void unclipSprite(SpriteId id) override;
 
-  bool installFont(std::vector<std::uint8_t> bytes) override;
+  bool installFont(std::vector<std::uint8_t> bytes, FontUse use = FontUse::Game) override;
   bool createFont(int fontSlot, int pointSize) override;
   Size measureText(int fontSlot, const std::string& utf8) override;
   i64 drawText(SpriteId id, int fontSlot, i64 x, i64 y, const std::string& utf8, Colour front,
@@ -233,8 +243,8 @@ class SdlPictures : public Pictures {
   // asked of it.
   void imageFromPicture(ImageId id, Size checked, std::span<const std::uint8_t> png);
   void fillInto(SdlSprite& s, Rect area, Colour colour);
-  void textInto(SdlSprite& s, TTF_Font* font, i64 x, i64 y, const std::string& utf8, Colour front,
-                Colour back, TextMode mode);
+  void textInto(SdlSprite& s, const SdlFontChain& fonts, i64 x, i64 y, const std::string& utf8,
+                Colour front, Colour back, TextMode mode);
   bool beginDrawing(SdlSprite& s);
   void endDrawing(SdlSprite& s, SDL_Rect changed);
   sdl::TexturePtr textureFrom(SDL_Surface* surface);
@@ -248,7 +258,14 @@ class SdlPictures : public Pictures {
   std::uint64_t frameNumber_ = 0;  // presents asked for, drawn or not
   std::map<ImageId, SdlImage> images_;
   std::deque<std::vector<std::uint8_t>> fontBytes_;  // SDL_ttf reads them while a font is open
-  std::map<int, std::shared_ptr<TTF_Font>> fonts_;   // texts still to be drawn keep theirs
+  // The chain every slot is made from: which of fontBytes_, and the size of each font in points
+  // for a point of the game font's.
+  struct ChainFont {
+    std::size_t bytes = 0;
+    double scale = 1.0;
+  };
+  std::vector<ChainFont> chain_;
+  std::map<int, std::shared_ptr<const SdlFontChain>> fonts_;  // texts still to be drawn keep theirs
 };
 
 }  // namespace tilvora

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/icu_text.h"
 #include "platform/platform.h"
 #include "platform/sdl_events.h"
 #include "platform/sdl_files.h"
@@ -32,7 +33,7 @@ class SdlPlatform : public Session {
 
   // Every role, each played by its own part.
   [[nodiscard]] Platform roles() {
-    return {files_, host_, video_, pictures_, sounds_, input_, *this};
+    return {files_, host_, video_, pictures_, sounds_, input_, *this, text_};
   }
 
   // The parts themselves, for what only the SDL platform offers: the renderer in use and the
@@ -60,6 +61,7 @@ class SdlPlatform : public Session {
   SdlPictures pictures_;
   RendererChooser renderers_;
   SdlVideo video_{events_, pictures_, renderers_, input_, sounds_};
+  IcuText text_;
 };
 
 }  // namespace tilvora

@@ -574,7 +574,7 @@ sdl::SharedTexture SdlPictures::makePixels(const SpriteRecipe& r, bool& target) 
     if (const auto* fill = std::get_if<SpriteRecipe::Fill>(&step)) {
       fillInto(sheet, fill->area, fill->colour);
     } else if (const auto* text = std::get_if<SpriteRecipe::Text>(&step)) {
-      textInto(sheet, text->font.get(), text->x, text->y, text->utf8, text->front, text->back,
+      textInto(sheet, *text->fonts, text->x, text->y, text->utf8, text->front, text->back,
                text->mode);
     } else if (const auto* image = std::get_if<SpriteRecipe::Image>(&step)) {
       imageInto(sheet, SdlImage{image->image, nullptr, {}}, image->x, image->y);

@@ -1,5 +1,8 @@
-// sdl_text.cpp -- the game font held in memory, its sized font slots, and text measured and
-// drawn into sprites.
+// sdl_text.cpp -- the game font and its fallbacks held in memory, their sized font slots, and text
+// measured and drawn into sprites, each run of characters in the first font that has them.
+#include <algorithm>
+#include <cmath>
+
 #include "platform/sdl_pictures.h"
 
 namespace tilvora {
@@ -13,6 +16,9 @@ SDL_Color toSdl(Colour c) {
 }
 
 constexpr unsigned FontDpi = 96;
+// The size at which the capitals of two fonts are compared: large enough that a pixel of rounding
+// is a small part of the height.
+constexpr int CapitalProbePoints = 200;
 
 TTF_Font* openFont(const std::vector<std::uint8_t>& bytes, int pointSize) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -21,44 +27,170 @@ TTF_Font* openFont(const std::vector<std::uint8_t>& bytes, int pointSize) {
   return TTF_OpenFontDPIRW(rw, 1, pointSize, FontDpi, FontDpi);
 }
 
+// The height of the font's capitals above the baseline, from the first capital it has (Latin,
+// Latin Extended, Cyrillic, Greek); 0 for a font without any of them.
+int capitalHeight(TTF_Font* font) {
+  for (Uint32 capital : {0x48u, 0x141u, 0x41Du, 0x397u}) {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphIsProvided32(font, capital) &&
+        TTF_GlyphMetrics32(font, capital, &minx, &maxx, &miny, &maxy, &advance) == 0 && maxy > 0)
+      return maxy;
+  }
+  return 0;
+}
+
+// The next code point of utf8 from i, and i moved past it; a byte that does not start a valid
+// sequence is one character of its own (U+FFFD, as the font system reads it).
+char32_t nextCodePoint(const std::string& utf8, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(utf8[i]);
+  std::size_t n = 0;
+  char32_t c = 0;
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    n = 1;
+    c = b0 & 0x1Fu;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    n = 2;
+    c = b0 & 0x0Fu;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    n = 3;
+    c = b0 & 0x07u;
+  } else {
+    ++i;
+    return 0xFFFD;
+  }
+  if (i + n >= utf8.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  for (std::size_t k = 1; k <= n; ++k) {
+    const auto b = static_cast<unsigned char>(utf8[i + k]);
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    c = c << 6 | (b & 0x3Fu);
+  }
+  i += n + 1;
+  return c;
+}
+
+// Marks drawn on the character before them, and the joiners and selectors that change it: they
+// stay in its run, whichever font has them.
+bool attachesToPrevious(char32_t c) {
+  return (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+         (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) || c == 0x200C ||
+         c == 0x200D || (c >= 0x3099 && c <= 0x309A);
+}
+
+struct TextRun {
+  std::size_t face = 0;
+  std::string utf8;
+};
+
+// The text cut where the font that draws it changes: each character in the first font of the
+// chain that has it, a character no font has in the last one (its replacement glyph).
+std::vector<TextRun> runsOf(const SdlFontChain& chain, const std::string& utf8) {
+  std::vector<TextRun> runs;
+  const std::size_t last = chain.faces.size() - 1;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const std::size_t start = i;
+    const char32_t c = nextCodePoint(utf8, i);
+    std::size_t face = last;
+    if (!runs.empty() && attachesToPrevious(c)) {
+      face = runs.back().face;
+    } else {
+      for (std::size_t f = 0; f < chain.faces.size(); ++f) {
+        if (TTF_GlyphIsProvided32(chain.faces[f].font.get(), c)) {
+          face = f;
+          break;
+        }
+      }
+    }
+    if (runs.empty() || runs.back().face != face) runs.push_back({face, {}});
+    runs.back().utf8.append(utf8, start, i - start);
+  }
+  return runs;
+}
+
+Size runSize(const SdlFontChain& chain, const TextRun& run) {
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(chain.faces[run.face].font.get(), run.utf8.c_str(), &w, &h) != 0) return {};
+  return {w, h};
+}
+
+// The size of the whole text: its runs side by side, a line of the game font high. A text the game
+// font draws alone is measured as the font system measures it.
+Size textSize(const SdlFontChain& chain, const std::vector<TextRun>& runs) {
+  if (runs.size() == 1 && runs[0].face == 0) return runSize(chain, runs[0]);
+  i64 w = 0;
+  for (const TextRun& run : runs) w += runSize(chain, run).w;
+  return {w, TTF_FontHeight(chain.faces[0].font.get())};
+}
+
 }  // namespace
 
 void SdlPictures::closeFonts() {
   fonts_.clear();
   if (ttfUp_) TTF_Quit();
   ttfUp_ = false;
+  chain_.clear();
   fontBytes_.clear();
 }
 
-bool SdlPictures::installFont(std::vector<std::uint8_t> bytes) {
+bool SdlPictures::installFont(std::vector<std::uint8_t> bytes, FontUse use) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+  if (use == FontUse::Fallback && chain_.empty()) return false;
   if (!ttfUp_) {
     if (TTF_Init() != 0) return false;
     ttfUp_ = true;
   }
   // Try it once, so that a damaged file is reported here and not as eight silent slots.
-  sdl::FontPtr trial(openFont(bytes, 12));
+  sdl::FontPtr trial(openFont(bytes, use == FontUse::Game ? 12 : CapitalProbePoints));
   if (!trial) return false;
+  double scale = 1.0;
+  if (use == FontUse::Fallback) {
+    // Capitals as tall as the game font's, so that a caption of mixed scripts reads as one face; a
+    // font without capitals of its own (Japanese) takes the scale of the font before it, which is
+    // of its family.
+    sdl::FontPtr game(openFont(fontBytes_[chain_.front().bytes], CapitalProbePoints));
+    const int own = capitalHeight(trial.get());
+    const int wanted = game ? capitalHeight(game.get()) : 0;
+    scale = own > 0 && wanted > 0 ? static_cast<double>(wanted) / own : chain_.back().scale;
+  }
   trial.reset();
   // Fonts opened from an earlier install still read their own bytes: keep those too.
   fontBytes_.push_back(std::move(bytes));
+  if (use == FontUse::Game) chain_.clear();
+  chain_.push_back({fontBytes_.size() - 1, scale});
   return true;
 }
 
 bool SdlPictures::createFont(int fontSlot, int pointSize) {
-  if (fontBytes_.empty() || pointSize <= 0) return false;
-  std::shared_ptr<TTF_Font> font(openFont(fontBytes_.back(), pointSize), sdl::FontCloser{});
-  if (!font) return false;
-  fonts_[fontSlot] = std::move(font);
+  if (chain_.empty() || pointSize <= 0) return false;
+  auto chain = std::make_shared<SdlFontChain>();
+  for (const ChainFont& c : chain_) {
+    const bool game = chain->faces.empty();
+    const int points =
+        game ? pointSize : std::max(1, static_cast<int>(std::lround(pointSize * c.scale)));
+    std::shared_ptr<TTF_Font> font(openFont(fontBytes_[c.bytes], points), sdl::FontCloser{});
+    // The game font is the slot; a fallback that cannot be opened at this size is left out.
+    if (!font && game) return false;
+    if (font) chain->faces.push_back({font, TTF_FontAscent(font.get())});
+  }
+  fonts_[fontSlot] = std::move(chain);
   return true;
 }
 
 Size SdlPictures::measureText(int fontSlot, const std::string& utf8) {
   auto it = fonts_.find(fontSlot);
   if (it == fonts_.end() || utf8.empty()) return {};
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(it->second.get(), utf8.c_str(), &w, &h) != 0) return {};
-  return {w, h};
+  return textSize(*it->second, runsOf(*it->second, utf8));
 }
 
 i64 SdlPictures::drawText(SpriteId id, int fontSlot, i64 x, i64 y, const std::string& utf8,
@@ -70,36 +202,60 @@ i64 SdlPictures::drawText(SpriteId id, int fontSlot, i64 x, i64 y, const std::st
   if (!s || size.w <= 0 || x < -(1 << 24) || x > (1 << 24) || y < -(1 << 24) || y > (1 << 24)) {
     return x + size.w;
   }
-  // The recipe keeps the font itself: the slot may get another size before the text is drawn.
+  // The recipe keeps the fonts themselves: the slot may get another size before the text is drawn.
   addStep(*s, SpriteRecipe::Text{font->second, x, y, utf8, front, back, mode});
-  if (s->texture && makeDrawable(*s))
-    textInto(*s, font->second.get(), x, y, utf8, front, back, mode);
+  if (s->texture && makeDrawable(*s)) textInto(*s, *font->second, x, y, utf8, front, back, mode);
   return x + size.w;
 }
 
-void SdlPictures::textInto(SdlSprite& s, TTF_Font* font, i64 x, i64 y, const std::string& utf8,
-                           Colour front, Colour back, TextMode mode) {
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0 || w <= 0) return;
+void SdlPictures::textInto(SdlSprite& s, const SdlFontChain& fonts, i64 x, i64 y,
+                           const std::string& utf8, Colour front, Colour back, TextMode mode) {
+  const std::vector<TextRun> runs = runsOf(fonts, utf8);
+  const Size size = textSize(fonts, runs);
+  if (size.w <= 0) return;
   SDL_Color fg = toSdl(front);
-  sdl::SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, utf8.c_str(), {fg.r, fg.g, fg.b, 255}));
-  if (!glyphs) return;
-  sdl::TexturePtr t = textureFrom(glyphs.get());
-  if (!t || !beginDrawing(s)) return;
+  // Each run's pixels, where they go: side by side, every baseline on the game font's.
+  struct Placed {
+    sdl::TexturePtr texture;
+    SDL_Rect to;
+  };
+  std::vector<Placed> placed;
+  i64 left = x;
+  for (const TextRun& run : runs) {
+    const SdlFontFace& face = fonts.faces[run.face];
+    const i64 width = runs.size() == 1 ? size.w : runSize(fonts, run).w;
+    // Past the sprite's right edge nothing more shows.
+    if (left > s.size.w) break;
+    sdl::SurfacePtr glyphs(
+        TTF_RenderUTF8_Blended(face.font.get(), run.utf8.c_str(), {fg.r, fg.g, fg.b, 255}));
+    if (glyphs) {
+      sdl::TexturePtr t = textureFrom(glyphs.get());
+      if (!t) return;
+      const i64 top = y + fonts.faces[0].ascent - face.ascent;
+      placed.push_back({std::move(t), SDL_Rect{static_cast<int>(left), static_cast<int>(top),
+                                               glyphs->w, glyphs->h}});
+    } else if (runs.size() == 1) {
+      return;
+    }
+    left += width;
+  }
+  if (placed.empty() || !beginDrawing(s)) return;
 
-  SDL_Rect box{static_cast<int>(x), static_cast<int>(y), w, h};
+  SDL_Rect box{static_cast<int>(x), static_cast<int>(y),
+               static_cast<int>(std::min<i64>(size.w, 1 << 30)), static_cast<int>(size.h)};
   if (mode == TextMode::Opaque) {
     SDL_Color bg = toSdl(back);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
     SDL_RenderFillRect(renderer_, &box);
   }
-  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureAlphaMod(t.get(), fg.a);
-  SDL_Rect dst{box.x, box.y, glyphs->w, glyphs->h};
-  SDL_RenderCopy(renderer_, t.get(), nullptr, &dst);
-  SDL_Rect changed;
-  SDL_UnionRect(&box, &dst, &changed);
+  SDL_Rect changed = box;
+  for (const Placed& p : placed) {
+    SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(p.texture.get(), fg.a);
+    SDL_RenderCopy(renderer_, p.texture.get(), nullptr, &p.to);
+    SDL_UnionRect(&changed, &p.to, &changed);
+  }
   endDrawing(s, changed);
 }
 

@@ -52,7 +52,8 @@ struct Game {
         pictures(p.pictures),
         sounds(p.sounds),
         input(p.input),
-        session(p.session) {}
+        session(p.session),
+        textRules(p.text) {}
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
@@ -65,6 +66,7 @@ struct Game {
   Sounds& sounds;
   Input& input;
   Session& session;
+  Text& textRules;  // Unicode's rules of case and line breaking
   Log log;
   Paths paths;
 

@@ -57,7 +57,9 @@ void buildHelp(Game& game) {
   const Size loaded = makeTitledPanel(game, slot::HelpPanel, slot::CreditsPicture, "tHelpTITLE");
   drawFormattedText(game.pictures, slot::HelpPanel, HelpFont, 40, 180, 840, 48,
                     game.text("tHelpTEXT"), TextGreen, HighlightOrange, PanelBeige,
-                    TextMode::Opaque);
+                    TextMode::Opaque, [&game](const std::string& words) {
+                      return game.textRules.lineBreaks(words, game.settings.language);
+                    });
   const Panel panel = onMenuColumn(game.menus, zoomPanel(game, slot::HelpPanel, loaded));
   MenuScreen& menu = game.menus.of(ScreenState::Help);
   menu.panel = panel;

@@ -12,7 +12,6 @@
 #include "ui/panel.h"
 #include "ui/screen_table.h"
 #include "ui/screens.h"
-#include "ui/text_case.h"
 
 namespace tilvora {
 
@@ -138,7 +137,8 @@ void choose(Game& game, const SettingDef& def, std::int64_t pos) {
 std::string choiceCaption(Game& game, const SettingDef& def, std::size_t pos) {
   switch (def.kind) {
     case SettingKind::Text:
-      return upperCaseName(game.languages.list[pos].name);
+      // In the capitals of the language it names.
+      return game.textRules.upperCase(game.languages.list[pos].name, game.languages.list[pos].id);
     case SettingKind::Switch:
       return game.text(pos == 1 ? "tSettingsON" : "tSettingsOFF");
     case SettingKind::ScreenMode:

@@ -121,6 +121,9 @@ class AssetLoad : public ::testing::Test {
       files_[name] = fakePng(256, 256);
     }
     files_["TitanOne-Regular.ttf"] = Bytes{'w', 'O', 'F', '2', 1, 2, 3};
+    std::uint8_t fallback = 4;
+    for (const char* name : manifest::FallbackFontEntries)
+      files_[name] = Bytes{'w', 'O', 'F', '2', fallback++};
     for (const char* name : SoundEntries) files_[name] = ogg(name);
   }
 
@@ -349,7 +352,25 @@ TEST_F(AssetLoad, GameFontIsHandedOverFromMemory) {
   writePack();
   ASSERT_EQ(loadFont(), std::nullopt);
   EXPECT_EQ(platform_.fontBytes, files_["TitanOne-Regular.ttf"]);
+  // The fallbacks follow it, in their order, under the game font's one log line.
+  ASSERT_EQ(platform_.fallbackFonts.size(), std::size(manifest::FallbackFontEntries));
+  for (std::size_t i = 0; i < platform_.fallbackFonts.size(); ++i)
+    EXPECT_EQ(platform_.fallbackFonts[i], files_[manifest::FallbackFontEntries[i]]) << i;
   EXPECT_EQ(logLines(), std::vector<std::string>{ok("TitanOne-Regular.ttf")});
+}
+
+TEST_F(AssetLoad, AMissingOrEmptyFallbackFontIsAFailureOfTheFont) {
+  for (const char* name : manifest::FallbackFontEntries) {
+    SCOPED_TRACE(name);
+    const Bytes kept = files_[name];
+    files_.erase(name);
+    writePack();
+    EXPECT_EQ(failingLoad([this] { return loadFont(); }), "font") << "no entry";
+    files_[name] = Bytes{};
+    writePack();
+    EXPECT_EQ(failingLoad([this] { return loadFont(); }), "font") << "empty";
+    files_[name] = kept;
+  }
 }
 
 TEST_F(AssetLoad, GameFontFailuresAreAllLabelledFont) {
@@ -466,8 +487,8 @@ TEST(Manifest, EveryEntryOnceWithItsBuffer) {
   for (const manifest::Entry& e : manifest::entries())
     EXPECT_TRUE(byName.emplace(e.name, e).second) << e.name << " twice";
   // 6 splash pictures, 5 play backgrounds, 2 more backgrounds, 22 pictures, 20 faces, the focus
-  // frame, 9 sounds and the font.
-  EXPECT_EQ(byName.size(), 66u);
+  // frame, 9 sounds, the font and its 4 fallbacks.
+  EXPECT_EQ(byName.size(), 70u);
   const std::pair<const char*, std::size_t> buffers[] = {
       {"bgs_17x9.png", 4194304},
       {"ingame_16x10.png", 4194304},
@@ -478,6 +499,7 @@ TEST(Manifest, EveryEntryOnceWithItsBuffer) {
       {"music3.ogg", 15728640},
       {"ui_menu_popup_02.ogg", 15728640},
       {"TitanOne-Regular.ttf", 15728640},
+      {"m-plus-rounded-1c-japanese-900-normal.woff2", 15728640},
   };
   for (const auto& [name, size] : buffers) {
     SCOPED_TRACE(name);
@@ -486,6 +508,8 @@ TEST(Manifest, EveryEntryOnceWithItsBuffer) {
   }
   EXPECT_FALSE(byName.contains("ingame_17x9.png")) << "17:9 has no play background of its own";
   EXPECT_EQ(byName.at("TitanOne-Regular.ttf").kind, manifest::EntryKind::Font);
+  for (const char* name : manifest::FallbackFontEntries)
+    EXPECT_EQ(byName.at(name).kind, manifest::EntryKind::Font) << name;
 }
 
 TEST(Manifest, EveryAspectClassLoadsPicturesThePackHas) {

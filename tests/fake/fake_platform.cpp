@@ -498,9 +498,15 @@ void FakePlatform::drawSprite(SpriteId id, i64 x, i64 y, DrawMode mode, int opac
   draws.push_back({id, x, y, mode, opacity, zoom, clip});
 }
 
-bool FakePlatform::installFont(std::vector<std::uint8_t> bytes) {
+bool FakePlatform::installFont(std::vector<std::uint8_t> bytes, FontUse use) {
   if (bytes.empty()) return false;
+  if (use == FontUse::Fallback) {
+    if (fontBytes.empty()) return false;
+    fallbackFonts.push_back(std::move(bytes));
+    return true;
+  }
   fontBytes = std::move(bytes);
+  fallbackFonts.clear();
   return true;
 }
 

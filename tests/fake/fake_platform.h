@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/icu_text.h"
 #include "platform/platform.h"
 
 namespace tilvora {
@@ -76,8 +77,11 @@ class FakePlatform : public Files,
                      public Session {
  public:
   FakePlatform();
-  // The fake plays every role itself.
-  [[nodiscard]] Platform roles() { return {*this, *this, *this, *this, *this, *this, *this}; }
+  // The fake plays every role itself but the text's: Unicode's rules are the real ICU's, which
+  // need no machine beyond the process.
+  [[nodiscard]] Platform roles() {
+    return {*this, *this, *this, *this, *this, *this, *this, textRules};
+  }
 
   // --- knobs for tests ---
   bool failSprites = false, failKeyboard = false, failMouse = false, failSound = false;
@@ -100,6 +104,7 @@ class FakePlatform : public Files,
   std::vector<KeyPress> keyPresses;  // focus keys pressed since the game last took them
   // Text metrics: each code point is fontSize / 2 wide, a line fontSize high.
   std::map<int, int> fontSizes;
+  IcuText textRules;
 
   // --- the file system, in memory; paths are kept absolute and without "." or ".." parts ---
   std::map<std::string, FakeFile> files;
@@ -160,6 +165,7 @@ class FakePlatform : public Files,
   bool pointerCaptured = false;
   bool shutDown = false;
   std::vector<std::uint8_t> fontBytes;
+  std::vector<std::vector<std::uint8_t>> fallbackFonts;  // in the order installed
 
   // --- test helpers for the file system ---
   // The path as the fake keeps it.
@@ -246,7 +252,7 @@ class FakePlatform : public Files,
   void unclipSprite(SpriteId id) override;
   void drawSprite(SpriteId id, i64 x, i64 y, DrawMode mode, int opacity) override;
 
-  bool installFont(std::vector<std::uint8_t> bytes) override;
+  bool installFont(std::vector<std::uint8_t> bytes, FontUse use = FontUse::Game) override;
   bool createFont(int fontSlot, int pointSize) override;
   Size measureText(int fontSlot, const std::string& utf8) override;
   i64 drawText(SpriteId id, int fontSlot, i64 x, i64 y, const std::string& utf8, Colour front,

@@ -81,6 +81,8 @@ TestGame::TestGame(TestGameOptions opts) : options(std::move(opts)) {
           name, replaced != options.replacedEntries.end() ? replaced->second : std::move(bytes));
     };
     add("TitanOne-Regular.ttf", {'w', 'O', 'F', '2', 0, 1});
+    for (const char* fallback : manifest::FallbackFontEntries)
+      add(fallback, {'w', 'O', 'F', '2', 0, 2});
     for (const char* sound : SoundEntries) add(sound, fakeOgg());
     for (const auto& [name, size] : pictureSizes()) add(name, fakePng(size.w, size.h));
     fake.putFile(gameDir / "Tilvora.data", storedPack(entries));

@@ -1,5 +1,5 @@
 // Fuzzes what a language pack brings in from outside: the ZIP scan, the language file parse and
-// the layout of the help text markup.
+// the layout of the help text markup, words too wide for a line broken by Unicode's rules.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -8,6 +8,7 @@
 
 #include "i18n/formatted_text.h"
 #include "i18n/language_pack.h"
+#include "platform/icu_text.h"
 #include "platform/zip_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,9 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   applyLanguageFile(languages.texts, text);
   const std::string help = languages.texts.text("tHelpTEXT");
 
+  // Unicode's line breaks as the game asks for them, in a language without spaces.
+  static IcuText rules;
   TextPainter painter{
       [](const std::string& s) { return static_cast<i64>(s.size()) * 13; },
-      [](i64 x, i64, const std::string& s, Colour) { return x + static_cast<i64>(s.size()) * 13; }};
+      [](i64 x, i64, const std::string& s, Colour) { return x + static_cast<i64>(s.size()) * 13; },
+      [](const std::string& s) { return rules.lineBreaks(s, "ja_JP"); }};
   layoutFormattedText(painter, 40, 180, 840, 48, help, 1, 2);
   layoutFormattedText(painter, 0, 0, 100, 48, text.substr(0, 4096), 1, 2);
   return 0;

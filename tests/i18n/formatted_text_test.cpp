@@ -177,6 +177,63 @@ TEST_F(FormattedText, WrapsAtTheRightMarginWithoutTheSpace) {
   EXPECT_EQ(pieces(), (std::vector<Piece>{{0, 48, "abcdefghijkl ", Green}, {0, 96, "mn ", Green}}));
 }
 
+// Unicode's line breaks as the help screen asks for them, by the fake's text role (ICU).
+TEST_F(FormattedText, AWordWiderThanALineBreaksWhereItsLanguageAllows) {
+  auto breaks = [this](const char* language) {
+    return LineBreaks([this, language](const std::string& s) {
+      return platform.textRules.lineBreaks(s, language);
+    });
+  };
+  auto drawIn = [&](const char* language, std::string_view source, i64 right) {
+    platform.texts.clear();
+    return drawFormattedText(platform, Panel, Font, 40, 180, right, 48, source, Green, Orange,
+                             Beige, TextMode::Opaque, breaks(language));
+  };
+  // あいうえおかきくけこ。: five characters a line, and the full stop never starts one.
+  EXPECT_EQ(drawIn("ja_JP",
+                   "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A"
+                   "\xE3\x81\x8B\xE3\x81\x8D\xE3\x81\x8F\xE3\x81\x91\xE3\x81\x93\xE3\x80\x82",
+                   90),
+            276);
+  EXPECT_EQ(pieces(),
+            (std::vector<Piece>{
+                {40, 180, "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A", Green},
+                {40, 228, "\xE3\x81\x8B\xE3\x81\x8D\xE3\x81\x8F\xE3\x81\x91", Green},
+                {40, 276, "\xE3\x81\x93\xE3\x80\x82 ", Green}}));
+
+  // After a word on the line, the first piece fills what is left of it; a highlight runs on
+  // across the pieces and ends where its mark does.
+  drawIn(
+      "ja_JP",
+      "ab c{\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A\xE3\x81\x8B\xE3\x81\x8D}x",
+      110);
+  EXPECT_EQ(pieces(), (std::vector<Piece>{
+                          {40, 180, "ab ", Green},
+                          {70, 180, "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88", Orange},
+                          {40, 228, "\xE3\x81\x8A\xE3\x81\x8B\xE3\x81\x8D", Orange},
+                          {70, 228, "x ", Green}}));
+  // A word that fits a fresh line moves down whole, as any word does.
+  drawIn("ja_JP", "ab \xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A", 110);
+  EXPECT_EQ(
+      pieces(),
+      (std::vector<Piece>{
+          {40, 180, "ab ", Green},
+          {40, 228, "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A ", Green}}));
+
+  // Text with spaces keeps its lines exactly, breaks or none.
+  const char* latin = "find every pair before the time runs out";
+  drawIn("en_GB", latin, 200);
+  const std::vector<Piece> withBreaks = pieces();
+  platform.texts.clear();
+  draw(latin, 40, 180, 200);
+  EXPECT_EQ(withBreaks, pieces());
+  EXPECT_EQ(withBreaks.size(), 8u);
+
+  // A word without a place to break moves down once and runs over, as before.
+  EXPECT_EQ(drawIn("en_GB", "abcdefghijkl", 100), 228);
+  EXPECT_EQ(pieces(), (std::vector<Piece>{{40, 228, "abcdefghijkl ", Green}}));
+}
+
 TEST_F(FormattedText, EveryPieceCarriesTheBackColourAndMode) {
   draw("one c{two} three");
   ASSERT_EQ(platform.texts.size(), 3u);

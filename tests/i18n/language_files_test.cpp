@@ -1,22 +1,27 @@
-// The shipped language files: the same keys in every language, only letters the game font has,
-// and texts that fit their buttons, titles, rows, dialogs and the help panel.
+// The shipped language files: the same keys in every language, only letters the game font and
+// its fallbacks have, and texts that fit their buttons, titles, rows, dialogs and the help panel,
+// measured as the game draws them.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "assets/manifest.h"
 #include "base/ini.h"
 #include "i18n/formatted_text.h"
 #include "i18n/language_pack.h"
+#include "platform/icu_text.h"
 #include "platform/sdl_platform.h"
 
 namespace tilvora {
@@ -161,19 +166,25 @@ std::vector<char32_t> codePoints(const std::string& s) {
   return out;
 }
 
-// Upper case as the settings row shows a language name; the names use Latin-1 letters only.
-std::string upper(const std::string& s) {
-  std::string out;
-  for (char32_t cp : codePoints(s)) {
-    if ((cp >= 'a' && cp <= 'z') || (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)) cp -= 0x20;
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else {
-      out += static_cast<char>(0xC0 | cp >> 6);
-      out += static_cast<char>(0x80 | (cp & 0x3F));
+// Every language the build makes: English, and one for each entry of po/LINGUAS (its file is
+// named for its full id: de is de_DE.language). An entry without its file is a failure.
+std::vector<std::string> builtLanguages() {
+  std::vector<std::string> ids = {"en_GB"};
+  std::istringstream linguas(readFile(SourceDir / "po/LINGUAS"));
+  for (std::string line; std::getline(linguas, line);) {
+    line = line.substr(0, line.find('#'));
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    if (line.empty()) continue;
+    std::string found;
+    for (const auto& entry : fs::directory_iterator(LanguageDir)) {
+      const std::string id = entry.path().stem().string();
+      if (entry.path().extension() == ".language" && (id == line || id.rfind(line + "_", 0) == 0))
+        found = id;
     }
+    EXPECT_FALSE(found.empty()) << "po/LINGUAS names " << line << ", the build made no file of it";
+    if (!found.empty()) ids.push_back(found);
   }
-  return out;
+  return ids;
 }
 
 TEST(LanguageFiles, EveryLanguageHasExactlyTheKeysOfEnglish) {
@@ -222,111 +233,143 @@ TEST(BuiltLanguagePack, HoldsEveryLanguageWithItsFlag) {
   EXPECT_EQ(languages.texts.text("tQuitNO"), "NEIN");
 }
 
-// The game font opened from memory at 96 dpi, one size per font slot.
+// The game font and its fallbacks as the game draws with them: installed in the pack's order
+// into the SDL pictures role, every font slot at its size.
 class GameFont : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(FontFile)) << "the game font is missing: " << FontFile;
-    bytes_ = readFile(FontFile);
-    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    std::vector<fs::path> files = {FontFile};
+    for (const char* name : manifest::FallbackFontEntries)
+      files.push_back(SourceDir / "data/font" / name);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      ASSERT_TRUE(fs::exists(files[i])) << "a font is missing: " << files[i];
+      const std::string bytes = readFile(files[i]);
+      ASSERT_TRUE(pictures_.installFont(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                                        i == 0 ? FontUse::Game : FontUse::Fallback))
+          << files[i];
+      bytes_.push_back(bytes);
+    }
+    for (const manifest::FontSize& f : manifest::FontSizes)
+      ASSERT_TRUE(pictures_.createFont(f.slot, f.points));
+    // Each font by itself, to ask which characters it has.
+    for (const std::string& b : bytes_) {
+      SDL_RWops* rw = SDL_RWFromConstMem(b.data(), static_cast<int>(b.size()));
+      chain_.emplace_back(TTF_OpenFontDPIRW(rw, 1, 26, 96, 96));
+      ASSERT_NE(chain_.back(), nullptr) << TTF_GetError();
+    }
   }
   void TearDown() override {
-    fonts_.clear();
-    if (TTF_WasInit()) TTF_Quit();
+    chain_.clear();
+    pictures_.closeFonts();
   }
 
-  TTF_Font* font(int points) {
-    auto& slot = fonts_[points];
-    if (!slot) {
-      SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
-      slot.reset(TTF_OpenFontDPIRW(rw, 1, points, 96, 96));
-    }
-    return slot.get();
+  i64 width(int slot, const std::string& text) { return pictures_.measureText(slot, text).w; }
+  i64 height(int slot) { return pictures_.measureText(slot, "Hg").h; }
+  bool hasGlyph(char32_t cp) {
+    return std::any_of(chain_.begin(), chain_.end(),
+                       [cp](const auto& f) { return TTF_GlyphIsProvided32(f.get(), cp) != 0; });
   }
-  i64 width(int points, const std::string& text) {
-    int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(font(points), text.c_str(), &w, &h) != 0) return 0;
-    return w;
-  }
+  // Capitals and line breaks as the game makes them.
+  IcuText rules;
 
  private:
   struct Closer {
     void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
   };
-  std::string bytes_;
-  std::map<int, std::unique_ptr<TTF_Font, Closer>> fonts_;
+  SdlPictures pictures_;
+  std::vector<std::string> bytes_;
+  std::vector<std::unique_ptr<TTF_Font, Closer>> chain_;
 };
 
-TEST_F(GameFont, HasAGlyphForEveryCharacterOfEveryText) {
-  ASSERT_NE(font(26), nullptr) << TTF_GetError();
-  for (const auto& [id, name] : Shipped) {
+// How far a text runs past its room, for the failure message.
+std::string overflow(i64 used, i64 room) {
+  return "runs " + std::to_string(used - room) + " px past its " + std::to_string(room) + " px";
+}
+
+TEST_F(GameFont, EveryCharacterOfEveryLanguageHasAGlyph) {
+  for (const std::string& id : builtLanguages()) {
     for (const auto& [key, text] : readLanguage(id).texts)
       for (char32_t cp : codePoints(text))
-        EXPECT_TRUE(TTF_GlyphIsProvided32(font(26), cp))
-            << id << " " << key << ": U+" << std::hex << static_cast<unsigned>(cp);
+        EXPECT_TRUE(hasGlyph(cp)) << id << " " << key << ": U+" << std::hex
+                                  << static_cast<unsigned>(cp) << " is in no font of the chain";
   }
 }
 
+// Buttons, panel titles, credits headings and the result dialogs' two lines, each measured in its
+// own font slot against the room the screen's layout gives it.
 TEST_F(GameFont, ShortTextsFitTheirPlaces) {
   struct Place {
     const std::vector<std::string>* keys;
-    int points;
+    int slot;
     i64 maxWidth;
   };
-  const Place places[] = {{&Captions, 30, 290}, {&Titles, 40, 650}, {&Headings, 26, 800}};
-  for (const auto& [id, name] : Shipped) {
+  const Place places[] = {
+      {&Captions, CaptionFont, 290}, {&Titles, TitleFont, 650}, {&Headings, CreditsFont, 800}};
+  for (const std::string& id : builtLanguages()) {
     const LanguageFile file = readLanguage(id);
     for (const Place& place : places)
-      for (const std::string& key : *place.keys)
-        EXPECT_LE(width(place.points, file.texts.at(key)), place.maxWidth)
-            << id << " " << key << ": " << file.texts.at(key);
+      for (const std::string& key : *place.keys) {
+        const i64 w = width(place.slot, file.texts.at(key));
+        EXPECT_LE(w, place.maxWidth) << id << " " << key << " \"" << file.texts.at(key) << "\" "
+                                     << overflow(w, place.maxWidth);
+      }
     for (const std::string& key : ResultTexts) {
       const std::string& text = file.texts.at(key);
       std::size_t bar = text.find('|');
-      for (const std::string& line : {text.substr(0, bar), text.substr(bar + 1)})
-        EXPECT_LE(width(50, line), 900) << id << " " << key << ": " << line;
+      for (const std::string& line : {text.substr(0, bar), text.substr(bar + 1)}) {
+        const i64 w = width(FinishedFont, line);
+        EXPECT_LE(w, 900) << id << " " << key << " \"" << line << "\" " << overflow(w, 900);
+      }
     }
   }
 }
 
 TEST_F(GameFont, SettingsRowsKeepLabelAndValueApart) {
   constexpr i64 RowWidth = 920, Gap = 24;
+  const std::vector<std::string> ids = builtLanguages();
   std::vector<std::string> names;
-  for (const auto& [id, name] : Shipped) names.push_back(upper(name));
-  for (const auto& [id, name] : Shipped) {
+  for (const std::string& id : ids) {
+    const LanguageFile file = readLanguage(id);
+    names.push_back(
+        rules.upperCase(file.texts.at("tLangFileNAME"), file.texts.at("tLangFileLANGID")));
+  }
+  for (const std::string& id : ids) {
     const LanguageFile file = readLanguage(id);
     auto t = [&](const char* key) { return file.texts.at(key); };
-    const std::vector<std::pair<std::string, std::vector<std::string>>> rows = {
-        {t("tSettingsLANGUAGE"), names},
-        {t("tSettingsMUSIC"), {t("tSettingsON"), t("tSettingsOFF")}},
-        {t("tSettingsSOUNDFX"), {t("tSettingsON"), t("tSettingsOFF")}},
-        {t("tSettingsSCREENMODE"),
+    const std::vector<std::pair<const char*, std::vector<std::string>>> rows = {
+        {"tSettingsLANGUAGE", names},
+        {"tSettingsMUSIC", {t("tSettingsON"), t("tSettingsOFF")}},
+        {"tSettingsSOUNDFX", {t("tSettingsON"), t("tSettingsOFF")}},
+        {"tSettingsSCREENMODE",
          {t("tSettingsWINDOWED"), t("tSettingsFULLSCREEN"), t("tSettingsBORDERLESS")}},
-        {t("tSettingsRESOLUTION"), {"3840x2160"}}};
+        {"tSettingsRESOLUTION", {"3840x2160"}}};
     for (const auto& [label, values] : rows)
-      for (const std::string& value : values)
-        EXPECT_LE(width(33, label) + Gap + width(33, value), RowWidth)
-            << id << ": " << label << " / " << value;
+      for (const std::string& value : values) {
+        const i64 w = width(SettingsRowFont, t(label)) + Gap + width(SettingsRowFont, value);
+        EXPECT_LE(w, RowWidth) << id << " " << label << " \"" << t(label) << "\" / \"" << value
+                               << "\" " << overflow(w, RowWidth);
+      }
   }
 }
 
 TEST_F(GameFont, HelpTextFitsThePanel) {
   constexpr i64 Left = 40, Top = 180, Right = 840, LineHeight = 48, Bottom = 850;
-  const i64 textHeight = TTF_FontHeight(font(26));
-  for (const auto& [id, name] : Shipped) {
+  const i64 textHeight = height(HelpFont);
+  for (const std::string& id : builtLanguages()) {
     const std::string text = readLanguage(id).texts.at("tHelpTEXT");
     i64 lowest = 0, widest = 0;
-    TextPainter painter{[&](const std::string& s) { return width(26, s); },
+    TextPainter painter{[&](const std::string& s) { return width(HelpFont, s); },
                         [&](i64 x, i64 y, const std::string& s, Colour) {
                           std::string shown = s;
                           while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-                          widest = std::max(widest, x + width(26, shown));
+                          widest = std::max(widest, x + width(HelpFont, shown));
                           lowest = std::max(lowest, y + textHeight);
-                          return x + width(26, s);
-                        }};
+                          return x + width(HelpFont, s);
+                        },
+                        [&](const std::string& s) { return rules.lineBreaks(s, id); }};
     layoutFormattedText(painter, Left, Top, Right, LineHeight, text, 1, 2);
-    EXPECT_LE(widest, Right) << id;
-    EXPECT_LE(lowest, Bottom) << id;
+    EXPECT_LE(widest, Right) << id << " tHelpTEXT " << overflow(widest, Right);
+    EXPECT_LE(lowest, Bottom) << id << " tHelpTEXT " << overflow(lowest, Bottom) << " (height)";
   }
 }
 

@@ -578,6 +578,129 @@ TEST_F(SdlPlatformTest, TextIsMeasuredAndDrawnOpaqueOrBlended) {
   EXPECT_GT(white, 20) << "glyphs on the opaque box";
 }
 
+// The game font, then its fallbacks, as the pack holds them.
+void installFontChain(Pictures& pictures) {
+  ASSERT_TRUE(pictures.installFont(readFile(fontFile())));
+  for (const char* name : manifest::FallbackFontEntries) {
+    const auto path = std::filesystem::path(TILVORA_SOURCE_DIR) / "data/font" / name;
+    ASSERT_TRUE(pictures.installFont(readFile(path), FontUse::Fallback)) << path;
+  }
+}
+
+// The rows of the screen's area (x0, y0, w, h) where a white glyph drew, top and bottom.
+struct Ink {
+  int top = -1, bottom = -1, pixels = 0;
+};
+
+TEST_F(SdlPlatformTest, AFallbackDrawsOnlyWhatTheGameFontLacks) {
+  EXPECT_FALSE(p.pictures().installFont(readFile(fontFile()), FontUse::Fallback))
+      << "a fallback needs a game font before it";
+  ASSERT_TRUE(p.pictures().installFont(readFile(fontFile())));
+  ASSERT_TRUE(p.pictures().createFont(0, 30));
+  const std::string latin = "Tilvora \xC3\x80\xC3\x89\xC3\x9F \xE2\x82\xAC";  // ÀÉß €
+  const Size alone = p.pictures().measureText(0, latin);
+  ASSERT_TRUE(p.pictures().copySprite(20, Back));
+  p.pictures().drawText(20, 0, 4, 4, latin, rgb(255, 255, 255), rgb(0, 167, 157), TextMode::Opaque);
+  p.video().drawSprite(20, 0, 0, DrawMode::Opaque);
+  const std::optional<Pixels> before = p.video().grabScreen();
+
+  installFontChain(p.pictures());
+  ASSERT_TRUE(p.pictures().createFont(0, 30));
+  EXPECT_EQ(p.pictures().measureText(0, latin), alone);
+  ASSERT_TRUE(p.pictures().copySprite(21, Back));
+  p.pictures().drawText(21, 0, 4, 4, latin, rgb(255, 255, 255), rgb(0, 167, 157), TextMode::Opaque);
+  p.video().drawSprite(21, 0, 0, DrawMode::Opaque);
+  const std::optional<Pixels> after = p.video().grabScreen();
+  ASSERT_TRUE(before && after);
+  EXPECT_TRUE(before->rgba == after->rgba) << "Latin-1 text draws pixel for pixel as before";
+}
+
+TEST_F(SdlPlatformTest, MixedScriptsSitSideBySideOnOneBaselineWithCapitalsOfOneHeight) {
+  installFontChain(p.pictures());
+  ASSERT_TRUE(p.pictures().createFont(0, 40));
+  Pictures& pics = p.pictures();
+  const std::string cyrillic = "\xD0\x96\xD0\x9D";  // ЖН
+  const std::string mixed = "H" + cyrillic + "H";
+  EXPECT_EQ(pics.measureText(0, mixed).w,
+            2 * pics.measureText(0, "H").w + pics.measureText(0, cyrillic).w);
+  EXPECT_EQ(pics.measureText(0, mixed).h, pics.measureText(0, "H").h) << "a line of the game font";
+  EXPECT_EQ(pics.measureText(0, "\xE6\x97\xA5").h, pics.measureText(0, "H").h);
+
+  // Capitals of each script, white on blue: their ink starts and ends on the same rows.
+  auto ink = [&](const std::string& text) {
+    redraw();
+    const SpriteId id = 30;
+    EXPECT_TRUE(pics.copySprite(id, Back));
+    pics.drawText(id, 0, 10, 10, text, rgba(255, 255, 255, 255), 0, TextMode::Blend);
+    p.video().drawSprite(id, 0, 0, DrawMode::Opaque);
+    Ink found;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        if (rgbAt(x, y)[0] > 128) {
+          if (found.top < 0) found.top = y;
+          found.bottom = y;
+          ++found.pixels;
+        }
+    return found;
+  };
+  const Ink latin = ink("H");
+  ASSERT_GT(latin.pixels, 20);
+  for (const char* capital : {"\xD0\x9D", "\xCE\x97", "\xC5\x81"}) {  // Н, Η, Ł
+    SCOPED_TRACE(capital);
+    const Ink other = ink(capital);
+    EXPECT_NEAR(other.top, latin.top, 1);
+    EXPECT_NEAR(other.bottom, latin.bottom, 1);
+  }
+  // Japanese sits on the same line: a little above the capitals' top and below their baseline,
+  // as ideographs do, and inside the game font's line.
+  const Ink japanese = ink("\xE6\x97\xA5");  // 日
+  const i64 line = pics.measureText(0, "H").h;
+  ASSERT_GT(japanese.pixels, 20);
+  EXPECT_LE(japanese.top, latin.top);
+  EXPECT_GE(japanese.top, 10);
+  EXPECT_GE(japanese.bottom, latin.bottom);
+  EXPECT_LT(japanese.bottom, 10 + line);
+}
+
+TEST_F(SdlPlatformTest, HostileTextIsMeasuredAndDrawnWithoutHarm) {
+  installFontChain(p.pictures());
+  ASSERT_TRUE(p.pictures().createFont(0, 30));
+  std::string huge(5u << 20, 'a');
+  for (std::size_t i = 0; i < huge.size(); i += 4096) huge.replace(i, 3, "\xE6\x97\xA5");
+  std::string switching;
+  for (int i = 0; i < 4000; ++i) switching += "a\xD0\x96\xE6\x97\xA5";
+  const std::pair<const char*, std::string> cases[] = {
+      {"no font has it",
+       "A\xEE\x80\x80"
+       "B"},                                                        // U+E000, private use
+      {"outside Unicode's planes of letters", "\xF4\x8F\xBF\xBD"},  // U+10FFFD
+      {"invalid UTF-8", "ok \xFF\xFE \xC3"},
+      {"a cut sequence", "\xE6\x97"},
+      {"an overlong NUL",
+       "a\xC0\x80"
+       "b"},
+      {"right to left",
+       "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7"},
+      {"combining marks", "e\xCC\x81 \xD0\x96\xCC\x81 \xE3\x81\x8B\xE3\x82\x99 \xCC\x81"},
+      {"printf directives", "%n%s%x%n %p"},
+      {"5 MB", huge},
+      {"scripts switching 12000 times", switching},
+  };
+  ASSERT_TRUE(p.pictures().copySprite(20, Back));
+  for (const auto& [what, text] : cases) {
+    SCOPED_TRACE(what);
+    const Size size = p.pictures().measureText(0, text);
+    EXPECT_GT(size.w, 0);
+    EXPECT_EQ(p.pictures().drawText(20, 0, 5, 5, text, rgb(255, 255, 255), rgb(0, 0, 0),
+                                    TextMode::Opaque),
+              5 + size.w);
+  }
+  // A character no font has shows as the last fallback's replacement glyph, not as nothing.
+  EXPECT_GT(p.pictures().measureText(0, "\xEE\x80\x80").w, 0);
+  p.video().drawSprite(20, 0, 0, DrawMode::Opaque);
+  EXPECT_TRUE(p.video().grabScreen().has_value());
+}
+
 // --- sounds ---
 
 class SdlSoundTest : public ::testing::Test {

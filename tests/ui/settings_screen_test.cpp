@@ -12,7 +12,6 @@
 #include "base/product.h"
 #include "fake/test_game.h"
 #include "ui/main_menu.h"
-#include "ui/text_case.h"
 
 namespace tilvora {
 namespace {
@@ -329,39 +328,11 @@ TEST(SettingsFile, OddMusicValuesCountAsOnAndCanBeSwitchedOff) {
   EXPECT_EQ(t.game.settings.sounds.stored(), 1);
 }
 
-TEST(UpperCaseName, LatinLettersBecomeCapitalsAndEverythingElseStays) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"English", "ENGLISH"},
-      {"Fran\xC3\xA7"
-       "ais",
-       "FRAN\xC3\x87"
-       "AIS"},                                     // ç
-      {"Espa\xC3\xB1ol", "ESPA\xC3\x91OL"},        // ñ
-      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},  // é
-      {"Portugu\xC3\xAAs (Brasil)", "PORTUGU\xC3\x8AS (BRASIL)"},
-      {"Stra\xC3\x9F"
-       "e",
-       "STRA\xC3\x9F"
-       "E"},                                 // ß has no capital in the font
-      {"\xC3\xB7", "\xC3\xB7"},              // ÷ is no letter
-      {"\xC3\xBF", "\xC5\xB8"},              // ÿ -> Ÿ
-      {"\xC5\x93uvre", "\xC5\x92UVRE"},      // œ -> Œ
-      {"\xE2\x82\xAC 5", "\xE2\x82\xAC 5"},  // € untouched
-      {"a\xC3", "A\xC3"},                    // cut sequence kept
-      {"\xFF"
-       "b",
-       "\xFF"
-       "B"},  // invalid byte kept
-      {"", ""},
-  };
-  for (const auto& [in, out] : cases) EXPECT_EQ(upperCaseName(in), out) << in;
-}
-
 TEST_F(SettingsTest, LanguageRowsShowTheUpperCasedNames) {
   const auto& list = t.game.languages.list;
   ASSERT_EQ(t.game.menus.facesOf(SettingId::Language).size(), list.size());
   auto expectImages = [&](std::size_t i) {
-    const std::string name = upperCaseName(list[i].name);
+    const std::string name = t.game.textRules.upperCase(list[i].name, list[i].id);
     for (int image : {t.game.menus.facesOf(SettingId::Language)[i].idle,
                       t.game.menus.facesOf(SettingId::Language)[i].hover}) {
       auto it = std::find_if(t.fake.texts.begin(), t.fake.texts.end(), [&](const TextCall& c) {
@@ -401,7 +372,7 @@ TEST(SettingsRows, ALanguagesImagesAreDrawnWhenTheRowFirstShowsIt) {
       n += static_cast<std::size_t>(
           std::count_if(t.fake.texts.begin(), t.fake.texts.end(), [&](const TextCall& c) {
             return (c.sprite == rows[i].idle || c.sprite == rows[i].hover) &&
-                   c.text == upperCaseName(list[i].name);
+                   c.text == t.game.textRules.upperCase(list[i].name, list[i].id);
           }));
     return n;
   };

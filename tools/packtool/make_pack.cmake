@@ -1,6 +1,7 @@
 # Packs every entry of the asset manifest into Tilvora.data, unless nothing changed since the last
-# pack: the generated pictures and sounds from ASSET_DIR and the font. Run by the tilvora_data
-# target with PACKTOOL, ASSET_DIR, FONT, OUTPUT and INPUT_LIST (the inputs last packed).
+# pack: the generated pictures and sounds from ASSET_DIR, the font and its fallbacks (the files of
+# FONT_DIR under their own names). Run by the tilvora_data target with PACKTOOL, ASSET_DIR, FONT,
+# FONT_DIR, OUTPUT and INPUT_LIST (the inputs last packed).
 execute_process(COMMAND "${PACKTOOL}" entries
                 OUTPUT_VARIABLE entry_lines
                 RESULT_VARIABLE result)
@@ -11,6 +12,7 @@ string(REPLACE "\n" ";" entry_lines "${entry_lines}")
 
 set(generated "")
 set(font_entry "")
+set(fallback_fonts "")
 foreach(line IN LISTS entry_lines)
   if(line STREQUAL "")
     continue()
@@ -18,13 +20,15 @@ foreach(line IN LISTS entry_lines)
   string(REPLACE "\t" ";" fields "${line}")
   list(GET fields 0 kind)
   list(GET fields 1 name)
-  if(kind STREQUAL "font")
+  if(kind STREQUAL "font" AND font_entry STREQUAL "")
     set(font_entry "${name}")
+  elseif(kind STREQUAL "font")
+    list(APPEND fallback_fonts "${name}")
   else()
     list(APPEND generated "${ASSET_DIR}/${name}")
   endif()
 endforeach()
-# Generated entries in name order, the font last.
+# Generated entries in name order, the fonts last.
 list(SORT generated)
 
 set(inputs ${generated})
@@ -43,6 +47,13 @@ if(EXISTS "${FONT}")
 else()
   message(WARNING "Font ${FONT} missing: Tilvora.data is packed without it")
 endif()
+foreach(name IN LISTS fallback_fonts)
+  if(NOT EXISTS "${FONT_DIR}/${name}")
+    message(FATAL_ERROR "${FONT_DIR}/${name} is missing")
+  endif()
+  list(APPEND inputs "${name}=${FONT_DIR}/${name}")
+  list(APPEND watched "${FONT_DIR}/${name}")
+endforeach()
 
 set(old_inputs "")
 if(EXISTS "${INPUT_LIST}")
