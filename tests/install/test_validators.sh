@@ -22,7 +22,8 @@ metainfo="$root/usr/share/metainfo/$id.metainfo.xml"
 manual="$root/usr/share/man/man6/tilvora.6.gz"
 for f in "$desktop" "$metainfo" "$manual" "$root/usr/games/tilvora" \
   "$root/usr/share/tilvora/Tilvora.data" "$root/usr/share/tilvora/Tilvora.languages" \
-  "$root/usr/share/doc/tilvora/copyright" "$root/usr/share/doc/tilvora/TitanOne-OFL.txt"; do
+  "$root/usr/share/doc/tilvora/copyright" "$root/usr/share/doc/tilvora/TitanOne-OFL.txt" \
+  "$root/usr/share/doc/tilvora/MPLUSRounded1c-OFL.txt"; do
   [[ -f "$f" ]] || fail "the package has no ${f#"$root"}"
 done
 
@@ -49,6 +50,9 @@ grep -v '^running with root' "$tmp/out" || true
 [[ "$(dpkg-deb -f "$deb" Section)" == games ]] || fail "section $(dpkg-deb -f "$deb" Section)"
 [[ "$(dpkg-deb -f "$deb" Depends)" == *libsdl2-2.0-0* ]] ||
   fail "the dependencies were not computed from the linked libraries: $(dpkg-deb -f "$deb" Depends)"
+# ICU's case and line rules are linked: its library is a dependency too.
+[[ "$(dpkg-deb -f "$deb" Depends)" == *libicu* ]] ||
+  fail "the package does not depend on ICU: $(dpkg-deb -f "$deb" Depends)"
 
 # The names that tie the files together.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
