@@ -487,8 +487,8 @@ TEST(Manifest, EveryEntryOnceWithItsBuffer) {
   for (const manifest::Entry& e : manifest::entries())
     EXPECT_TRUE(byName.emplace(e.name, e).second) << e.name << " twice";
   // 6 splash pictures, 5 play backgrounds, 2 more backgrounds, 22 pictures, 20 faces, the focus
-  // frame, 9 sounds, the font and its 4 fallbacks.
-  EXPECT_EQ(byName.size(), 70u);
+  // frame, 9 sounds, the font and its fallbacks.
+  EXPECT_EQ(byName.size(), 66u + std::size(manifest::FallbackFontEntries));
   const std::pair<const char*, std::size_t> buffers[] = {
       {"bgs_17x9.png", 4194304},
       {"ingame_16x10.png", 4194304},

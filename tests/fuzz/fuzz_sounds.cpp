@@ -1,12 +1,14 @@
-// Fuzzes the data pack as start-up reads the game font and the nine sounds through the platform,
-// on the fake platform (which takes any font bytes and decodes a sound when it starts with "OggS").
+// Fuzzes the data pack as start-up reads the game font, its fallbacks and the nine sounds through
+// the platform, on the fake platform (which takes any font bytes and decodes a sound when it
+// starts with "OggS").
 // The outcome is checked against the same entries unpacked straight from the bytes in memory: the
-// font's bytes, and the name reported for the first sound that cannot be read or decoded.
+// fonts' bytes, and the name reported for the first sound that cannot be read or decoded.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "assets/fonts.h"
 #include "assets/sound_loader.h"
@@ -21,10 +23,15 @@ void checkFont(std::span<const std::uint8_t> data, std::optional<PackReader>& pa
   PackOnFake m(data);
   const auto failure = installGameFont(m.platform, m.platform, m.log, PackPath);
   const auto expected = directEntry(pack, manifest::FontEntry, manifest::BufferKind::Sound);
+  // The font loads only with every one of its fallbacks, each handed over as it is packed.
+  std::vector<std::vector<std::uint8_t>> fallbacks;
+  for (const char* name : manifest::FallbackFontEntries)
+    if (auto bytes = directEntry(pack, name, manifest::BufferKind::Sound)) fallbacks.push_back(*bytes);
+  const bool complete = expected && fallbacks.size() == std::size(manifest::FallbackFontEntries);
   if (failure) {
-    require(*failure == manifest::FontLabel && !expected);
+    require(*failure == manifest::FontLabel && !complete);
   } else {
-    require(expected && m.platform.fontBytes == *expected);
+    require(complete && m.platform.fontBytes == *expected && m.platform.fallbackFonts == fallbacks);
   }
 }
 
