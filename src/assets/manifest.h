@@ -428,10 +428,8 @@ inline constexpr const char* FontLabel = "font";  // every failure of the font
 // the same buffer as the game font; not logged on their own (the game font's line stands for the
 // face). A character that no font has is drawn in the last one.
 inline constexpr const char* FallbackFontEntries[] = {
-    "titan-one-latin-ext-400-normal.woff2",
-    "m-plus-rounded-1c-latin-ext-900-normal.woff2",
-    "m-plus-rounded-1c-cyrillic-900-normal.woff2",
-    "m-plus-rounded-1c-greek-900-normal.woff2",
+    "titan-one-latin-ext-400-normal.woff2",        "m-plus-rounded-1c-latin-ext-900-normal.woff2",
+    "m-plus-rounded-1c-cyrillic-900-normal.woff2", "m-plus-rounded-1c-greek-900-normal.woff2",
     "m-plus-rounded-1c-japanese-900-normal.woff2",
 };
 

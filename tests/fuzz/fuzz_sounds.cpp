@@ -26,7 +26,8 @@ void checkFont(std::span<const std::uint8_t> data, std::optional<PackReader>& pa
   // The font loads only with every one of its fallbacks, each handed over as it is packed.
   std::vector<std::vector<std::uint8_t>> fallbacks;
   for (const char* name : manifest::FallbackFontEntries)
-    if (auto bytes = directEntry(pack, name, manifest::BufferKind::Sound)) fallbacks.push_back(*bytes);
+    if (auto bytes = directEntry(pack, name, manifest::BufferKind::Sound))
+      fallbacks.push_back(*bytes);
   const bool complete = expected && fallbacks.size() == std::size(manifest::FallbackFontEntries);
   if (failure) {
     require(*failure == manifest::FontLabel && !complete);
