@@ -55,7 +55,8 @@ SdlPictures::Memory SdlPictures::reportSlots(const std::string& rendererName) co
           static_cast<std::size_t>(image.pixels->h) * static_cast<std::size_t>(image.pixels->pitch);
     }
   }
-  for (const auto& b : fontBytes_) m.fonts += b.size();
+  if (chain_)
+    for (const SdlFontSource& f : *chain_) m.fonts += f.bytes ? f.bytes->size() : 0;
   return m;
 }
 

@@ -45,14 +45,31 @@ struct SdlImage {
 // How a sprite's pixels are made again: the picture or the empty sheet it started from (or the
 // sprite it is a copy of), then the fills, texts and images drawn into it, in order. A sprite that
 // had an image without a recipe drawn into it has none: it keeps its pixels for good.
-// A font slot as text is drawn with it: the game font, then its fallbacks at the sizes that match
-// it, each with the height of its baseline below the top of its line.
+// One font of the chain the slots are made from: its bytes (SDL_ttf reads them while a font of
+// them is open), and a copy of it opened once to ask which characters it has and how tall its
+// capitals are. A fallback is opened only when a text first asks it for a character (the
+// Japanese one takes tens of milliseconds to open), so a game that shows only Latin text never
+// pays for it.
+struct SdlFontSource {
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  std::shared_ptr<TTF_Font> probe;  // empty until asked for, or when it cannot be opened
+  bool probed = false;              // an open of the probe was tried
+  double scale = 1.0;               // its size in points for a point of the game font
+};
+using SdlFontSources = std::vector<SdlFontSource>;
+
+// A font slot as text is drawn with it: the game font at the slot's size, then its fallbacks at
+// the sizes that match it, each opened when first needed, with the height of its baseline below
+// the top of its line.
 struct SdlFontFace {
   std::shared_ptr<TTF_Font> font;
   int ascent = 0;
+  bool tried = false;
 };
 struct SdlFontChain {
-  std::vector<SdlFontFace> faces;  // never empty
+  std::shared_ptr<SdlFontSources> sources;  // shared by every slot made from the same chain
+  int points = 0;                           // the slot's size
+  std::vector<SdlFontFace> faces;           // one per source; the game font's always open
 };
 
 struct SpriteRecipe {
@@ -62,7 +79,7 @@ struct SpriteRecipe {
     Colour colour;
   };
   struct Text {
-    std::shared_ptr<const SdlFontChain> fonts;
+    std::shared_ptr<SdlFontChain> fonts;
     i64 x, y;
     std::string utf8;
     Colour front, back;
@@ -243,7 +260,7 @@ class SdlPictures : public Pictures {
   // asked of it.
   void imageFromPicture(ImageId id, Size checked, std::span<const std::uint8_t> png);
   void fillInto(SdlSprite& s, Rect area, Colour colour);
-  void textInto(SdlSprite& s, const SdlFontChain& fonts, i64 x, i64 y, const std::string& utf8,
+  void textInto(SdlSprite& s, SdlFontChain& fonts, i64 x, i64 y, const std::string& utf8,
                 Colour front, Colour back, TextMode mode);
   bool beginDrawing(SdlSprite& s);
   void endDrawing(SdlSprite& s, SDL_Rect changed);
@@ -257,15 +274,9 @@ class SdlPictures : public Pictures {
   std::uint64_t lastPixels_ = 0;
   std::uint64_t frameNumber_ = 0;  // presents asked for, drawn or not
   std::map<ImageId, SdlImage> images_;
-  std::deque<std::vector<std::uint8_t>> fontBytes_;  // SDL_ttf reads them while a font is open
-  // The chain every slot is made from: which of fontBytes_, and the size of each font in points
-  // for a point of the game font's.
-  struct ChainFont {
-    std::size_t bytes = 0;
-    double scale = 1.0;
-  };
-  std::vector<ChainFont> chain_;
-  std::map<int, std::shared_ptr<const SdlFontChain>> fonts_;  // texts still to be drawn keep theirs
+  // The chain the next slots are made from; slots made earlier keep the one they were made from.
+  std::shared_ptr<SdlFontSources> chain_;
+  std::map<int, std::shared_ptr<SdlFontChain>> fonts_;  // texts still to be drawn keep theirs
 };
 
 }  // namespace tilvora

@@ -2,6 +2,7 @@
 // measured and drawn into sprites, each run of characters in the first font that has them.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/sdl_pictures.h"
 
@@ -87,46 +88,90 @@ bool attachesToPrevious(char32_t c) {
          c == 0x200D || (c >= 0x3099 && c <= 0x309A);
 }
 
+// Source k's copy for questions, opened when first asked for; its scale is set then: capitals as
+// tall as the game font's, or, for a font without capitals of its own (Japanese), the scale of the
+// font before it, which is of its family. Nothing when it cannot be opened.
+TTF_Font* probeOf(SdlFontSources& sources, std::size_t k) {
+  SdlFontSource& source = sources[k];
+  if (source.probed) return source.probe.get();
+  source.probed = true;
+  source.probe.reset(openFont(*source.bytes, CapitalProbePoints), sdl::FontCloser{});
+  if (!source.probe || k == 0) return source.probe.get();
+  const int own = capitalHeight(source.probe.get());
+  TTF_Font* game = probeOf(sources, 0);
+  const int wanted = game ? capitalHeight(game) : 0;
+  if (own > 0 && wanted > 0) {
+    source.scale = static_cast<double>(wanted) / own;
+  } else {
+    probeOf(sources, k - 1);
+    source.scale = sources[k - 1].scale;
+  }
+  return source.probe.get();
+}
+
+// The slot's font k at its size, opened when first needed; nothing when it cannot be opened.
+TTF_Font* faceOf(SdlFontChain& chain, std::size_t k) {
+  SdlFontFace& face = chain.faces[k];
+  if (face.tried) return face.font.get();
+  face.tried = true;
+  if (!probeOf(*chain.sources, k)) return nullptr;
+  const SdlFontSource& source = (*chain.sources)[k];
+  const int points = std::max(1, static_cast<int>(std::lround(chain.points * source.scale)));
+  face.font.reset(openFont(*source.bytes, points), sdl::FontCloser{});
+  if (face.font) face.ascent = TTF_FontAscent(face.font.get());
+  return face.font.get();
+}
+
+bool provides(SdlFontChain& chain, std::size_t k, char32_t c) {
+  TTF_Font* font = k == 0 ? chain.faces[0].font.get() : probeOf(*chain.sources, k);
+  return font && TTF_GlyphIsProvided32(font, c);
+}
+
 struct TextRun {
   std::size_t face = 0;
   std::string utf8;
 };
 
 // The text cut where the font that draws it changes: each character in the first font of the
-// chain that has it, a character no font has in the last one (its replacement glyph).
-std::vector<TextRun> runsOf(const SdlFontChain& chain, const std::string& utf8) {
+// chain that has it, a character no font has in the last font that opens (its replacement glyph).
+std::vector<TextRun> runsOf(SdlFontChain& chain, const std::string& utf8) {
   std::vector<TextRun> runs;
-  const std::size_t last = chain.faces.size() - 1;
+  std::optional<std::size_t> missing;  // the face of a character no font has
   std::size_t i = 0;
   while (i < utf8.size()) {
     const std::size_t start = i;
     const char32_t c = nextCodePoint(utf8, i);
-    std::size_t face = last;
-    if (!runs.empty() && attachesToPrevious(c)) {
-      face = runs.back().face;
-    } else {
-      for (std::size_t f = 0; f < chain.faces.size(); ++f) {
-        if (TTF_GlyphIsProvided32(chain.faces[f].font.get(), c)) {
-          face = f;
-          break;
-        }
+    std::optional<std::size_t> face;
+    if (!runs.empty() && attachesToPrevious(c)) face = runs.back().face;
+    for (std::size_t f = 0; !face && f < chain.faces.size(); ++f)
+      if (provides(chain, f, c)) face = f;
+    if (!face) {
+      if (!missing) {
+        missing = 0;
+        for (std::size_t f = chain.faces.size(); f-- > 1;)
+          if (faceOf(chain, f)) {
+            missing = f;
+            break;
+          }
       }
+      face = missing;
     }
-    if (runs.empty() || runs.back().face != face) runs.push_back({face, {}});
+    if (face != 0 && !faceOf(chain, *face)) face = 0;
+    if (runs.empty() || runs.back().face != *face) runs.push_back({*face, {}});
     runs.back().utf8.append(utf8, start, i - start);
   }
   return runs;
 }
 
-Size runSize(const SdlFontChain& chain, const TextRun& run) {
+Size runSize(SdlFontChain& chain, const TextRun& run) {
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(chain.faces[run.face].font.get(), run.utf8.c_str(), &w, &h) != 0) return {};
+  if (TTF_SizeUTF8(faceOf(chain, run.face), run.utf8.c_str(), &w, &h) != 0) return {};
   return {w, h};
 }
 
 // The size of the whole text: its runs side by side, a line of the game font high. A text the game
 // font draws alone is measured as the font system measures it.
-Size textSize(const SdlFontChain& chain, const std::vector<TextRun>& runs) {
+Size textSize(SdlFontChain& chain, const std::vector<TextRun>& runs) {
   if (runs.size() == 1 && runs[0].face == 0) return runSize(chain, runs[0]);
   i64 w = 0;
   for (const TextRun& run : runs) w += runSize(chain, run).w;
@@ -137,52 +182,45 @@ Size textSize(const SdlFontChain& chain, const std::vector<TextRun>& runs) {
 
 void SdlPictures::closeFonts() {
   fonts_.clear();
+  chain_.reset();
   if (ttfUp_) TTF_Quit();
   ttfUp_ = false;
-  chain_.clear();
-  fontBytes_.clear();
 }
 
 bool SdlPictures::installFont(std::vector<std::uint8_t> bytes, FontUse use) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
-  if (use == FontUse::Fallback && chain_.empty()) return false;
+  if (use == FontUse::Fallback && !chain_) return false;
   if (!ttfUp_) {
     if (TTF_Init() != 0) return false;
     ttfUp_ = true;
   }
-  // Try it once, so that a damaged file is reported here and not as eight silent slots.
-  sdl::FontPtr trial(openFont(bytes, use == FontUse::Game ? 12 : CapitalProbePoints));
-  if (!trial) return false;
-  double scale = 1.0;
-  if (use == FontUse::Fallback) {
-    // Capitals as tall as the game font's, so that a caption of mixed scripts reads as one face; a
-    // font without capitals of its own (Japanese) takes the scale of the font before it, which is
-    // of its family.
-    sdl::FontPtr game(openFont(fontBytes_[chain_.front().bytes], CapitalProbePoints));
-    const int own = capitalHeight(trial.get());
-    const int wanted = game ? capitalHeight(game.get()) : 0;
-    scale = own > 0 && wanted > 0 ? static_cast<double>(wanted) / own : chain_.back().scale;
+  auto kept = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+  // Slots made so far keep the chain they were made from; the next ones take the new one.
+  auto chain = use == FontUse::Game ? std::make_shared<SdlFontSources>()
+                                    : std::make_shared<SdlFontSources>(*chain_);
+  chain->push_back({kept, nullptr, false, 1.0});
+  if (use == FontUse::Game) {
+    // Tried at once, so that a damaged file is reported here and not as eight silent slots. A
+    // fallback is tried when a text first needs it: one that cannot be opened draws nothing, and
+    // its characters fall to the fonts after it.
+    sdl::FontPtr trial(openFont(*kept, 12));
+    if (!trial) return false;
   }
-  trial.reset();
-  // Fonts opened from an earlier install still read their own bytes: keep those too.
-  fontBytes_.push_back(std::move(bytes));
-  if (use == FontUse::Game) chain_.clear();
-  chain_.push_back({fontBytes_.size() - 1, scale});
+  chain_ = std::move(chain);
   return true;
 }
 
 bool SdlPictures::createFont(int fontSlot, int pointSize) {
-  if (chain_.empty() || pointSize <= 0) return false;
+  if (!chain_ || pointSize <= 0) return false;
   auto chain = std::make_shared<SdlFontChain>();
-  for (const ChainFont& c : chain_) {
-    const bool game = chain->faces.empty();
-    const int points =
-        game ? pointSize : std::max(1, static_cast<int>(std::lround(pointSize * c.scale)));
-    std::shared_ptr<TTF_Font> font(openFont(fontBytes_[c.bytes], points), sdl::FontCloser{});
-    // The game font is the slot; a fallback that cannot be opened at this size is left out.
-    if (!font && game) return false;
-    if (font) chain->faces.push_back({font, TTF_FontAscent(font.get())});
-  }
+  chain->sources = chain_;
+  chain->points = pointSize;
+  chain->faces.resize(chain_->size());
+  SdlFontFace& game = chain->faces[0];
+  game.tried = true;
+  game.font.reset(openFont(*chain_->front().bytes, pointSize), sdl::FontCloser{});
+  if (!game.font) return false;
+  game.ascent = TTF_FontAscent(game.font.get());
   fonts_[fontSlot] = std::move(chain);
   return true;
 }
@@ -208,8 +246,8 @@ i64 SdlPictures::drawText(SpriteId id, int fontSlot, i64 x, i64 y, const std::st
   return x + size.w;
 }
 
-void SdlPictures::textInto(SdlSprite& s, const SdlFontChain& fonts, i64 x, i64 y,
-                           const std::string& utf8, Colour front, Colour back, TextMode mode) {
+void SdlPictures::textInto(SdlSprite& s, SdlFontChain& fonts, i64 x, i64 y, const std::string& utf8,
+                           Colour front, Colour back, TextMode mode) {
   const std::vector<TextRun> runs = runsOf(fonts, utf8);
   const Size size = textSize(fonts, runs);
   if (size.w <= 0) return;
@@ -227,7 +265,7 @@ void SdlPictures::textInto(SdlSprite& s, const SdlFontChain& fonts, i64 x, i64 y
     // Past the sprite's right edge nothing more shows.
     if (left > s.size.w) break;
     sdl::SurfacePtr glyphs(
-        TTF_RenderUTF8_Blended(face.font.get(), run.utf8.c_str(), {fg.r, fg.g, fg.b, 255}));
+        TTF_RenderUTF8_Blended(faceOf(fonts, run.face), run.utf8.c_str(), {fg.r, fg.g, fg.b, 255}));
     if (glyphs) {
       sdl::TexturePtr t = textureFrom(glyphs.get());
       if (!t) return;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/manifest.h"
 #include "fake/fake_platform.h"
 #include "platform/sdl_platform.h"
 #include "support/sdl_dummy.h"
@@ -946,6 +947,22 @@ TYPED_TEST(PicturesContract, TextIsMeasuredAndDrawnToTheRightOfWhereItStarts) {
   EXPECT_EQ(p.drawText(30, 0, 12, 5, "Tilvora", rgb(255, 255, 255), rgb(0, 0, 0), TextMode::Blend),
             12 + word.w);
   EXPECT_EQ(p.drawText(30, 0, 12, 5, "", rgb(255, 255, 255), rgb(0, 0, 0), TextMode::Opaque), 12);
+}
+
+TYPED_TEST(PicturesContract, AFallbackFontFollowsAGameFont) {
+  const auto fontDir = std::filesystem::path(TILVORA_SOURCE_DIR) / "data/font";
+  const Bytes game = readDisk(fontDir / "titan-one-latin-400-normal.woff2");
+  const Bytes fallback = readDisk(fontDir / manifest::FallbackFontEntries[0]);
+  ASSERT_FALSE(game.empty());
+  ASSERT_FALSE(fallback.empty());
+  Pictures& p = this->pictures();
+  ASSERT_TRUE(this->video().initSprites());
+  EXPECT_FALSE(p.installFont(fallback, FontUse::Fallback)) << "no game font to follow";
+  ASSERT_TRUE(p.installFont(game));
+  EXPECT_FALSE(p.installFont({}, FontUse::Fallback));
+  ASSERT_TRUE(p.installFont(fallback, FontUse::Fallback));
+  ASSERT_TRUE(p.createFont(0, 30));
+  EXPECT_GT(p.measureText(0, "Tilvora").w, 0);
 }
 
 TYPED_TEST(SoundsContract, SoundChannelsPlayPauseResumeAndStop) {

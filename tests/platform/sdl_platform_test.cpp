@@ -662,6 +662,21 @@ TEST_F(SdlPlatformTest, MixedScriptsSitSideBySideOnOneBaselineWithCapitalsOfOneH
   EXPECT_LT(japanese.bottom, 10 + line);
 }
 
+TEST_F(SdlPlatformTest, AFallbackThatCannotBeOpenedLeavesItsCharactersToTheOthers) {
+  ASSERT_TRUE(p.pictures().installFont(readFile(fontFile())));
+  // Opened only when a text first needs it: taken now, of no use then.
+  ASSERT_TRUE(p.pictures().installFont(Bytes(4096, 0x5A), FontUse::Fallback));
+  ASSERT_TRUE(p.pictures().createFont(0, 30));
+  const std::string cyrillic = "\xD0\x96";  // Ж
+  EXPECT_GT(p.pictures().measureText(0, cyrillic).w, 0) << "the game font's replacement glyph";
+  EXPECT_EQ(p.pictures().measureText(0, "Tilvora" + cyrillic).h,
+            p.pictures().measureText(0, "T").h);
+  ASSERT_TRUE(p.pictures().copySprite(20, Back));
+  EXPECT_GT(
+      p.pictures().drawText(20, 0, 5, 5, "A" + cyrillic, rgb(255, 255, 255), 0, TextMode::Blend),
+      5);
+}
+
 TEST_F(SdlPlatformTest, HostileTextIsMeasuredAndDrawnWithoutHarm) {
   installFontChain(p.pictures());
   ASSERT_TRUE(p.pictures().createFont(0, 30));
