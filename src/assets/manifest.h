@@ -423,13 +423,13 @@ inline constexpr const char* FontEntry = "TitanOne-Regular.ttf";
 inline constexpr const char* FontLabel = "font";  // every failure of the font
 
 // The fonts that draw what the game font has no glyph for, asked in this order, each as it is
-// shipped: the game font's own Latin Extended part, then one rounded family for Cyrillic, Greek
-// and Japanese. Read into the same buffer as the game font; not logged on their own (the game
-// font's line stands for the face). A character that no font has is drawn in the last one.
+// shipped: the game font's own Latin Extended part, then one rounded family for the Latin
+// letters that part lacks (Turkish İ, Romanian ș and ț), Cyrillic, Greek and Japanese. Read into
+// the same buffer as the game font; not logged on their own (the game font's line stands for the
+// face). A character that no font has is drawn in the last one.
 inline constexpr const char* FallbackFontEntries[] = {
-    "titan-one-latin-ext-400-normal.woff2",
-    "m-plus-rounded-1c-cyrillic-900-normal.woff2",
-    "m-plus-rounded-1c-greek-900-normal.woff2",
+    "titan-one-latin-ext-400-normal.woff2",        "m-plus-rounded-1c-latin-ext-900-normal.woff2",
+    "m-plus-rounded-1c-cyrillic-900-normal.woff2", "m-plus-rounded-1c-greek-900-normal.woff2",
     "m-plus-rounded-1c-japanese-900-normal.woff2",
 };
 

@@ -44,7 +44,20 @@ const std::vector<std::pair<std::string, std::string>> Shipped = {
     {"it_IT", "Italiano"},
     {"nl_NL", "Nederlands"},
     {"pt_BR", "Portugu\xC3\xAAs (Brasil)"},
-    {"sv_SE", "Svenska"}};
+    {"sv_SE", "Svenska"},
+    {"pl_PL", "Polski"},
+    {"cs_CZ", "Čeština"},
+    {"tr_TR", "Türkçe"},
+    {"ro_RO", "Română"},
+    {"hu_HU", "Magyar"},
+    {"da_DK", "Dansk"},
+    {"nb_NO", "Norsk bokmål"},
+    {"fi_FI", "Suomi"},
+    {"pt_PT", "Português (Portugal)"},
+    {"ru_RU", "Русский"},
+    {"uk_UA", "Українська"},
+    {"el_GR", "Ελληνικά"},
+    {"ja_JP", "日本語"}};
 
 const std::vector<std::string> DisplayKeys = {"tMenuTITLE",
                                               "tMenuSTART",

@@ -106,11 +106,25 @@ TEST(LanguageList, FollowsTheHashOfTheDisplayNamesNotTheArchiveOrder) {
                                    {"Nederlands", u"Nederlands"},
                                    {"Portugu\xC3\xAAs (Brasil)", u"Portugu\u00EAs (Brasil)"},
                                    {"Svenska", u"Svenska"},
+                                   {"Polski", u"Polski"},
+                                   {"Čeština", u"Čeština"},
+                                   {"Türkçe", u"Türkçe"},
+                                   {"Română", u"Română"},
+                                   {"Magyar", u"Magyar"},
+                                   {"Dansk", u"Dansk"},
+                                   {"Norsk bokmål", u"Norsk bokmål"},
+                                   {"Suomi", u"Suomi"},
+                                   {"Português (Portugal)", u"Português (Portugal)"},
+                                   {"Русский", u"Русский"},
+                                   {"Українська", u"Українська"},
+                                   {"Ελληνικά", u"Ελληνικά"},
+                                   {"日本語", u"日本語"},
                                    {"LangAa", u"LangAa"},
                                    {"LangIi", u"LangIi"},
                                    {"\xF0\x9F\x98\x80", u"\U0001F600"}};
   // Two names in one bucket show the chain order: the one read later comes first.
   ASSERT_EQ(referenceHash(u"LangAa") % 512, referenceHash(u"LangIi") % 512);
+  ASSERT_EQ(referenceHash(u"Dansk") % 512, referenceHash(u"Suomi") % 512);
 
   std::vector<ZipItem> items;
   for (std::size_t i = 0; i < names.size(); ++i)

@@ -329,7 +329,9 @@ if in_part languages; then
   expect "only the shipped languages and the nameless noise listed" \
     test "$(listed_languages | sort | tr '\n' '|')" == \
     "$(printf '%s\n' '' Deutsch English 'Español' 'Français' Italiano Nederlands \
-      'Português (Brasil)' Svenska | sort | tr '\n' '|')"
+      'Português (Brasil)' Svenska Polski 'Čeština' 'Türkçe' 'Română' Magyar Dansk \
+      'Norsk bokmål' Suomi 'Português (Portugal)' 'Русский' 'Українська' 'Ελληνικά' '日本語' |
+      sort | tr '\n' '|')"
   expect "nothing written beside the game" no_file "$CASE_DIR/escape.language"
   expect "nothing written at the root" no_file /absolute.language
   done_case "languages: hostile entries" "(peak $((PEAK / 1024)) MB)"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The real game's language steps: with LANG=de_DE.UTF-8 and no settings file it lists the eight
+# The real game's language steps: with LANG=de_DE.UTF-8 and no settings file it lists the 21
 # languages of the pack in the log, loads German, and keeps it in the settings it saves. Without
 # a language pack it still starts, on English ids, with the load logged as failed.
 set -euo pipefail
@@ -17,8 +17,10 @@ wait_for_log_line "^TileSize: " 60
 log=$(game_log)
 grep -qx $'Language:\t\tde_DE' "$log" || fail "initial language is not de_DE"
 # The list follows the hash buckets of the display names, not the archive order.
-expected=$(printf 'Language:\t\t%s\n' Nederlands English Italiano "Español" \
-  "Português (Brasil)" "Français" Deutsch Svenska)
+# Dansk and Suomi share a bucket: the one read later (Suomi) stands first.
+expected=$(printf 'Language:\t\t%s\n' Nederlands English Magyar "Русский" "Norsk bokmål" Suomi \
+  Dansk "Ελληνικά" "Português (Portugal)" "Türkçe" "Română" Italiano "Español" "Čeština" Polski \
+  "Português (Brasil)" "Français" "Українська" "日本語" Deutsch Svenska)
 listed=$(sed -n '/^\[AVAILABLE LANGUAGES\]$/,/^$/p' "$log" | grep '^Language:' || true)
 [[ "$listed" == "$expected" ]] || fail "available languages:"$'\n'"$listed"
 grep -qx $'Load language (de_DE):\t\tOK' "$log" || fail "de_DE was not loaded"

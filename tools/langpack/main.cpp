@@ -132,6 +132,105 @@ void spain(cairo_t* cr) {
   rectangle(cr, 0, FlagHeight / 4.0, FlagWidth, FlagHeight / 2.0, hex(0xF1BF00));
 }
 
+// Two equal bands, one above the other.
+void bicolour(cairo_t* cr, Rgb top, Rgb bottom) {
+  rectangle(cr, 0, 0, FlagWidth, FlagHeight / 2.0 + 0.5, top);
+  rectangle(cr, 0, FlagHeight / 2.0, FlagWidth, FlagHeight / 2.0, bottom);
+}
+
+// A Nordic cross on a grid of gridWidth x gridHeight units: the bars `width` units wide, their
+// left and top edges `x` and `y` units in.
+void nordicCross(cairo_t* cr, double gridWidth, double gridHeight, double x, double y, double width,
+                 Rgb c) {
+  const double u = FlagWidth / gridWidth, v = FlagHeight / gridHeight;
+  rectangle(cr, x * u, 0, width * u, FlagHeight, c);
+  rectangle(cr, 0, y * v, FlagWidth, width * v, c);
+}
+
+// A five-pointed star of circumradius r around (x, y), its first point at angle `first`
+// (radians, 0 pointing right).
+void star(cairo_t* cr, double x, double y, double r, double first, Rgb c) {
+  const double inner = r * std::sin(M_PI / 10) / std::sin(3 * M_PI / 10);
+  paint(cr, c);
+  for (int i = 0; i < 10; ++i) {
+    const double radius = i % 2 == 0 ? r : inner, angle = first + i * M_PI / 5;
+    cairo_line_to(cr, x + radius * std::cos(angle), y + radius * std::sin(angle));
+  }
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+void disc(cairo_t* cr, double x, double y, double r, Rgb c) {
+  paint(cr, c);
+  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+  cairo_fill(cr);
+}
+
+// Czechia: white over red, the blue wedge reaching half way across.
+void czechia(cairo_t* cr) {
+  bicolour(cr, hex(0xFFFFFF), hex(0xD7141A));
+  paint(cr, hex(0x11457E));
+  cairo_move_to(cr, 0, 0);
+  cairo_line_to(cr, FlagWidth / 2.0, FlagHeight / 2.0);
+  cairo_line_to(cr, 0, FlagHeight);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+// Turkey, measured in the flag's height G: the crescent's circles of radius G/4 at G/2 from the
+// hoist and of radius G/5 a sixteenth further, the star of radius G/8 pointing at the hoist.
+void turkey(cairo_t* cr) {
+  const double g = FlagHeight;
+  rectangle(cr, 0, 0, FlagWidth, FlagHeight, hex(0xE30A17));
+  disc(cr, g / 2, g / 2, g / 4, hex(0xFFFFFF));
+  disc(cr, g / 2 + g / 16, g / 2, g / 5, hex(0xE30A17));
+  star(cr, g * 0.729, g / 2, g / 8, M_PI, hex(0xFFFFFF));
+}
+
+// Norway: the white-bordered blue cross on a 22 x 16 grid.
+void norway(cairo_t* cr) {
+  rectangle(cr, 0, 0, FlagWidth, FlagHeight, hex(0xBA0C2F));
+  nordicCross(cr, 22, 16, 6, 6, 4, hex(0xFFFFFF));
+  nordicCross(cr, 22, 16, 7, 7, 2, hex(0x00205B));
+}
+
+// Portugal: green and red at 2 : 3, with the yellow armillary sphere on the border and the
+// shield, white within red, at its centre.
+void portugal(cairo_t* cr) {
+  const double x = FlagWidth * 0.4, y = FlagHeight / 2.0, r = FlagHeight / 4.0;
+  rectangle(cr, 0, 0, x, FlagHeight, hex(0x006600));
+  rectangle(cr, x, 0, FlagWidth - x, FlagHeight, hex(0xFF0000));
+  paint(cr, hex(0xFFE000));
+  cairo_set_line_width(cr, 1.6);
+  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+  cairo_stroke(cr);
+  cairo_move_to(cr, x - r, y);
+  cairo_line_to(cr, x + r, y);
+  cairo_stroke(cr);
+  rectangle(cr, x - 4, y - 5, 8, 9, hex(0xFF0000));
+  disc(cr, x, y + 4, 4, hex(0xFF0000));
+  rectangle(cr, x - 2.5, y - 3.5, 5, 7, hex(0xFFFFFF));
+  disc(cr, x, y + 3.5, 2.5, hex(0xFFFFFF));
+}
+
+// Greece: nine stripes, blue first, on a 27 x 18 grid, and the blue canton of five stripes with
+// the white cross one stripe wide.
+void greece(cairo_t* cr) {
+  const double u = FlagWidth / 27.0, v = FlagHeight / 18.0;
+  const Rgb blue = hex(0x0D5EAF), white = hex(0xFFFFFF);
+  for (int i = 0; i < 9; ++i)
+    rectangle(cr, 0, 2 * i * v, FlagWidth, 2 * v + 0.5, i % 2 ? white : blue);
+  rectangle(cr, 0, 0, 10 * u, 10 * v, blue);
+  rectangle(cr, 4 * u, 0, 2 * u, 10 * v, white);
+  rectangle(cr, 0, 4 * v, 10 * u, 2 * v, white);
+}
+
+// Japan: the red disc, three fifths of the height across, at the centre.
+void japan(cairo_t* cr) {
+  rectangle(cr, 0, 0, FlagWidth, FlagHeight, hex(0xFFFFFF));
+  disc(cr, FlagWidth / 2.0, FlagHeight / 2.0, FlagHeight * 0.3, hex(0xBC002D));
+}
+
 bool drawFlag(cairo_t* cr, const std::string& id) {
   if (id == "en_GB") {
     unionFlag(cr);
@@ -149,6 +248,34 @@ bool drawFlag(cairo_t* cr, const std::string& id) {
     brazil(cr);
   } else if (id == "sv_SE") {
     sweden(cr);
+  } else if (id == "pl_PL") {
+    bicolour(cr, hex(0xFFFFFF), hex(0xDC143C));
+  } else if (id == "cs_CZ") {
+    czechia(cr);
+  } else if (id == "tr_TR") {
+    turkey(cr);
+  } else if (id == "ro_RO") {
+    tricolour(cr, false, hex(0x002B7F), hex(0xFCD116), hex(0xCE1126));
+  } else if (id == "hu_HU") {
+    tricolour(cr, true, hex(0xCE2939), hex(0xFFFFFF), hex(0x477050));
+  } else if (id == "da_DK") {
+    rectangle(cr, 0, 0, FlagWidth, FlagHeight, hex(0xC8102E));
+    nordicCross(cr, 37, 28, 12, 12, 4, hex(0xFFFFFF));
+  } else if (id == "nb_NO") {
+    norway(cr);
+  } else if (id == "fi_FI") {
+    rectangle(cr, 0, 0, FlagWidth, FlagHeight, hex(0xFFFFFF));
+    nordicCross(cr, 18, 11, 5, 4, 3, hex(0x002F6C));
+  } else if (id == "pt_PT") {
+    portugal(cr);
+  } else if (id == "ru_RU") {
+    tricolour(cr, true, hex(0xFFFFFF), hex(0x0039A6), hex(0xD52B1E));
+  } else if (id == "uk_UA") {
+    bicolour(cr, hex(0x0057B7), hex(0xFFD700));
+  } else if (id == "el_GR") {
+    greece(cr);
+  } else if (id == "ja_JP") {
+    japan(cr);
   } else {
     return false;
   }
