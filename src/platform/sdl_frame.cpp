@@ -180,18 +180,25 @@ void SdlVideo::composeChanges() {
       push_ = exposed_ ? Push::Whole : Push::Nothing;
     } else {
       // Zoom ahead before any clipping, so that the zooms are whole; only draws that meet an area
-      // are drawn at all.
+      // are drawn at all. A draw that lies wholly inside one area is not cut by it and zooms as
+      // in a whole frame: the time bar, squeezed anew in every frame, needs no zoom of its own.
+      const auto inside = [this](const SDL_Rect& to) {
+        return std::any_of(pushAreas_.begin(), pushAreas_.end(), [&to](const SDL_Rect& a) {
+          SDL_Rect common;
+          return SDL_IntersectRect(&to, &a, &common) == SDL_TRUE && SDL_RectEquals(&common, &to);
+        });
+      };
       for (const PendingDraw& d : frame_) {
         if (d.draw.from.w == d.draw.to.w && d.draw.from.h == d.draw.to.h) continue;
         const bool meets = std::any_of(
             pushAreas_.begin(), pushAreas_.end(),
             [&d](const SDL_Rect& a) { return SDL_HasIntersection(&d.draw.to, &a) == SDL_TRUE; });
-        if (meets) zoomedTexture(d);
+        if (meets && !inside(d.draw.to)) zoomedTexture(d);
       }
       for (const SDL_Rect& area : pushAreas_) {
         SDL_RenderSetClipRect(renderer_.get(), &area);
         for (const PendingDraw& d : frame_) {
-          if (SDL_HasIntersection(&d.draw.to, &area)) drawOnScreen(d, true);
+          if (SDL_HasIntersection(&d.draw.to, &area)) drawOnScreen(d, !inside(d.draw.to));
         }
       }
       SDL_RenderSetClipRect(renderer_.get(), nullptr);
