@@ -5,6 +5,7 @@
 // what was drawn, played and written and keeps its files in memory.
 #pragma once
 
+#include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/input.h"
@@ -33,6 +34,7 @@ struct Platform {
   Sounds& sounds;
   Input& input;
   Session& session;
+  Desktop& desktop;
 };
 
 }  // namespace tilvora

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "assets/fonts.h"
 #include "assets/manifest.h"
 #include "base/log.h"
 #include "base/paths.h"
@@ -52,7 +53,8 @@ struct Game {
         pictures(p.pictures),
         sounds(p.sounds),
         input(p.input),
-        session(p.session) {}
+        session(p.session),
+        desktop(p.desktop) {}
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
@@ -65,6 +67,7 @@ struct Game {
   Sounds& sounds;
   Input& input;
   Session& session;
+  Desktop& desktop;
   Log log;
   Paths paths;
 
@@ -72,6 +75,8 @@ struct Game {
   // The working copy the settings screen edits until OK: every setting, its rows show their
   // switches only on or off.
   Settings pending;
+  // What the desktop last said of contrast and motion.
+  DesktopLook desktopLook;
   Layout layout;
   Languages languages;
   LoadedSprites sprites;
@@ -94,6 +99,10 @@ struct Game {
   std::function<void()> reopenScreen;
 
   const std::string& text(std::string_view key) { return languages.texts.text(key); }
+  // The colours the screens draw their texts in, as the contrast setting asks.
+  [[nodiscard]] const TextColours& textColours() const {
+    return tilvora::textColours(settings.highContrast.on());
+  }
 };
 
 }  // namespace tilvora

@@ -47,7 +47,12 @@ constexpr const char* DefaultFile =
     "Resolution = 1\n"
     "Sounds = 1\n"
     "MusicVolume = 60\n"
-    "Completed = 0\n";
+    "Completed = 0\n"
+    "TimeLimit = 100\n"
+    "ReducedMotion = 0\n"
+    "HighContrast = 0\n"
+    "PointerSize = 100\n"
+    "FollowDesktop = 1\n";
 
 TEST_F(SettingsFiles, SavedFileIsByteExactAndReadsBack) {
   Settings s;
@@ -176,12 +181,16 @@ TEST(SettingsRead, HandEditedNumbersAreWrittenBackUnchanged) {
       "MusicVolume = 250\n"
       "Completed = 2\n";
   const Settings s = loaded("[Settings]\n" + body);
+  const std::string added =
+      "TimeLimit = 100\nReducedMotion = 0\nHighContrast = 0\nPointerSize = 100\nFollowDesktop = "
+      "1\n";
   EXPECT_TRUE(s.music.on());
   EXPECT_TRUE(s.sounds.on());
   EXPECT_TRUE(s.completed.on());
   EXPECT_FALSE(knownScreenMode(s.gameScreen));
   EXPECT_FALSE(s.resolution.inList());
-  EXPECT_EQ(settingsFileBytes(s), "\xEF\xBB\xBF\n; Tilvora Preferences\n[Settings]\n" + body);
+  EXPECT_EQ(settingsFileBytes(s),
+            "\xEF\xBB\xBF\n; Tilvora Preferences\n[Settings]\n" + body + added);
 }
 
 TEST(SettingsRead, Latin1LanguageBecomesUtf8) {

@@ -380,9 +380,10 @@ TEST_P(OneDevice, PlaysTheWholeGameAlone) {
   openFromMainMenu(t, d, MenuButton::Settings);
   ASSERT_EQ(t.game.screen.state, S::SettingsScreen);
   using C = SettingsControl;
-  EXPECT_EQ(reachButtons(t, d), (std::set<int>{buttonNumber(C::Language), buttonNumber(C::Music),
-                                               buttonNumber(C::Sounds), buttonNumber(C::ScreenMode),
-                                               buttonNumber(C::Ok), buttonNumber(C::Cancel)}));
+  EXPECT_EQ(reachButtons(t, d),
+            (std::set<int>{buttonNumber(C::Language), buttonNumber(C::Music),
+                           buttonNumber(C::Sounds), buttonNumber(C::ScreenMode),
+                           buttonNumber(C::Access), buttonNumber(C::Ok), buttonNumber(C::Cancel)}));
   d.move(t, D::Down);  // music
   d.act(t);
   EXPECT_EQ(t.game.pending.music, SwitchedOff);
