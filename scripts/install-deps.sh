@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
           libsdl2-ttf-dev libx11-dev libxi-dev libasound2-dev libarchive-dev libvorbis-dev
           libogg-dev libcairo2-dev
+          # sd-bus, which reads the desktop portal's contrast and motion settings
+          libsystemd-dev
           # the translations: msgfmt checks and compiles po/, xgettext and msgmerge keep the
           # template and the PO files current
           gettext)
@@ -24,6 +26,9 @@ if [[ "${1:-}" == "test" ]]; then
              weston xwayland zenity
              # the layer check, the g++ pass and the clang-tidy run
              python3
+             # a private session bus and a small desktop portal on it, written in Python with
+             # Debian's D-Bus binding (tests/xvfb/test_accessibility.sh)
+             dbus python3-dbus python3-gi
              # the installed game and its Debian package: CPack's computed dependencies and
              # the checkers of the desktop files, the manual page and the package
              dpkg-dev file desktop-file-utils appstream man-db lintian)

@@ -49,6 +49,9 @@ grep -v '^running with root' "$tmp/out" || true
 [[ "$(dpkg-deb -f "$deb" Section)" == games ]] || fail "section $(dpkg-deb -f "$deb" Section)"
 [[ "$(dpkg-deb -f "$deb" Depends)" == *libsdl2-2.0-0* ]] ||
   fail "the dependencies were not computed from the linked libraries: $(dpkg-deb -f "$deb" Depends)"
+# sd-bus, for the desktop's accessibility settings
+[[ "$(dpkg-deb -f "$deb" Depends)" == *libsystemd0* ]] ||
+  fail "no dependency on libsystemd0: $(dpkg-deb -f "$deb" Depends)"
 
 # The names that tie the files together.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
