@@ -533,7 +533,7 @@ TEST_F(AccessTest, TheDesktopsLookIsFollowedUntilThePlayerChooses) {
   EXPECT_TRUE(t.game.settings.highContrast.on());
   EXPECT_TRUE(t.game.settings.reducedMotion.on());
   EXPECT_TRUE(t.game.pending.highContrast.on());
-  EXPECT_NE(t.logText().find("Desktop settings:\ta note"), std::string::npos) << t.logText();
+  EXPECT_NE(t.logText().find("Desktop settings:\t\ta note"), std::string::npos) << t.logText();
   bool darkHelp = false;
   for (std::size_t i = texts; i < t.fake.texts.size(); ++i)
     if (t.fake.texts[i].sprite == slot::HelpPanel && t.fake.texts[i].front == HighContrastText.text)
