@@ -106,7 +106,13 @@ void drawPointer(Game& game) {
   if (!currentRow(game).pointerShown || game.focus.shown) return;
   // Zoomed only when it is not drawn at its own size (a large screen, a larger choice).
   const Size own = game.pictures.spriteSize(slot::Pointer);
-  const Size drawn = pointerDrawnSize(own, game.layout.screenHeight, game.settings.pointerSize);
+  // On the settings screens the pointer shows the size being chosen.
+  const ScreenState state = game.screen.state;
+  const bool choosing =
+      state == ScreenState::SettingsScreen || state == ScreenState::AccessibilityScreen;
+  const Size drawn =
+      pointerDrawnSize(own, game.layout.screenHeight,
+                       choosing ? game.pending.pointerSize : game.settings.pointerSize);
   const bool zoom = drawn.w != own.w || drawn.h != own.h;
   if (zoom || game.pointer.zoomed) game.pictures.zoomSprite(slot::Pointer, drawn.w, drawn.h);
   game.pointer.zoomed = zoom;

@@ -217,9 +217,9 @@ void followDesktop(Game& game, const DesktopLook& look) {
   auto said = [](const std::optional<bool>& part, const char* on, const char* off) {
     return part ? (*part ? on : off) : "unsaid";
   };
-  game.log.line("Desktop settings:",
-                std::string("contrast ") + said(look.highContrast, "high", "normal") +
-                    ", motion " + said(look.reducedMotion, "reduced", "full"));
+  game.log.line("Desktop settings:", std::string("contrast ") +
+                                         said(look.highContrast, "high", "normal") + ", motion " +
+                                         said(look.reducedMotion, "reduced", "full"));
   if (!game.settings.followDesktop.on()) return;
   const bool contrast = game.settings.highContrast.on();
   takeDesktopLook(game.settings, look);

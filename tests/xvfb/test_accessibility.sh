@@ -148,7 +148,7 @@ bar_after_ten_seconds() {
   sleep 12  # the deal (about a second), then ten seconds of play
   BAR_SHOT=$(snap bar)
 }
-bar_pixels() { # SHOT: the pixels at 50 %, 92.5 % and 99 % of the bar
+bar_pixels() { # SHOT: the pixels at 50 %, 92.5 % and 99 % of the bar (its empty back there)
   local y=34
   echo "$(pixel_at "$1" $((332 + 361 / 2)) $y) $(pixel_at "$1" $((332 + 361 * 925 / 1000)) $y)" \
     "$(pixel_at "$1" $((332 + 361 * 99 / 100)) $y)"
@@ -163,8 +163,8 @@ case_bar100() {
 case_bar200() {
   bar_after_ten_seconds
   read -r mid late last <<<"$(bar_pixels "$BAR_SHOT")"
-  pixel_near "$mid" "$late" 20 || fail "bar200: the bar ends before 92.5 % ($mid vs $late)"
-  ! pixel_near "$late" "$last" 20 || fail "bar200: the bar reaches its end ($late, $last)"
+  ! pixel_near "$mid" "$last" 20 || fail "bar200: no bar left at all ($mid, $last)"
+  ! pixel_near "$late" "$last" 20 || fail "bar200: the bar ends before 92.5 % ($late, $last)"
   keep timebar-200 "$BAR_SHOT"
 }
 case_bar0() {
@@ -177,21 +177,41 @@ case_bar0() {
 # Reduced motion: from the splash to the main menu every frame shows either the splash or the
 # menu, never the splash part-way down; then the settings screen comes at once.
 case_motion() {
-  local splash="" menu shot n=0 i look
+  local splash="" menu shot i look previous=""
   local -a looks=()
-  for ((i = 0; i < 60; i++)); do
-    shot=$(snap "m$i") || break
+  # The splash, once two shots in a row show the same picture and it is not the black of a
+  # window not drawn yet.
+  for ((i = 0; i < 100; i++)); do
+    look=$(block_of "$(snap "s$i")" 0 0 1024 576)
+    if [[ -n "$previous" && "$look" =~ [1-9] ]] && alike "$look" "$previous"; then
+      splash=$look
+      break
+    fi
+    previous=$look
+  done
+  [[ -n "$splash" ]] || fail "motion: no splash"
+  # Then the screen, a few times a second, until the menu is up: the splash, then the menu.
+  for ((i = 0; i < 40; i++)); do
+    shot=$(snap "m$i")
     looks+=("$(block_of "$shot" 0 0 1024 576)")
     sleep 0.05
   done
   menu_up 1024x576
   menu=$(block_of "$(snap menu-final)" 0 0 1024 576)
-  splash=${looks[0]}
+  differs_much "$splash" "$menu" || fail "motion: the splash looks like the menu"
   for look in "${looks[@]}"; do
-    if alike "$look" "$splash" || alike "$look" "$menu"; then n=$((n + 1)); continue; fi
-    fail "motion: a frame between the splash and the menu"
+    alike "$look" "$splash" || alike "$look" "$menu" ||
+      fail "motion: a frame between the splash and the menu" || return 1
   done
-  differs_much "$splash" "$menu" || fail "motion: the splash was never seen"
+  # A screen change: the settings screen stands at once.
+  key Down
+  key Down
+  key Return
+  sleep 0.1
+  look=$(block_of "$(snap settings-a)" 0 0 1024 576)
+  sleep 0.3
+  alike "$look" "$(block_of "$(snap settings-b)" 0 0 1024 576)" ||
+    fail "motion: the settings screen still moved"
 }
 
 # The help page's text, measured from its pixels: the designed colours, then high contrast.
