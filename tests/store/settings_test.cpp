@@ -252,8 +252,11 @@ TEST(SettingsNormalise, AccessibilityValuesOutsideTheirListsAreMended) {
       "MusicVolume = 60\nCompleted = 0\n");
   normaliseSettings(old);
   const Settings defaults;
-  for (const SettingDef& def : SettingsTable)
-    if (def.accessRow > 0) EXPECT_EQ(def.number(old), def.number(defaults)) << def.key;
+  for (const SettingDef& def : SettingsTable) {
+    if (def.accessRow > 0) {
+      EXPECT_EQ(def.number(old), def.number(defaults)) << def.key;
+    }
+  }
   EXPECT_EQ(old.effectsLevel(), old.musicVolume);
 
   Settings set;
