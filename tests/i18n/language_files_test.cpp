@@ -118,10 +118,10 @@ const std::vector<std::string> Captions = {
     "tQuitYES",           "tQuitNO",           "tInGameRESUME",
     "tInGameRESTART",     "tInGameQUIT",       "tLevelFinishedNEXT",
     "tLevelFinishedMENU", "tLevelFailedRETRY", "tLevelFailedMENU",
-    "tCompletedMENU"};
+    "tCompletedMENU",     "tAccessBACK"};
 const std::vector<std::string> Titles = {
-    "tMenuTITLE",   "tSettingsTITLE",      "tHelpTITLE",        "tCreditsTITLE",  "tQuitTITLE",
-    "tInGameTITLE", "tLevelFinishedTITLE", "tLevelFailedTITLE", "tCompletedTITLE"};
+    "tMenuTITLE",   "tSettingsTITLE",      "tHelpTITLE",        "tCreditsTITLE",   "tQuitTITLE",
+    "tInGameTITLE", "tLevelFinishedTITLE", "tLevelFailedTITLE", "tCompletedTITLE", "tAccessTITLE"};
 const std::vector<std::string> Headings = {"tCreditsCODEDESIGN", "tCreditsGFX", "tCreditsMUSIC",
                                            "tCreditsSFX", "tCreditsFONT"};
 const std::vector<std::string> ResultTexts = {"tLevelFinishedTEXT", "tLevelFailedTEXT",
@@ -298,13 +298,29 @@ TEST_F(GameFont, SettingsRowsKeepLabelAndValueApart) {
   for (const auto& [id, name] : Shipped) {
     const LanguageFile file = readLanguage(id);
     auto t = [&](const char* key) { return file.texts.at(key); };
-    const std::vector<std::pair<std::string, std::vector<std::string>>> rows = {
+    std::vector<std::pair<std::string, std::vector<std::string>>> rows = {
         {t("tSettingsLANGUAGE"), names},
         {t("tSettingsMUSIC"), {t("tSettingsON"), t("tSettingsOFF")}},
         {t("tSettingsSOUNDFX"), {t("tSettingsON"), t("tSettingsOFF")}},
         {t("tSettingsSCREENMODE"),
          {t("tSettingsWINDOWED"), t("tSettingsFULLSCREEN"), t("tSettingsBORDERLESS")}},
-        {t("tSettingsRESOLUTION"), {"3840x2160"}}};
+        {t("tSettingsRESOLUTION"), {"3840x2160"}},
+        {t("tSettingsACCESS"), {""}}};
+    // The accessibility page's rows, each with every value it shows.
+    auto percent = [&](int n) {
+      std::string s = t("tAccessPERCENT");
+      const std::size_t at = s.find('N');
+      return at == std::string::npos ? std::to_string(n) + s : s.replace(at, 1, std::to_string(n));
+    };
+    const std::vector<std::string> onOff = {t("tSettingsON"), t("tSettingsOFF"), t("tAccessAUTOON"),
+                                            t("tAccessAUTOOFF")};
+    rows.push_back(
+        {t("tAccessTIME"), {percent(100), percent(150), percent(200), t("tAccessNOLIMIT")}});
+    rows.push_back({t("tAccessMOTION"), onOff});
+    rows.push_back({t("tAccessCONTRAST"), onOff});
+    rows.push_back({t("tAccessPOINTER"), {percent(100), percent(150), percent(200)}});
+    rows.push_back({t("tAccessEFFECTS"), {percent(100), t("tAccessASMUSIC")}});
+    rows.push_back({t("tAccessDESKTOP"), {t("tSettingsON"), t("tSettingsOFF")}});
     for (const auto& [label, values] : rows)
       for (const std::string& value : values)
         EXPECT_LE(width(33, label) + Gap + width(33, value), RowWidth)
@@ -316,7 +332,9 @@ TEST_F(GameFont, HelpTextFitsThePanel) {
   constexpr i64 Left = 40, Top = 180, Right = 840, LineHeight = 48, Bottom = 850;
   const i64 textHeight = TTF_FontHeight(font(26));
   for (const auto& [id, name] : Shipped) {
-    const std::string text = readLanguage(id).texts.at("tHelpTEXT");
+    // As the help screen draws it: the help, then its line on the effects' volume.
+    const LanguageFile file = readLanguage(id);
+    const std::string text = file.texts.at("tHelpTEXT") + " n{1} " + file.texts.at("tHelpACCESS");
     i64 lowest = 0, widest = 0;
     TextPainter painter{[&](const std::string& s) { return width(26, s); },
                         [&](i64 x, i64 y, const std::string& s, Colour) {
