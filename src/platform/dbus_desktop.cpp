@@ -3,10 +3,13 @@
 #include <systemd/sd-bus.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tilvora {
 
@@ -116,6 +119,8 @@ struct DbusDesktop::State {
         s.unavailable("the portal did not answer");
       else if (name == SD_BUS_ERROR_SERVICE_UNKNOWN || name == SD_BUS_ERROR_NAME_HAS_NO_OWNER)
         s.unavailable("no desktop portal");
+      else if (name == "org.freedesktop.portal.Error.NotFound")
+        s.unavailable(std::string("the desktop portal has no ") + q.key + " setting");
       else
         s.unavailable(std::string(q.key) + ": " + name);
       return 0;

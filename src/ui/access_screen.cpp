@@ -225,7 +225,10 @@ void followDesktop(Game& game, const DesktopLook& look) {
   takeDesktopLook(game.settings, look);
   if (game.pending.followDesktop.on()) takeDesktopLook(game.pending, look);
   if (game.settings.highContrast.on() != contrast) rebuildForLanguage(game);
+  // The screens of the settings show what they now hold.
   if (game.screen.state == ScreenState::AccessibilityScreen) showValues(game);
+  if (game.screen.state == ScreenState::SettingsScreen)
+    setSettingsFaces(game, game.menus.of(ScreenState::SettingsScreen).buttons.hovered);
 }
 
 }  // namespace tilvora

@@ -3,8 +3,9 @@ session bus given in DBUS_SESSION_BUS_ADDRESS, serving org.freedesktop.appearanc
 reduced-motion. Run by Debian's /usr/bin/python3 (python3-dbus, python3-gi).
 
   fake_portal.py MODE CONTRAST MOTION
-MODE: "new" answers ReadOne and Read; "old" has no ReadOne (a portal from before it); "malformed"
-answers with a text where a number belongs; "silent" never answers. SIGUSR1 flips the contrast
+MODE: "new" answers ReadOne and Read; "old" has no ReadOne (a portal from before it); "nokeys"
+knows neither key (an older desktop); "malformed" answers with a text where a number belongs;
+"silent" never answers. SIGUSR1 flips the contrast
 and announces it with SettingChanged. The line "ready" on stdout says the name is owned.
 """
 
@@ -81,7 +82,8 @@ def main():
     mode, contrast, motion = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    portal = Portal(bus, mode, {"contrast": contrast, "reduced-motion": motion})
+    values = {} if mode == "nokeys" else {"contrast": contrast, "reduced-motion": motion}
+    portal = Portal(bus, mode, values)
     name = dbus.service.BusName(NAME, bus)  # noqa: F841 -- kept while the loop runs
     loop = GLib.MainLoop()
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, portal.flip)

@@ -3,7 +3,8 @@
 # portal (tests/xvfb/fake_portal.py, run by Debian's Python with its D-Bus binding) serves the
 # desktop's contrast and reduced-motion: the values at start are followed and so is a change
 # while the game runs; an older portal is read through Read; a missing portal, a malformed answer,
-# one that never comes and no bus at all are each said once in the log while the game goes on.
+# one that never comes, a portal without the keys and no bus at all are each said once in the log
+# while the game goes on.
 # screens: the settings at work, each shown in a screenshot (kept in $TILVORA_SHOTS when set).
 set -euo pipefail
 source "$TILVORA_TEST_LIB"
@@ -85,6 +86,8 @@ part_portal() {
   portal_case start new "contrast high, motion reduced" & pids+=($!)
   portal_case older old "contrast high, motion reduced" & pids+=($!)
   portal_case missing none "not available \(no desktop portal\)" & pids+=($!)
+  portal_case nokeys nokeys "not available \(the desktop portal has no [a-z-]+ setting\)" &
+  pids+=($!)
   portal_case malformed malformed "malformed answer" & pids+=($!)
   portal_case silent silent "not available \(the portal did not answer\)" & pids+=($!)
   portal_case nobus nobus "not available \(no session bus\)" & pids+=($!)
