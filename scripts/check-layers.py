@@ -37,10 +37,10 @@ ROLES = {
     # display and game see Files through the log, the settings and the sound loader they include.
     "display": "types files video",
     "game": "types files host pictures sounds",
-    "ui": "types files host video pictures sounds input text platform",
-    "core": "types files host video pictures sounds input text platform",
+    "ui": "types files host video pictures sounds input text desktop platform",
+    "core": "types files host video pictures sounds input text desktop platform",
 }
-ROLE_CLASSES = ["files", "host", "video", "pictures", "sounds", "input", "text"]
+ROLE_CLASSES = ["files", "host", "video", "pictures", "sounds", "input", "text", "desktop"]
 MAX_OPERATIONS = 25
 
 # What game code may take from outside our own tree: the C++ standard library, named one header at
@@ -64,10 +64,10 @@ STANDARD_HEADERS = set(
 
 OUTSIDE_LIBRARY = re.compile(
     r"/(SDL2?|vorbis|ogg|cairo|GL|GLES[0-9]*|EGL|KHR|X11|gtk-[0-9.]+|gdk|gdk-pixbuf-[0-9.]+"
-    r"|pango-[0-9.]+|libpng[0-9]*|freetype2?|unicode)/"
+    r"|pango-[0-9.]+|libpng[0-9]*|freetype2?|unicode|systemd)/"
     r"|/(archive|archive_entry|png|pngconf|zlib|cairo|ft2build)\.h$"
 )
-LIBRARIES = "sdl2 SDL2_image SDL2_mixer SDL2_ttf libarchive vorbisfile cairo gl x11 icu-uc".split()
+LIBRARIES = "sdl2 SDL2_image SDL2_mixer SDL2_ttf libarchive vorbisfile cairo gl x11 icu-uc libsystemd".split()
 
 
 # ---- Reading the directives ------------------------------------------------------------------

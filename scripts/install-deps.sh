@@ -7,6 +7,8 @@ packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2
           libogg-dev libcairo2-dev
           # Unicode's rules of case and line breaking by language (the text role)
           libicu-dev
+          # sd-bus, which reads the desktop portal's contrast and motion settings
+          libsystemd-dev
           # the translations: msgfmt checks and compiles po/, xgettext and msgmerge keep the
           # template and the PO files current
           gettext)
@@ -26,6 +28,9 @@ if [[ "${1:-}" == "test" ]]; then
              weston xwayland zenity
              # the layer check, the g++ pass and the clang-tidy run
              python3
+             # a private session bus and a small desktop portal on it, written in Python with
+             # Debian's D-Bus binding (tests/xvfb/test_accessibility.sh)
+             dbus python3-dbus python3-gi
              # the installed game and its Debian package: CPack's computed dependencies and
              # the checkers of the desktop files, the manual page and the package
              dpkg-dev file desktop-file-utils appstream man-db lintian)

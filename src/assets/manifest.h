@@ -145,6 +145,13 @@ enum AddedSlot : SpriteId {
   // The frame around the tile or level spot that has the keyboard and controller focus, zoomed
   // to it when drawn.
   FocusFrame = PlayEnd,
+  // The accessibility page's panel and BACK, and the settings screen's row that opens the page;
+  // all made when the screens are built.
+  AccessPanel,
+  AccessBackIdle,
+  AccessBackHover,
+  AccessEntryIdle,
+  AccessEntryHover,
   AddedEnd
 };
 

@@ -53,4 +53,11 @@ inline constexpr WindowSizeIndex DefaultWindowSize{1};
 inline constexpr std::int64_t MusicVolumeMin = 0;
 inline constexpr std::int64_t MusicVolumeMax = 100;
 
+// The effects' volume while it is not set: the effects play at the music's volume.
+inline constexpr std::int64_t EffectsFollowMusic = -1;
+// The share of a level's time the player has, in percent: the level's own time.
+inline constexpr std::int64_t TimeLimitAsDesigned = 100;
+// No time limit at all.
+inline constexpr std::int64_t NoTimeLimit = 0;
+
 }  // namespace tilvora

@@ -25,6 +25,7 @@ std::optional<std::string> initialLogValue(const SettingDef& def, const Settings
     case SettingKind::Text:
     case SettingKind::Number:
     case SettingKind::WindowSize:
+    case SettingKind::Choice:
       break;
   }
   return storedText(def, settings);

@@ -5,6 +5,7 @@
 #include "assets/manifest.h"
 #include "core/fatal.h"
 #include "core/screenshot.h"
+#include "ui/access_screen.h"
 #include "ui/focus.h"
 #include "ui/saving.h"
 #include "ui/screen_table.h"
@@ -102,8 +103,20 @@ void readPointer(Game& game, bool first) {
 
 // While the keys or a controller are in use the focus shows where input lands, not the pointer.
 void drawPointer(Game& game) {
-  if (currentRow(game).pointerShown && !game.focus.shown)
-    game.video.drawOnScreen(slot::Pointer, game.pointer.x, game.pointer.y, DrawMode::Alpha);
+  if (!currentRow(game).pointerShown || game.focus.shown) return;
+  // Zoomed only when it is not drawn at its own size (a large screen, a larger choice).
+  const Size own = game.pictures.spriteSize(slot::Pointer);
+  // On the settings screens the pointer shows the size being chosen.
+  const ScreenState state = game.screen.state;
+  const bool choosing =
+      state == ScreenState::SettingsScreen || state == ScreenState::AccessibilityScreen;
+  const Size drawn =
+      pointerDrawnSize(own, game.layout.screenHeight,
+                       choosing ? game.pending.pointerSize : game.settings.pointerSize);
+  const bool zoom = drawn.w != own.w || drawn.h != own.h;
+  if (zoom || game.pointer.zoomed) game.pictures.zoomSprite(slot::Pointer, drawn.w, drawn.h);
+  game.pointer.zoomed = zoom;
+  game.video.drawOnScreen(slot::Pointer, game.pointer.x, game.pointer.y, DrawMode::Alpha);
 }
 
 void timedLogic(Game& game) {
@@ -245,6 +258,10 @@ bool runFrame(Game& game) {
   handleWindowEvents(game);
   // A sound device lost and found again is told once each in the log.
   for (const std::string& news : game.sounds.deviceNews()) game.log.line("Sound device:", news);
+  // The desktop's contrast and motion, as they arrive: the bus is never waited for.
+  DesktopNews desktop = game.desktop.pollDesktop();
+  for (const std::string& note : desktop.notes) game.log.line("Desktop settings:", note);
+  if (desktop.look) followDesktop(game, *desktop.look);
   // Re-opened for the window manager's full screen: nothing of the closed screen is drawn.
   if (!game.screen.reopened) presentAndServe(game);
   const FrameClock& clock = game.clock;

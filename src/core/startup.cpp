@@ -144,6 +144,8 @@ void startUp(Game& game) {
   // A hand-edited mode or window size outside the lists falls back to full screen and 1280x720
   // instead of ending the game with a screen error.
   normaliseSettings(game.settings);
+  // The desktop's answers come while the first frames are drawn.
+  game.desktop.watchLook();
 
   switchLogOn(game);
   writeRestOfInitialSettings(game);

@@ -12,7 +12,7 @@ void Audio::stopTrack(int slot) { sounds_.stopSound(slot, channel_); }
 
 void Audio::playEffect(int slot) {
   if (!settings_.sounds.on()) return;
-  sounds_.playSound(slot, false, static_cast<int>(settings_.musicVolume));
+  sounds_.playSound(slot, false, static_cast<int>(settings_.effectsLevel()));
 }
 
 bool Audio::trackPlaying(int slot) const {
@@ -35,6 +35,11 @@ void Audio::resumeMusic() {
   pausedAway_.clear();
 }
 
-void Audio::applyVolume() { sounds_.setVolumeAll(static_cast<int>(settings_.musicVolume)); }
+void Audio::applyVolume() {
+  sounds_.setVolumeAll(static_cast<int>(settings_.effectsLevel()));
+  // With a volume of their own for the effects, the music's is the track's alone.
+  if (settings_.effectsVolume != EffectsFollowMusic)
+    sounds_.setChannelVolume(channel_, static_cast<int>(settings_.musicVolume));
+}
 
 }  // namespace tilvora

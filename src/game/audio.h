@@ -25,7 +25,9 @@ class Audio {
   void pauseMusic(int levelTrack);
   void resumeMusic();
 
-  void applyVolume();  // every sound to MusicVolume, clamped to 0..100
+  // Every sound to MusicVolume, clamped to 0..100; with EffectsVolume set, the effects to it and
+  // the track to MusicVolume.
+  void applyVolume();
   [[nodiscard]] int channel() const { return channel_; }
 
  private:

@@ -81,8 +81,10 @@ void dealLevel(PlayState& play, Board& board, Dealer& dealer, Host& host, Pictur
                const Layout& layout, int level) {
   if (level < 1 || level > LevelCount) level = 1;
   const LevelDef& def = levelDef(level);
-  play.timeLimitMs = def.timeLimitMs;
-  play.remainingMs = def.timeLimitMs;
+  // Without a limit the level keeps its own time, which never runs down.
+  const std::int64_t share = play.timeShare == NoTimeLimit ? TimeLimitAsDesigned : play.timeShare;
+  play.timeLimitMs = def.timeLimitMs * share / TimeLimitAsDesigned;
+  play.remainingMs = play.timeLimitMs;
   play.tilesLeft = def.tileCount;
   play.timerRunning = false;  // it runs again once the last tile has faded in
   dealBoard(board, dealer, host, layout, def);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/manifest.h"
+#include "base/setting_types.h"
 
 namespace tilvora {
 
@@ -52,6 +53,8 @@ struct PlayState {
   std::int64_t remainingMs = 0;
   std::int64_t pauseStartMs = 0;
   std::int64_t timeLimitMs = 0;
+  // The share of the level's own time the player has, in percent; NoTimeLimit: no time limit.
+  std::int64_t timeShare = TimeLimitAsDesigned;
   int pausePicture =
       slot::PauseIdle;  // the pause button's face: idle, or hovered while the pointer is over it
   int musicSlot = 0;    // the level track; 0 before any level was set up

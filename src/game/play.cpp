@@ -81,6 +81,7 @@ PlayOutcome playStep(PlayState& play, Board& board, std::int64_t& frameCounter, 
     play.timerRunning = false;
     return PlayOutcome::Won;  // a board cleared in the frame the time runs out still counts as won
   }
+  if (play.timeShare == NoTimeLimit) return PlayOutcome::Going;
   play.remainingMs = play.timeLimitMs - (nowMs(host) - play.levelStartMs);
   play.barWidth =
       play.timeLimitMs > 0 ? play.remainingMs * layout.timeBarWidth / play.timeLimitMs : 0;

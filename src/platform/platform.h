@@ -5,6 +5,7 @@
 // records what was drawn, played and written and keeps its files in memory.
 #pragma once
 
+#include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/input.h"
@@ -35,6 +36,7 @@ struct Platform {
   Input& input;
   Session& session;
   Text& text;
+  Desktop& desktop;
 };
 
 }  // namespace tilvora

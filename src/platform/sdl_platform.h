@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dbus_desktop.h"
 #include "platform/icu_text.h"
 #include "platform/platform.h"
 #include "platform/sdl_events.h"
@@ -33,7 +34,7 @@ class SdlPlatform : public Session {
 
   // Every role, each played by its own part.
   [[nodiscard]] Platform roles() {
-    return {files_, host_, video_, pictures_, sounds_, input_, *this, text_};
+    return {files_, host_, video_, pictures_, sounds_, input_, *this, text_, desktop_};
   }
 
   // The parts themselves, for what only the SDL platform offers: the renderer in use and the
@@ -54,6 +55,7 @@ class SdlPlatform : public Session {
  private:
   // In the order they are made: each is made after the parts it is given.
   SdlEvents events_;
+  DbusDesktop desktop_;
   SdlFiles files_;
   SdlHost host_{events_};
   SdlInput input_{events_};

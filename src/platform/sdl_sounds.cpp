@@ -638,6 +638,20 @@ void SdlSounds::setVolumeAll(int volume) {
   Mix_VolumeMusic(mixerVolume(volume));
 }
 
+void SdlSounds::setChannelVolume(int channel, int volume) {
+  const std::lock_guard lock(mixer_);
+  if (recovering_) {
+    for (Resume::Loop& l : resume_.loops)
+      if (l.channel == channel) l.volume = mixerVolume(volume);
+    return;
+  }
+  if (!audioOpen_) return;
+  if (channel == MusicChannel)
+    Mix_VolumeMusic(mixerVolume(volume));
+  else if (channel >= 1 && channel <= MixChannels)
+    Mix_Volume(channel - 1, mixerVolume(volume));
+}
+
 // --- a device that comes and goes ---
 
 int SdlSounds::watchEvents(void* self, SDL_Event* event) {

@@ -37,6 +37,7 @@ class SdlSounds : public Sounds {
   void resumeSound(int slot, int channel) override;
   void stopSound(int slot, int channel) override;
   void setVolumeAll(int volume) override;
+  void setChannelVolume(int channel, int volume) override;
   std::vector<std::string> deviceNews() override;
 
   // Every sound stopped and freed, the mixer and SDL's audio closed.

@@ -50,6 +50,8 @@ class Sounds {
   virtual void resumeSound(int slot, int channel) = 0;
   virtual void stopSound(int slot, int channel) = 0;
   virtual void setVolumeAll(int volume) = 0;  // 0..100, clamped
+  // The volume of what plays on one channel (0..100, clamped); nothing when nothing plays there.
+  virtual void setChannelVolume(int channel, int volume) = 0;
   // What became of the sound device since the last call, a line each ("lost", "back ..."); the
   // platform tries a lost device again by itself, off the caller's thread, and plays again what
   // should be playing when it is back. Asked once a frame.

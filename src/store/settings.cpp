@@ -49,7 +49,7 @@ std::string settingsFileBytes(const Settings& settings) {
   for (const SettingDef& def : SettingsTable) {
     if (def.kind == SettingKind::Text)
       writer.writeText(def.key, settings.*def.text);
-    else
+    else if (!def.omittedAtDefault || def.number(settings) != def.defaultValue)
       writer.writeInt(def.key, def.number(settings));
   }
   return writer.bytes();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "base/setting_types.h"
@@ -23,10 +24,37 @@ struct Settings {
   Switch sounds = SwitchedOn;
   std::int64_t musicVolume = 60;
   Switch completed = SwitchedOff;
+  // The accessibility page's settings, written after Completed (older copies of the game read
+  // past keys they do not know).
+  std::int64_t timeLimit = TimeLimitAsDesigned;  // percent of each level's time; 0: no limit
+  Switch reducedMotion = SwitchedOff;
+  Switch highContrast = SwitchedOff;
+  std::int64_t pointerSize = 100;                   // percent of the pointer's size for the screen
+  std::int64_t effectsVolume = EffectsFollowMusic;  // 0..100, or the music's volume
+  Switch followDesktop = SwitchedOn;                // contrast and motion as the desktop asks
+
+  // The volume the effects play at.
+  [[nodiscard]] std::int64_t effectsLevel() const {
+    return effectsVolume == EffectsFollowMusic ? musicVolume : effectsVolume;
+  }
 };
 
 // The settings, in the order of the file.
-enum class SettingId { Language, Music, GameScreen, Resolution, Sounds, MusicVolume, Completed };
+enum class SettingId {
+  Language,
+  Music,
+  GameScreen,
+  Resolution,
+  Sounds,
+  MusicVolume,
+  Completed,
+  TimeLimit,
+  ReducedMotion,
+  HighContrast,
+  PointerSize,
+  EffectsVolume,
+  FollowDesktop,
+};
 
 // What a setting holds, which says how it is read, logged and offered on the settings screen.
 enum class SettingKind {
@@ -35,7 +63,22 @@ enum class SettingKind {
   Number,      // a number used as read
   ScreenMode,  // full screen, windowed or borderless
   WindowSize,  // a position in the list of window sizes
+  Choice,      // one number of a short list (`choices`)
 };
+
+inline constexpr std::int64_t TimeLimitChoices[] = {100, 150, 200, 0};
+inline constexpr std::int64_t PointerSizeChoices[] = {100, 150, 200};
+inline constexpr std::int64_t EffectsVolumeChoices[] = {
+    EffectsFollowMusic, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+inline constexpr std::int64_t SwitchChoices[] = {0, 1};
+
+// A value of the list, or `fallback`.
+[[nodiscard]] constexpr std::int64_t listedOr(std::span<const std::int64_t> list,
+                                              std::int64_t value, std::int64_t fallback) {
+  for (const std::int64_t v : list)
+    if (v == value) return value;
+  return fallback;
+}
 
 // One setting, described once: loading, saving, mending, the log header and the settings screen
 // all read this.
@@ -59,10 +102,16 @@ struct SettingDef {
   // Its row on the settings screen, 1 at the top, with the row's caption key; 0: no row.
   int screenRow = 0;
   const char* captionKey = nullptr;
+  // Its row on the accessibility page (with the same caption key); 0: no row.
+  int accessRow = 0;
+  // The values a Choice offers, in the order its row walks them.
+  std::span<const std::int64_t> choices{};
+  // The key is left out of the file while the value is the default.
+  bool omittedAtDefault = false;
 };
 
 // Every setting, in the order of the file.
-inline constexpr std::array<SettingDef, 7> SettingsTable = {{
+inline constexpr std::array<SettingDef, 13> SettingsTable = {{
     {.id = SettingId::Language,
      .key = "Language",
      .kind = SettingKind::Text,
@@ -131,6 +180,83 @@ inline constexpr std::array<SettingDef, 7> SettingsTable = {{
      .defaultValue = 0,
      .number = [](const Settings& s) { return s.completed.stored(); },
      .setNumber = [](Settings& s, std::int64_t v) { s.completed = Switch::fromStored(v); }},
+    // The accessibility page's: a hand-edited value outside the list reads as the default, the
+    // effects volume as the nearest step.
+    {.id = SettingId::TimeLimit,
+     .key = "TimeLimit",
+     .kind = SettingKind::Choice,
+     .defaultValue = TimeLimitAsDesigned,
+     .number = [](const Settings& s) { return s.timeLimit; },
+     .setNumber = [](Settings& s, std::int64_t v) { s.timeLimit = v; },
+     .mend = [](Settings& s) { s.timeLimit = listedOr(TimeLimitChoices, s.timeLimit, 100); },
+     .captionKey = "tAccessTIME",
+     .accessRow = 1,
+     .choices = TimeLimitChoices},
+    {.id = SettingId::ReducedMotion,
+     .key = "ReducedMotion",
+     .kind = SettingKind::Choice,
+     .number = [](const Settings& s) { return s.reducedMotion.stored(); },
+     .setNumber = [](Settings& s, std::int64_t v) { s.reducedMotion = Switch::fromStored(v); },
+     .mend =
+         [](Settings& s) {
+           s.reducedMotion =
+               Switch::fromStored(listedOr(SwitchChoices, s.reducedMotion.stored(), 0));
+         },
+     .captionKey = "tAccessMOTION",
+     .accessRow = 2,
+     .choices = SwitchChoices},
+    {.id = SettingId::HighContrast,
+     .key = "HighContrast",
+     .kind = SettingKind::Choice,
+     .number = [](const Settings& s) { return s.highContrast.stored(); },
+     .setNumber = [](Settings& s, std::int64_t v) { s.highContrast = Switch::fromStored(v); },
+     .mend =
+         [](Settings& s) {
+           s.highContrast = Switch::fromStored(listedOr(SwitchChoices, s.highContrast.stored(), 0));
+         },
+     .captionKey = "tAccessCONTRAST",
+     .accessRow = 3,
+     .choices = SwitchChoices},
+    {.id = SettingId::PointerSize,
+     .key = "PointerSize",
+     .kind = SettingKind::Choice,
+     .defaultValue = 100,
+     .number = [](const Settings& s) { return s.pointerSize; },
+     .setNumber = [](Settings& s, std::int64_t v) { s.pointerSize = v; },
+     .mend = [](Settings& s) { s.pointerSize = listedOr(PointerSizeChoices, s.pointerSize, 100); },
+     .captionKey = "tAccessPOINTER",
+     .accessRow = 4,
+     .choices = PointerSizeChoices},
+    {.id = SettingId::EffectsVolume,
+     .key = "EffectsVolume",
+     .kind = SettingKind::Choice,
+     .defaultValue = EffectsFollowMusic,
+     .number = [](const Settings& s) { return s.effectsVolume; },
+     .setNumber = [](Settings& s, std::int64_t v) { s.effectsVolume = v; },
+     .mend =
+         [](Settings& s) {
+           if (s.effectsVolume == EffectsFollowMusic) return;
+           const std::int64_t v = std::clamp<std::int64_t>(s.effectsVolume, 0, 100);
+           s.effectsVolume = (v + 5) / 10 * 10;
+         },
+     .captionKey = "tAccessEFFECTS",
+     .accessRow = 5,
+     .choices = EffectsVolumeChoices,
+     .omittedAtDefault = true},
+    {.id = SettingId::FollowDesktop,
+     .key = "FollowDesktop",
+     .kind = SettingKind::Choice,
+     .defaultValue = 1,
+     .number = [](const Settings& s) { return s.followDesktop.stored(); },
+     .setNumber = [](Settings& s, std::int64_t v) { s.followDesktop = Switch::fromStored(v); },
+     .mend =
+         [](Settings& s) {
+           s.followDesktop =
+               Switch::fromStored(listedOr(SwitchChoices, s.followDesktop.stored(), 1));
+         },
+     .captionKey = "tAccessDESKTOP",
+     .accessRow = 6,
+     .choices = SwitchChoices},
 }};
 
 [[nodiscard]] constexpr const SettingDef& settingDef(SettingId id) {
@@ -146,6 +272,18 @@ inline constexpr int SettingsScreenRowCount =
 [[nodiscard]] constexpr const SettingDef& settingOfRow(int row) {
   for (const SettingDef& d : SettingsTable)
     if (d.screenRow == row) return d;
+  return SettingsTable.front();
+}
+
+// How many settings have a row on the accessibility page.
+inline constexpr int AccessRowCount =
+    static_cast<int>(std::count_if(SettingsTable.begin(), SettingsTable.end(),
+                                   [](const SettingDef& d) { return d.accessRow > 0; }));
+
+// The setting whose row is `row` (1 at the top) on the accessibility page.
+[[nodiscard]] constexpr const SettingDef& settingOfAccessRow(int row) {
+  for (const SettingDef& d : SettingsTable)
+    if (d.accessRow == row) return d;
   return SettingsTable.front();
 }
 

@@ -12,8 +12,8 @@ void makeButtonFace(Game& game, int slot, int base, std::string_view captionKey)
   p.copySprite(slot, base);
   const std::string caption = game.text(captionKey);
   const Size size = p.measureText(CaptionFont, caption);
-  p.drawText(slot, CaptionFont, 163 - size.w / 2, 60 - size.h / 2, caption, CaptionWhite, 0,
-             TextMode::Blend);
+  p.drawText(slot, CaptionFont, 163 - size.w / 2, 60 - size.h / 2, caption,
+             game.textColours().caption, 0, TextMode::Blend);
   p.zoomSprite(slot, game.menus.buttonWidth, game.menus.buttonHeight);
 }
 

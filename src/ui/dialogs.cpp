@@ -44,8 +44,9 @@ void buildResult(Game& game, const ResultDialog& d, MenuScreen& menu) {
   const std::string first = body.substr(0, bar);
   std::string second;
   if (bar != std::string::npos) second = body.substr(bar + 1, body.find('|', bar + 1) - bar - 1);
-  drawCentredLine(game.pictures, d.panelSlot, loaded.w, 240, d.font, first);
-  drawCentredLine(game.pictures, d.panelSlot, loaded.w, 340, d.font, second);
+  const Colour colour = game.textColours().text;
+  drawCentredLine(game.pictures, d.panelSlot, loaded.w, 240, d.font, colour, first);
+  drawCentredLine(game.pictures, d.panelSlot, loaded.w, 340, d.font, colour, second);
 
   panel = centred(game.layout, zoomPanel(game, d.panelSlot, loaded));
   for (const auto& c : d.choices) {

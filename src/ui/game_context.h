@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "assets/fonts.h"
 #include "assets/manifest.h"
 #include "base/log.h"
 #include "base/paths.h"
@@ -53,7 +54,8 @@ struct Game {
         sounds(p.sounds),
         input(p.input),
         session(p.session),
-        textRules(p.text) {}
+        textRules(p.text),
+        desktop(p.desktop) {}
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
@@ -67,6 +69,7 @@ struct Game {
   Input& input;
   Session& session;
   Text& textRules;  // Unicode's rules of case and line breaking
+  Desktop& desktop;
   Log log;
   Paths paths;
 
@@ -74,6 +77,8 @@ struct Game {
   // The working copy the settings screen edits until OK: every setting, its rows show their
   // switches only on or off.
   Settings pending;
+  // What the desktop last said of contrast and motion.
+  DesktopLook desktopLook;
   Layout layout;
   Languages languages;
   LoadedSprites sprites;
@@ -96,6 +101,10 @@ struct Game {
   std::function<void()> reopenScreen;
 
   const std::string& text(std::string_view key) { return languages.texts.text(key); }
+  // The colours the screens draw their texts in, as the contrast setting asks.
+  [[nodiscard]] const TextColours& textColours() const {
+    return tilvora::textColours(settings.highContrast.on());
+  }
 };
 
 }  // namespace tilvora

@@ -55,9 +55,11 @@ void placeQuitButtons(const Menus& menus, ButtonScreen& screen, const Panel& pan
 
 void buildHelp(Game& game) {
   const Size loaded = makeTitledPanel(game, slot::HelpPanel, slot::CreditsPicture, "tHelpTITLE");
+  const TextColours& colours = game.textColours();
   drawFormattedText(game.pictures, slot::HelpPanel, HelpFont, 40, 180, 840, 48,
-                    game.text("tHelpTEXT"), TextGreen, HighlightOrange, PanelBeige,
-                    TextMode::Opaque, [&game](const std::string& words) {
+                    game.text("tHelpTEXT") + " n{1} " + game.text("tHelpACCESS"), colours.text,
+                    colours.highlight, PanelBeige, TextMode::Opaque,
+                    [&game](const std::string& words) {
                       return game.textRules.lineBreaks(words, game.settings.language);
                     });
   const Panel panel = onMenuColumn(game.menus, zoomPanel(game, slot::HelpPanel, loaded));
@@ -91,7 +93,8 @@ void buildCredits(Game& game) {
       {810, "Titan One – Rodrigo Fuenzalida"},
   };
   for (const auto& [top, text] : lines)
-    drawCentredLine(game.pictures, slot::CreditsPanel, loaded.w, top, CreditsFont, text);
+    drawCentredLine(game.pictures, slot::CreditsPanel, loaded.w, top, CreditsFont,
+                    game.textColours().text, text);
   const Panel panel = onMenuColumn(game.menus, zoomPanel(game, slot::CreditsPanel, loaded));
   MenuScreen& menu = game.menus.of(ScreenState::Credits);
   menu.panel = panel;

@@ -43,7 +43,10 @@ void drawLevelSelect(Game& game) {
   if (ls.arrowVisible) p.drawSprite(slot::LevelSelectArrow, ls.arrowX, ls.arrowY, DrawMode::Alpha);
 }
 
-void levelSelectStep(Game& game) { bounceArrow(game.levelSelect); }
+// With reduced motion the arrow stands still at the top of its bounce.
+void levelSelectStep(Game& game) {
+  if (!game.settings.reducedMotion.on()) bounceArrow(game.levelSelect);
+}
 
 void levelSelectInput(Game& game, Point at, bool click) {
   LevelSelect& ls = game.levelSelect;

@@ -60,6 +60,13 @@ struct Menus {
     return settingsRows[static_cast<std::size_t>(settingDef(id).screenRow - 1)];
   }
   int pendingLanguagePos = 0;  // the language the language row shows
+
+  // The accessibility page's rows: the faces of each row, one element per choice (a following
+  // row adds its two choices as the desktop sets them), drawn when first shown.
+  std::array<std::vector<RowImages>, AccessRowCount> accessRows{};
+  [[nodiscard]] std::vector<RowImages>& accessFacesOf(SettingId id) {
+    return accessRows[static_cast<std::size_t>(settingDef(id).accessRow - 1)];
+  }
 };
 
 }  // namespace tilvora

@@ -14,15 +14,16 @@ Size makeTitledPanel(Game& game, SpriteId slot, SpriteId source, std::string_vie
   const std::string& title = game.text(titleKey);
   const Size t = p.measureText(TitleFont, title);
   // A title wider than the panel starts left of it and is cut by the picture's edges.
-  p.drawText(slot, TitleFont, loaded.w / 2 - t.w / 2, 60 - t.h / 2, title, TitleWhite, TitleTeal,
-             TextMode::Opaque);
+  const TextColours& colours = game.textColours();
+  p.drawText(slot, TitleFont, loaded.w / 2 - t.w / 2, 60 - t.h / 2, title, colours.title,
+             colours.titleBand, TextMode::Opaque);
   return loaded;
 }
 
 void drawCentredLine(Pictures& pictures, SpriteId slot, i64 panelWidth, i64 y, int font,
-                     const std::string& text) {
+                     Colour colour, const std::string& text) {
   const Size t = pictures.measureText(font, text);
-  pictures.drawText(slot, font, panelWidth / 2 - t.w / 2, y, text, TextGreen, PanelBeige,
+  pictures.drawText(slot, font, panelWidth / 2 - t.w / 2, y, text, colour, PanelBeige,
                     TextMode::Opaque);
 }
 

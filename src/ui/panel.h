@@ -25,7 +25,7 @@ struct Panel {
 Size makeTitledPanel(Game& game, SpriteId slot, SpriteId source, std::string_view titleKey);
 // Draws a green-on-beige text line with its top at y, centred on a loaded panel picture.
 void drawCentredLine(Pictures& pictures, SpriteId slot, i64 panelWidth, i64 y, int font,
-                     const std::string& text);
+                     Colour colour, const std::string& text);
 // Zooms a panel of loaded size `loaded` to the main panel's scale and returns the displayed size.
 Size zoomPanel(Game& game, SpriteId slot, Size loaded);
 

@@ -23,8 +23,11 @@ SpriteId faceSprite(const LoadedSprites& sprites, int face) {
 // vanishingBefore: the vanishing tiles already drawn in this frame.
 void drawTile(Game& game, const Tile& t, int& vanishingBefore) {
   Video& p = game.video;
+  // With reduced motion the dealt tiles stand in place at once and a matched pair stays whole
+  // until it is removed: the frames they take are the same, only the fading goes.
+  const bool still = game.settings.reducedMotion.on();
   if (game.screen.state == ScreenState::Dealing) {
-    p.drawSprite(slot::TileBack, t.x, t.y, DrawMode::Alpha, opacity(t.dealAlpha));
+    p.drawSprite(slot::TileBack, t.x, t.y, DrawMode::Alpha, still ? 255 : opacity(t.dealAlpha));
     return;
   }
   switch (t.state) {
@@ -36,7 +39,7 @@ void drawTile(Game& game, const Tile& t, int& vanishingBefore) {
       break;
     case TileState::Vanishing:
       p.drawSprite(faceSprite(game.sprites, t.face), t.x, t.y, DrawMode::Alpha,
-                   opacity(vanishingOpacity(game.play, vanishingBefore++)));
+                   still ? 255 : opacity(vanishingOpacity(game.play, vanishingBefore++)));
       break;
     case TileState::Gone:
       break;
@@ -52,6 +55,7 @@ void switchToResultMusic(Game& game) {
 }  // namespace
 
 void setUpLevel(Game& game, int level, bool startMusic) {
+  game.play.timeShare = game.settings.timeLimit;
   dealLevel(game.play, game.board, game.dealer, game.host, game.pictures, game.layout, level);
   if (startMusic && game.settings.music.on()) game.audio.startTrack(game.play.musicSlot);
   // Also the mismatch counter: a pair left on show by the last board must not shorten the next.
@@ -65,9 +69,12 @@ void drawPlayScreen(Game& game) {
   const Layout& l = game.layout;
   p.drawOnScreen(slot::PlayBackground, 0, 0, DrawMode::Opaque);
   p.drawSprite(game.play.pausePicture, l.pauseX, l.pauseY, DrawMode::Opaque);
-  p.drawSprite(slot::TimeBarBack, l.barX, l.barY, DrawMode::Opaque);
-  if (game.play.barWidth >= 0) p.drawSprite(slot::TimeBarFront, l.barX, l.barY, DrawMode::Alpha);
-  p.drawSprite(slot::Clock, l.clockX, l.clockY, DrawMode::Alpha);
+  // A level without a time limit has no time bar.
+  if (game.play.timeShare != NoTimeLimit) {
+    p.drawSprite(slot::TimeBarBack, l.barX, l.barY, DrawMode::Opaque);
+    if (game.play.barWidth >= 0) p.drawSprite(slot::TimeBarFront, l.barX, l.barY, DrawMode::Alpha);
+    p.drawSprite(slot::Clock, l.clockX, l.clockY, DrawMode::Alpha);
+  }
   int vanishingBefore = 0;
   for (const Tile& t : game.board.tiles) drawTile(game, t, vanishingBefore);
 }

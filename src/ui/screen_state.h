@@ -24,11 +24,12 @@ enum class ScreenState : int {
   LevelFinished = 12,
   LevelFailed = 13,
   AllCompleted = 14,
-  Count,  // not a state: the number of states
+  AccessibilityScreen = 15,  // opened from the settings screen
+  Count,                     // not a state: the number of states
 };
 
 inline constexpr int ScreenStateCount = static_cast<int>(ScreenState::Count);
-static_assert(ScreenStateCount == 15, "fifteen screen states, numbered 0 to 14");
+static_assert(ScreenStateCount == 16, "sixteen screen states, numbered 0 to 15");
 
 struct ScreenFlow {
   ScreenState state = ScreenState::Splash;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "assets/manifest.h"
+#include "ui/access_screen.h"
 #include "ui/dialogs.h"
 #include "ui/focus.h"
 #include "ui/info_screens.h"
@@ -40,6 +41,7 @@ using T = StateTrack;
 // How the focus keys and the controller play each kind of screen.
 constexpr FocusRule MenuFocus{.targets = menuFocusTargets};
 constexpr FocusRule SettingsFocus{.targets = settingsFocusTargets, .sideStep = settingsSideStep};
+constexpr FocusRule AccessFocus{.targets = menuFocusTargets, .sideStep = accessSideStep};
 constexpr FocusRule LevelSelectFocus{.targets = levelSelectFocusTargets,
                                      .start = levelSelectFocusStart};
 constexpr FocusRule BoardFocus{.targets = boardFocusTargets,
@@ -229,6 +231,21 @@ constexpr ScreenRow Rows[] = {
      .music = T::Completed,
      .focus = &MenuFocus,
      .ahead = BackToMenus},
+    // Like the settings screen it is opened from: M and N do nothing here.
+    {.state = S::AccessibilityScreen,
+     .draw = drawMenuState,
+     .input = menuInput,
+     .escape = leaveAccessPage,
+     .hoverReset = resetAccessHover,
+     .menu = S::AccessibilityScreen,
+     .build = buildAccessScreen,
+     .hover = HoverRule::Buttons,
+     .action = accessAction,
+     .panelSlot = slot::AccessPanel,
+     .buttonMode = DrawMode::Alpha,
+     .soundKeys = false,
+     .focus = &AccessFocus,
+     .screenModeKey = switchScreenModeInSettings},
 };
 static_assert(std::size(Rows) == ScreenStateCount, "one row per screen state");
 

@@ -9,6 +9,7 @@
 #include "assets/manifest.h"
 #include "base/product.h"
 #include "i18n/language_startup.h"
+#include "ui/access_screen.h"
 #include "ui/panel.h"
 #include "ui/screen_table.h"
 #include "ui/screens.h"
@@ -31,6 +32,7 @@ constexpr i64 RowTextLeft = 40;
 constexpr i64 RowRight = 970;
 constexpr i64 ButtonsTop = 680;
 
+constexpr int Access = buttonNumber(SettingsControl::Access);
 constexpr int Ok = buttonNumber(SettingsControl::Ok);
 constexpr int Cancel = buttonNumber(SettingsControl::Cancel);
 
@@ -93,6 +95,7 @@ std::int64_t choiceCount(const Game& game, const SettingDef& def) {
     case SettingKind::WindowSize:
       return WindowSizeCount;
     case SettingKind::Number:
+    case SettingKind::Choice:
       break;
   }
   return 0;
@@ -111,6 +114,7 @@ std::int64_t choicePosition(const Game& game, const SettingDef& def) {
       return -1;
     case SettingKind::WindowSize:
     case SettingKind::Number:
+    case SettingKind::Choice:
       break;
   }
   return value;
@@ -129,6 +133,7 @@ void choose(Game& game, const SettingDef& def, std::int64_t pos) {
     case SettingKind::Switch:
     case SettingKind::WindowSize:
     case SettingKind::Number:
+    case SettingKind::Choice:
       break;
   }
   def.setNumber(game.pending, pos);
@@ -146,6 +151,7 @@ std::string choiceCaption(Game& game, const SettingDef& def, std::size_t pos) {
     case SettingKind::WindowSize:
       return ResolutionList[pos].text;
     case SettingKind::Number:
+    case SettingKind::Choice:
       break;
   }
   return std::to_string(pos);
@@ -160,11 +166,11 @@ bool rowCanChange(const Game& game, const SettingDef& def) {
   return rowTakesPointer(game, def) && choiceCount(game, def) > 1;
 }
 
-// --- the rows' faces ---
+}  // namespace
 
 // Row images are drawn at the strip's own size and zoomed to the panel's scale afterwards.
-void drawRow(Game& game, int slot, std::string_view labelKey, const std::string& value,
-             Colour colour) {
+void drawSettingsRow(Game& game, int slot, std::string_view labelKey, const std::string& value,
+                     Colour colour) {
   Pictures& p = game.pictures;
   p.freeSprite(slot);
   p.copySprite(slot, slot::RowStrip);
@@ -174,6 +180,13 @@ void drawRow(Game& game, int slot, std::string_view labelKey, const std::string&
   const Panel& panel = settingsMenu(game).panel;
   const i64 wr = panel.w * RowStripWidth / PanelWidthParts;
   p.zoomSprite(slot, wr, wr * RowStripSize.h / RowStripWidth);
+}
+
+namespace {
+
+void drawRow(Game& game, int slot, std::string_view labelKey, const std::string& value,
+             Colour colour) {
+  drawSettingsRow(game, slot, labelKey, value, colour);
 }
 
 void freeRows(Pictures& pictures, std::vector<RowImages>& rows) {
@@ -190,9 +203,10 @@ void drawChoice(Game& game, const SettingDef& def, std::size_t pos) {
   RowImages& row = game.menus.facesOf(def.id)[pos];
   if (row.drawn) return;
   const std::string value = choiceCaption(game, def, pos);
-  drawRow(game, row.idle, def.captionKey, value, RowGreen);
-  drawRow(game, row.hover, def.captionKey, value, RowOrange);
-  if (row.disabled != 0) drawRow(game, row.disabled, def.captionKey, value, LightGreen);
+  const TextColours& colours = game.textColours();
+  drawRow(game, row.idle, def.captionKey, value, colours.row);
+  drawRow(game, row.hover, def.captionKey, value, colours.rowHover);
+  if (row.disabled != 0) drawRow(game, row.disabled, def.captionKey, value, colours.rowDisabled);
   row.drawn = true;
 }
 
@@ -284,6 +298,9 @@ void applySettings(Game& game) {
     else
       def.setNumber(s, def.number(pending));
   }
+  // The accessibility page's: read where they are used, the contrast by every screen's texts.
+  const bool contrastChanged = s.highContrast != pending.highContrast;
+  applyAccessSettings(game);
 
   const bool reopen = pending.gameScreen != s.gameScreen ||
                       (windowed(s.gameScreen) && windowed(pending.gameScreen) &&
@@ -291,10 +308,9 @@ void applySettings(Game& game) {
   game.screen.skipNextIconify = reopen;
 
   // A re-open builds every screen anyway; otherwise the new texts need the screens built again.
-  if (switchLanguage(game.files, game.languages, game.log, game.settings.language,
-                     game.paths.packDir() + LanguagePackName, pending.language) &&
-      !reopen)
-    rebuildForLanguage(game);
+  const bool newTexts = switchLanguage(game.files, game.languages, game.log, game.settings.language,
+                                       game.paths.packDir() + LanguagePackName, pending.language);
+  if ((newTexts || contrastChanged) && !reopen) rebuildForLanguage(game);
 
   if (!reopen) {
     settingsMenu(game).buttons.hovered = 0;
@@ -328,6 +344,9 @@ void buildSettingsScreen(Game& game) {
   makeButtonFace(game, slot::SettingsOkHover, slot::ButtonHoverBase, "tSettingsOK");
   makeButtonFace(game, slot::SettingsCancelIdle, slot::ButtonIdleBase, "tSettingsCANCEL");
   makeButtonFace(game, slot::SettingsCancelHover, slot::ButtonHoverBase, "tSettingsCANCEL");
+  const TextColours& colours = game.textColours();
+  drawRow(game, slot::AccessEntryIdle, "tSettingsACCESS", "", colours.row);
+  drawRow(game, slot::AccessEntryHover, "tSettingsACCESS", "", colours.rowHover);
 
   ButtonScreen& screen = menu.buttons;
   screen.buttons.assign(static_cast<std::size_t>(Cancel) + 1, Button{});
@@ -341,6 +360,15 @@ void buildSettingsScreen(Game& game) {
     const auto& faces = m.facesOf(settingOfRow(row).id);
     b.sprite = faces.empty() ? 0 : faces.front().idle;
   }
+  // The accessibility page's row, one pitch below the last setting.
+  Button& access = screen[Access];
+  access.x = px + wp * RowTextLeft / PanelWidthParts;
+  access.y = access.top =
+      py + hp * (FirstRowTop + RowPitch * SettingsScreenRowCount) / PanelHeightParts;
+  access.left = px + wp * RowLeft / PanelWidthParts;
+  access.right = px + wp * RowRight / PanelWidthParts;
+  access.bottom = access.top + hr;
+  access.sprite = slot::AccessEntryIdle;
 
   const i64 margin = m.buttonWidth * 40 / 797;
   const i64 buttonsY = py + hp * ButtonsTop / PanelHeightParts;
@@ -411,6 +439,7 @@ void setSettingsFaces(Game& game, int index) {
     screen[row].sprite = index == row ? faces->hover : faces->idle;
     if (!rowTakesPointer(game, def) && faces->disabled != 0) screen[row].sprite = faces->disabled;
   }
+  screen[Access].sprite = index == Access ? slot::AccessEntryHover : slot::AccessEntryIdle;
   screen[Ok].sprite = index == Ok ? slot::SettingsOkHover : slot::SettingsOkIdle;
   screen[Cancel].sprite = index == Cancel ? slot::SettingsCancelHover : slot::SettingsCancelIdle;
 }
@@ -440,6 +469,8 @@ void settingsHover(Game& game, Point at) {
 void settingsAction(Game& game, int button) {
   if (const SettingDef* row = rowSetting(button)) {
     if (rowTakesPointer(game, *row)) stepRow(game, button, 1);
+  } else if (button == Access) {
+    openAccessPage(game);
   } else if (button == Ok) {
     applySettings(game);
   } else if (button == Cancel) {

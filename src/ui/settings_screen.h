@@ -19,9 +19,15 @@ enum class SettingsControl : int {
   Sounds = settingDef(SettingId::Sounds).screenRow,
   ScreenMode = settingDef(SettingId::GameScreen).screenRow,
   Resolution = settingDef(SettingId::Resolution).screenRow,
-  Ok = SettingsScreenRowCount + 1,
+  Access = SettingsScreenRowCount + 1,  // opens the accessibility page
+  Ok,
   Cancel
 };
+
+// A row image: the label on the left and the value on the right of a fresh strip, in `colour`,
+// zoomed to the settings panel's rows.
+void drawSettingsRow(Game& game, int slot, std::string_view labelKey, const std::string& value,
+                     Colour colour);
 
 void buildSettingsScreen(Game& game);
 // Main menu SETTINGS: the working copy from the current settings, all controls idle.

@@ -14,10 +14,13 @@ constexpr i64 SplashFramePreparingTheMenu = 60;
 
 void drawSplash(Game& game) { game.video.drawOnScreen(slot::Splash, 0, 0, DrawMode::Opaque); }
 
+// With reduced motion the splash gives way to the menu at once; the slide's frames keep their
+// count, so the menu takes input when it would after the slide.
 void drawSlide(Game& game) {
   drawMenuBackdrop(game);
   drawPanelAndButtons(game, currentRow(game));
-  game.video.drawOnScreen(slot::Splash, 0, game.screen.splashOffsetY, DrawMode::Opaque);
+  if (!game.settings.reducedMotion.on())
+    game.video.drawOnScreen(slot::Splash, 0, game.screen.splashOffsetY, DrawMode::Opaque);
 }
 
 void splashStep(Game& game) {

@@ -652,10 +652,15 @@ TEST(Manifest, FixedSlotsKeepTheirNumbers) {
       {"TimeBarFront", slot::TimeBarFront, 87},
       {"TileBack", slot::TileBack, 88},
       {"FocusFrame", slot::FocusFrame, 89},
+      {"AccessPanel", slot::AccessPanel, 90},
+      {"AccessBackIdle", slot::AccessBackIdle, 91},
+      {"AccessBackHover", slot::AccessBackHover, 92},
+      {"AccessEntryIdle", slot::AccessEntryIdle, 93},
+      {"AccessEntryHover", slot::AccessEntryHover, 94},
   };
   for (const Case& c : cases) EXPECT_EQ(c.slot, c.number) << c.name;
   EXPECT_EQ(slot::SettingsRows, slot::MusicOnIdle);
-  EXPECT_EQ(slot::LastFixed, slot::FocusFrame);
+  EXPECT_EQ(slot::LastFixed, slot::AccessEntryHover);
 }
 
 }  // namespace

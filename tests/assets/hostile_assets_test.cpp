@@ -335,7 +335,7 @@ class HostileAssets : public ::testing::Test {
     {
       Platform roles = platform.roles();
       Game game(Platform{roles.files, host, roles.video, roles.pictures, roles.sounds, roles.input,
-                         roles.session, roles.text});
+                         roles.session, roles.text, roles.desktop});
       game.paths.gameDir = game.paths.dataDir = (work_ / "game").string() + "/";
       game.paths.args = {"/LOG"};
       try {

@@ -401,7 +401,9 @@ TEST(Loop, AWindowTheWindowManagerFillsBecomesFullScreen) {
     ASSERT_TRUE(t.ended);
     EXPECT_EQ(readFile(t, t.userDir() / "Tilvora.prefs"),
               "\xEF\xBB\xBF\n; Tilvora Preferences\n[Settings]\nLanguage = en_GB\nMusic = 1\n"
-              "GameScreen = 0\nResolution = 2\nSounds = 1\nMusicVolume = 60\nCompleted = 0\n");
+              "GameScreen = 0\nResolution = 2\nSounds = 1\nMusicVolume = 60\nCompleted = 0\n"
+              "TimeLimit = 100\nReducedMotion = 0\nHighContrast = 0\nPointerSize = "
+              "100\nFollowDesktop = 1\n");
   }
 }
 
@@ -466,7 +468,9 @@ TEST(Loop, NormalEndSavesSettingsThenProgressAndShutsDown) {
   EXPECT_TRUE(t.fake.shutDown);
   EXPECT_EQ(readFile(t, t.userDir() / "Tilvora.prefs"),
             "\xEF\xBB\xBF\n; Tilvora Preferences\n[Settings]\nLanguage = de_DE\nMusic = 1\n"
-            "GameScreen = 0\nResolution = 1\nSounds = 0\nMusicVolume = 60\nCompleted = 0\n");
+            "GameScreen = 0\nResolution = 1\nSounds = 0\nMusicVolume = 60\nCompleted = 0\n"
+            "TimeLimit = 100\nReducedMotion = 0\nHighContrast = 0\nPointerSize = "
+            "100\nFollowDesktop = 1\n");
   EXPECT_EQ(readFile(t, t.userDir() / "Tilvora.scores"), "1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
 }
 
@@ -708,7 +712,9 @@ TEST(DisplayLost, SavesAsAQuitRequestDoesButNeverAfterTheEnd) {
     }
     EXPECT_EQ(readFile(t, prefs),
               "\xEF\xBB\xBF\n; Tilvora Preferences\n[Settings]\nLanguage = en_GB\nMusic = 0\n"
-              "GameScreen = 0\nResolution = 1\nSounds = 1\nMusicVolume = 60\nCompleted = 0\n");
+              "GameScreen = 0\nResolution = 1\nSounds = 1\nMusicVolume = 60\nCompleted = 0\n"
+              "TimeLimit = 100\nReducedMotion = 0\nHighContrast = 0\nPointerSize = "
+              "100\nFollowDesktop = 1\n");
     EXPECT_EQ(readFile(t, scores), "1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
   }
 }

@@ -598,6 +598,10 @@ void FakePlatform::setVolumeAll(int v) {
   soundEvents.push_back({SoundEvent::Volume, -1, 0, volume});
 }
 
+void FakePlatform::setChannelVolume(int channel, int v) {
+  soundEvents.push_back({SoundEvent::Volume, -1, channel, v < 0 ? 0 : (v > 100 ? 100 : v)});
+}
+
 InputSnapshot FakePlatform::readInput() {
   if (!readings.empty()) {
     InputSnapshot next = readings.front();

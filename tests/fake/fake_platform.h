@@ -74,16 +74,20 @@ class FakePlatform : public Files,
                      public Pictures,
                      public Sounds,
                      public Input,
-                     public Session {
+                     public Session,
+                     public Desktop {
  public:
   FakePlatform();
   // The fake plays every role itself but the text's: Unicode's rules are the real ICU's, which
   // need no machine beyond the process.
   [[nodiscard]] Platform roles() {
-    return {*this, *this, *this, *this, *this, *this, *this, textRules};
+    return {*this, *this, *this, *this, *this, *this, *this, textRules, *this};
   }
 
   // --- knobs for tests ---
+  // What the desktop tells the game at its next poll, and whether the game started listening.
+  DesktopNews desktopNews;
+  bool desktopWatched = false;
   bool failSprites = false, failKeyboard = false, failMouse = false, failSound = false;
   std::string soundFailure;            // the sound system's words when failSound (may be empty)
   std::vector<std::string> soundNews;  // what the next frame hears of the sound device
@@ -203,6 +207,9 @@ class FakePlatform : public Files,
   std::vector<std::string> deviceNews() override { return std::exchange(soundNews, {}); }
   void shutdown() override;
 
+  void watchLook() override { desktopWatched = true; }
+  DesktopNews pollDesktop() override { return std::exchange(desktopNews, {}); }
+
   std::uint64_t ticksMs() override { return now; }
   void sleepMs(int ms) override {
     if (ms > 0) now += static_cast<std::uint64_t>(ms);
@@ -266,6 +273,7 @@ class FakePlatform : public Files,
   void resumeSound(int slot, int channel) override;
   void stopSound(int slot, int channel) override;
   void setVolumeAll(int v) override;
+  void setChannelVolume(int channel, int v) override;
 
   InputSnapshot readInput() override;
   std::vector<KeyPress> takeKeyPresses() override;

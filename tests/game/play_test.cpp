@@ -551,3 +551,85 @@ TEST(Play, QuittingTheLevelBringsBackTheMenuMusic) {
 
 }  // namespace
 }  // namespace tilvora
+
+namespace tilvora {
+namespace {
+
+// The time limit's share of the level's own time: the bar ten seconds in, and whether the level
+// is lost long after its own time.
+TEST(TimeLimit, TheLevelsTimeIsItsShareAndNoLimitNeverRunsOut) {
+  const struct {
+    std::int64_t share;
+    std::int64_t limitMs;  // level 1's own time is 100 s
+    bool lostAfter250s;
+    bool barDrawn;
+  } cases[] = {
+      {100, 100000, true, true},
+      {150, 150000, true, true},
+      {200, 200000, true, true},
+      {0, 100000, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.share);
+    TestGame t;
+    toMainMenu(t);
+    t.game.settings.timeLimit = c.share;
+    playLevel(t, 1);
+    EXPECT_EQ(t.game.play.timeLimitMs, c.limitMs);
+    const std::int64_t start = t.game.play.levelStartMs;
+    clockAt(t, start + 10000);
+    t.frame();
+    const std::int64_t full = t.game.layout.timeBarWidth;
+    EXPECT_EQ(t.game.play.barWidth, c.barDrawn ? (c.limitMs - 10000) * full / c.limitMs : full);
+    EXPECT_EQ(t.fake.drawsOf(slot::TimeBarBack).size(), c.barDrawn ? 1u : 0u);
+    EXPECT_EQ(t.fake.drawsOf(slot::Clock).size(), c.barDrawn ? 1u : 0u);
+    clockAt(t, start + 250000);
+    t.frame();
+    EXPECT_EQ(t.game.screen.state,
+              c.lostAfter250s ? ScreenState::LevelFailed : ScreenState::Playing);
+  }
+}
+
+TEST(TimeLimit, ALevelWithoutALimitIsWonAndOpensTheNext) {
+  TestGame t;
+  toMainMenu(t);
+  t.game.settings.timeLimit = NoTimeLimit;
+  playLevel(t, 1);
+  clockAt(t, t.game.play.levelStartMs + 1000000);
+  for (int pair = 1; pair <= 4; ++pair) {
+    turnPair(t, pair);
+    t.frames(40);
+  }
+  EXPECT_EQ(t.game.screen.state, ScreenState::LevelFinished);
+  EXPECT_EQ(t.game.progress.levelState(2), LevelState::Open);
+}
+
+// Reduced motion: the tiles are dealt in place at once and a match stays whole until it goes,
+// in the same frames as the fades they replace.
+TEST(ReducedMotion, DealingAndAMatchKeepTheirFramesWithoutFading) {
+  TestGame t;
+  toMainMenu(t);
+  t.game.settings.reducedMotion = SwitchedOn;
+  chooseLevel(t, 1);
+  int frame = 0;
+  while (t.game.screen.state == ScreenState::Dealing && frame < 400) {
+    t.frame();
+    ++frame;
+    for (const DrawCall& d : t.fake.drawsOf(slot::TileBack)) ASSERT_EQ(d.opacity, 255) << frame;
+  }
+  EXPECT_EQ(frame, 66);
+  Board& b = t.game.board;
+  const auto pair = turnPair(t, 1);
+  const int face = t.game.sprites.tileFaces[0];
+  for (frame = 1; frame <= 33; ++frame) {
+    t.frame();
+    for (const DrawCall& d : t.fake.drawsOf(face)) ASSERT_EQ(d.opacity, 255) << frame;
+    if (frame < 33) {
+      ASSERT_EQ(b.tiles[pair[1]].state, TileState::Vanishing) << frame;
+    }
+  }
+  EXPECT_EQ(b.tiles[pair[0]].state, TileState::Gone);
+}
+
+}  // namespace
+}  // namespace tilvora

@@ -78,9 +78,24 @@ const std::vector<std::string> DisplayKeys = {"tMenuTITLE",
                                               "tSettingsBORDERLESS",
                                               "tSettingsOK",
                                               "tSettingsCANCEL",
+                                              "tSettingsACCESS",
                                               "tHelpTITLE",
                                               "tHelpTEXT",
+                                              "tHelpACCESS",
                                               "tHelpBACK",
+                                              "tAccessTITLE",
+                                              "tAccessTIME",
+                                              "tAccessNOLIMIT",
+                                              "tAccessPERCENT",
+                                              "tAccessMOTION",
+                                              "tAccessCONTRAST",
+                                              "tAccessPOINTER",
+                                              "tAccessEFFECTS",
+                                              "tAccessASMUSIC",
+                                              "tAccessDESKTOP",
+                                              "tAccessAUTOON",
+                                              "tAccessAUTOOFF",
+                                              "tAccessBACK",
                                               "tCreditsTITLE",
                                               "tCreditsCODEDESIGN",
                                               "tCreditsGFX",
@@ -121,10 +136,10 @@ const std::vector<std::string> Captions = {
     "tQuitYES",           "tQuitNO",           "tInGameRESUME",
     "tInGameRESTART",     "tInGameQUIT",       "tLevelFinishedNEXT",
     "tLevelFinishedMENU", "tLevelFailedRETRY", "tLevelFailedMENU",
-    "tCompletedMENU"};
+    "tCompletedMENU",     "tAccessBACK"};
 const std::vector<std::string> Titles = {
-    "tMenuTITLE",   "tSettingsTITLE",      "tHelpTITLE",        "tCreditsTITLE",  "tQuitTITLE",
-    "tInGameTITLE", "tLevelFinishedTITLE", "tLevelFailedTITLE", "tCompletedTITLE"};
+    "tMenuTITLE",   "tSettingsTITLE",      "tHelpTITLE",        "tCreditsTITLE",   "tQuitTITLE",
+    "tInGameTITLE", "tLevelFinishedTITLE", "tLevelFailedTITLE", "tCompletedTITLE", "tAccessTITLE"};
 const std::vector<std::string> Headings = {"tCreditsCODEDESIGN", "tCreditsGFX", "tCreditsMUSIC",
                                            "tCreditsSFX", "tCreditsFONT"};
 const std::vector<std::string> ResultTexts = {"tLevelFinishedTEXT", "tLevelFailedTEXT",
@@ -336,13 +351,29 @@ TEST_F(GameFont, SettingsRowsKeepLabelAndValueApart) {
   for (const std::string& id : ids) {
     const LanguageFile file = readLanguage(id);
     auto t = [&](const char* key) { return file.texts.at(key); };
-    const std::vector<std::pair<const char*, std::vector<std::string>>> rows = {
+    std::vector<std::pair<const char*, std::vector<std::string>>> rows = {
         {"tSettingsLANGUAGE", names},
         {"tSettingsMUSIC", {t("tSettingsON"), t("tSettingsOFF")}},
         {"tSettingsSOUNDFX", {t("tSettingsON"), t("tSettingsOFF")}},
         {"tSettingsSCREENMODE",
          {t("tSettingsWINDOWED"), t("tSettingsFULLSCREEN"), t("tSettingsBORDERLESS")}},
-        {"tSettingsRESOLUTION", {"3840x2160"}}};
+        {"tSettingsRESOLUTION", {"3840x2160"}},
+        {"tSettingsACCESS", {""}}};
+    // The accessibility page's rows, each with every value it shows.
+    auto percent = [&](int n) {
+      std::string s = t("tAccessPERCENT");
+      const std::size_t at = s.find('N');
+      return at == std::string::npos ? std::to_string(n) + s : s.replace(at, 1, std::to_string(n));
+    };
+    const std::vector<std::string> onOff = {t("tSettingsON"), t("tSettingsOFF"), t("tAccessAUTOON"),
+                                            t("tAccessAUTOOFF")};
+    rows.push_back(
+        {"tAccessTIME", {percent(100), percent(150), percent(200), t("tAccessNOLIMIT")}});
+    rows.push_back({"tAccessMOTION", onOff});
+    rows.push_back({"tAccessCONTRAST", onOff});
+    rows.push_back({"tAccessPOINTER", {percent(100), percent(150), percent(200)}});
+    rows.push_back({"tAccessEFFECTS", {percent(100), t("tAccessASMUSIC")}});
+    rows.push_back({"tAccessDESKTOP", {t("tSettingsON"), t("tSettingsOFF")}});
     for (const auto& [label, values] : rows)
       for (const std::string& value : values) {
         const i64 w = width(SettingsRowFont, t(label)) + Gap + width(SettingsRowFont, value);
@@ -356,7 +387,9 @@ TEST_F(GameFont, HelpTextFitsThePanel) {
   constexpr i64 Left = 40, Top = 180, Right = 840, LineHeight = 48, Bottom = 850;
   const i64 textHeight = height(HelpFont);
   for (const std::string& id : builtLanguages()) {
-    const std::string text = readLanguage(id).texts.at("tHelpTEXT");
+    // As the help screen draws it: the help, then its line on the effects' volume.
+    const LanguageFile file = readLanguage(id);
+    const std::string text = file.texts.at("tHelpTEXT") + " n{1} " + file.texts.at("tHelpACCESS");
     i64 lowest = 0, widest = 0;
     TextPainter painter{[&](const std::string& s) { return width(HelpFont, s); },
                         [&](i64 x, i64 y, const std::string& s, Colour) {

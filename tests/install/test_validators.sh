@@ -53,6 +53,9 @@ grep -v '^running with root' "$tmp/out" || true
 # ICU's case and line rules are linked: its library is a dependency too.
 [[ "$(dpkg-deb -f "$deb" Depends)" == *libicu* ]] ||
   fail "the package does not depend on ICU: $(dpkg-deb -f "$deb" Depends)"
+# sd-bus, for the desktop's accessibility settings
+[[ "$(dpkg-deb -f "$deb" Depends)" == *libsystemd0* ]] ||
+  fail "no dependency on libsystemd0: $(dpkg-deb -f "$deb" Depends)"
 
 # The names that tie the files together.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")

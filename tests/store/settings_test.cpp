@@ -47,7 +47,12 @@ constexpr const char* DefaultFile =
     "Resolution = 1\n"
     "Sounds = 1\n"
     "MusicVolume = 60\n"
-    "Completed = 0\n";
+    "Completed = 0\n"
+    "TimeLimit = 100\n"
+    "ReducedMotion = 0\n"
+    "HighContrast = 0\n"
+    "PointerSize = 100\n"
+    "FollowDesktop = 1\n";
 
 TEST_F(SettingsFiles, SavedFileIsByteExactAndReadsBack) {
   Settings s;
@@ -176,12 +181,16 @@ TEST(SettingsRead, HandEditedNumbersAreWrittenBackUnchanged) {
       "MusicVolume = 250\n"
       "Completed = 2\n";
   const Settings s = loaded("[Settings]\n" + body);
+  const std::string added =
+      "TimeLimit = 100\nReducedMotion = 0\nHighContrast = 0\nPointerSize = 100\nFollowDesktop = "
+      "1\n";
   EXPECT_TRUE(s.music.on());
   EXPECT_TRUE(s.sounds.on());
   EXPECT_TRUE(s.completed.on());
   EXPECT_FALSE(knownScreenMode(s.gameScreen));
   EXPECT_FALSE(s.resolution.inList());
-  EXPECT_EQ(settingsFileBytes(s), "\xEF\xBB\xBF\n; Tilvora Preferences\n[Settings]\n" + body);
+  EXPECT_EQ(settingsFileBytes(s),
+            "\xEF\xBB\xBF\n; Tilvora Preferences\n[Settings]\n" + body + added);
 }
 
 TEST(SettingsRead, Latin1LanguageBecomesUtf8) {
@@ -205,6 +214,59 @@ TEST(SettingsNormalise, OutOfRangeValuesAreReplaced) {
     EXPECT_EQ(s.resolution.value, c.wantResolution);
     EXPECT_EQ(static_cast<std::int64_t>(s.gameScreen), c.wantGameScreen);
   }
+}
+
+// The accessibility page's settings: a hand-edited value outside the listed ones reads as the
+// default (the effects volume as its nearest step), and an older file without them as the
+// defaults; the effects volume is written only once it is set.
+TEST(SettingsNormalise, AccessibilityValuesOutsideTheirListsAreMended) {
+  const struct {
+    const char* line;
+    SettingId id;
+    std::int64_t want;
+  } cases[] = {
+      {"TimeLimit = 150", SettingId::TimeLimit, 150},
+      {"TimeLimit = 0", SettingId::TimeLimit, 0},
+      {"TimeLimit = 175", SettingId::TimeLimit, 100},
+      {"TimeLimit = -5", SettingId::TimeLimit, 100},
+      {"ReducedMotion = 1", SettingId::ReducedMotion, 1},
+      {"ReducedMotion = 2", SettingId::ReducedMotion, 0},
+      {"HighContrast = -1", SettingId::HighContrast, 0},
+      {"PointerSize = 200", SettingId::PointerSize, 200},
+      {"PointerSize = 120", SettingId::PointerSize, 100},
+      {"EffectsVolume = 30", SettingId::EffectsVolume, 30},
+      {"EffectsVolume = 55", SettingId::EffectsVolume, 60},
+      {"EffectsVolume = 250", SettingId::EffectsVolume, 100},
+      {"EffectsVolume = -7", SettingId::EffectsVolume, 0},
+      {"FollowDesktop = 0", SettingId::FollowDesktop, 0},
+      {"FollowDesktop = 5", SettingId::FollowDesktop, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Settings s = loaded(std::string("[Settings]\n") + c.line + "\n");
+    normaliseSettings(s);
+    EXPECT_EQ(settingDef(c.id).number(s), c.want);
+  }
+  Settings old = loaded(
+      "[Settings]\nLanguage = en_GB\nMusic = 1\nGameScreen = 0\nResolution = 1\nSounds = 1\n"
+      "MusicVolume = 60\nCompleted = 0\n");
+  normaliseSettings(old);
+  const Settings defaults;
+  for (const SettingDef& def : SettingsTable) {
+    if (def.accessRow > 0) {
+      EXPECT_EQ(def.number(old), def.number(defaults)) << def.key;
+    }
+  }
+  EXPECT_EQ(old.effectsLevel(), old.musicVolume);
+
+  Settings set;
+  set.effectsVolume = 30;
+  set.musicVolume = 80;
+  EXPECT_EQ(set.effectsLevel(), 30);
+  const std::string bytes = settingsFileBytes(set);
+  EXPECT_NE(bytes.find("PointerSize = 100\nEffectsVolume = 30\nFollowDesktop = 1\n"),
+            std::string::npos)
+      << bytes;
 }
 
 TEST_F(SettingsFiles, FailedSaveLeavesTheOldFileWhole) {

@@ -380,9 +380,10 @@ TEST_P(OneDevice, PlaysTheWholeGameAlone) {
   openFromMainMenu(t, d, MenuButton::Settings);
   ASSERT_EQ(t.game.screen.state, S::SettingsScreen);
   using C = SettingsControl;
-  EXPECT_EQ(reachButtons(t, d), (std::set<int>{buttonNumber(C::Language), buttonNumber(C::Music),
-                                               buttonNumber(C::Sounds), buttonNumber(C::ScreenMode),
-                                               buttonNumber(C::Ok), buttonNumber(C::Cancel)}));
+  EXPECT_EQ(reachButtons(t, d),
+            (std::set<int>{buttonNumber(C::Language), buttonNumber(C::Music),
+                           buttonNumber(C::Sounds), buttonNumber(C::ScreenMode),
+                           buttonNumber(C::Access), buttonNumber(C::Ok), buttonNumber(C::Cancel)}));
   d.move(t, D::Down);  // music
   d.act(t);
   EXPECT_EQ(t.game.pending.music, SwitchedOff);
@@ -1055,6 +1056,28 @@ TEST(FocusFrame, LoadsWithoutALogLineAndIsNotMissedWhenThePackLacksIt) {
   lacking.pressKey(KeyName::Tab);  // shows the focus
   lacking.pressKey(KeyName::Enter);
   EXPECT_EQ(lacking.game.screen.state, S::LevelSelect);
+}
+
+}  // namespace
+}  // namespace tilvora
+
+namespace tilvora {
+namespace {
+
+// The pointer covers the same share of any screen as at 1080 lines, times the player's choice.
+TEST(PointerSize, ThePictureGrowsAbove1080LinesAndWithTheChoice) {
+  const struct {
+    std::int64_t lines, percent;
+    Size want;
+  } cases[] = {
+      {720, 100, {48, 48}},  {1080, 100, {48, 48}},   {1440, 100, {64, 64}},
+      {2160, 100, {96, 96}}, {2160, 150, {144, 144}}, {2160, 200, {192, 192}},
+      {1080, 150, {72, 72}}, {720, 200, {96, 96}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lines << " " << c.percent);
+    EXPECT_EQ(pointerDrawnSize({48, 48}, c.lines, c.percent), c.want);
+  }
 }
 
 }  // namespace

@@ -236,9 +236,10 @@ TEST_F(LayoutTest, SettingsRowsReachBeyondTheirImages) {
   const i64 wr = panel.w * 920 / 1000;
   const i64 hr = wr * 60 / 920;
   const ButtonScreen& s = t.game.menus.of(ScreenState::SettingsScreen).buttons;
-  ASSERT_EQ(s.count(), 7);
-  const i64 tops[] = {200, 280, 360, 440, 520};
-  for (int i = 1; i <= 5; ++i) {
+  ASSERT_EQ(s.count(), 8);
+  // The five settings, then the row that opens the accessibility page.
+  const i64 tops[] = {200, 280, 360, 440, 520, 600};
+  for (int i = 1; i <= 6; ++i) {
     const Button& b = s[i];
     EXPECT_EQ(b.x, panel.x + panel.w * 40 / 1000) << i;
     EXPECT_EQ(b.y, panel.y + panel.h * tops[i - 1] / 868) << i;
@@ -253,9 +254,9 @@ TEST_F(LayoutTest, SettingsRowsReachBeyondTheirImages) {
   }
   const i64 margin = e.bw * 40 / 797;
   const i64 y = panel.y + panel.h * 680 / 868;
-  EXPECT_EQ((Rect{s[6].x, s[6].y, s[6].right - s[6].left, s[6].bottom - s[6].top}),
-            (Rect{panel.x + margin, y, e.bw, e.bh}));
   EXPECT_EQ((Rect{s[7].x, s[7].y, s[7].right - s[7].left, s[7].bottom - s[7].top}),
+            (Rect{panel.x + margin, y, e.bw, e.bh}));
+  EXPECT_EQ((Rect{s[8].x, s[8].y, s[8].right - s[8].left, s[8].bottom - s[8].top}),
             (Rect{panel.x + panel.w - e.bw - margin, y, e.bw, e.bh}));
 }
 

@@ -11,6 +11,7 @@
 #include "assets/sound_loader.h"
 #include "base/product.h"
 #include "fake/test_game.h"
+#include "ui/access_screen.h"
 #include "ui/main_menu.h"
 
 namespace tilvora {
@@ -21,6 +22,7 @@ constexpr int MusicRow = buttonNumber(SettingsControl::Music);
 constexpr int SoundsRow = buttonNumber(SettingsControl::Sounds);
 constexpr int ModeRow = buttonNumber(SettingsControl::ScreenMode);
 constexpr int SizeRow = buttonNumber(SettingsControl::Resolution);
+constexpr int AccessRow = buttonNumber(SettingsControl::Access);
 constexpr int OkButton = buttonNumber(SettingsControl::Ok);
 constexpr int CancelButton = buttonNumber(SettingsControl::Cancel);
 
@@ -398,6 +400,128 @@ TEST(SettingsRows, ALanguagesImagesAreDrawnWhenTheRowFirstShowsIt) {
   EXPECT_EQ(drawn(), 6u) << "each once, however often shown";
   t.clickAt((row.left + row.right) / 2, (row.top + row.bottom) / 2);
   EXPECT_EQ(drawn(), 8u);
+}
+
+// --- the accessibility page ---
+
+class AccessTest : public SettingsTest {
+ protected:
+  void openPage() {
+    click(AccessRow);
+    ASSERT_EQ(t.game.screen.state, ScreenState::AccessibilityScreen);
+  }
+  void clickPage(int n) {
+    clickControl(t.game.menus.of(ScreenState::AccessibilityScreen).buttons, n);
+  }
+  int rowOf(SettingId id) { return settingDef(id).accessRow; }
+  // The value the row's face was drawn with: its last text drawn right of the caption.
+  std::string shownValue(SettingId id) {
+    const auto sprite = static_cast<SpriteId>(
+        t.game.menus.of(ScreenState::AccessibilityScreen).buttons[rowOf(id)].sprite);
+    std::string value;
+    for (const TextCall& c : t.fake.texts)
+      if (c.sprite == sprite && c.x > 0) value = c.text;
+    return value;
+  }
+  static constexpr int Back = buttonNumber(AccessControl::Back);
+};
+
+// Each row walks its values; BACK keeps them in the working copy and OK applies them, CANCEL
+// drops them.
+TEST_F(AccessTest, RowsWalkTheirValuesAndOkAppliesThem) {
+  openPage();
+  EXPECT_EQ(shownValue(SettingId::TimeLimit), "100%");
+  const struct {
+    SettingId id;
+    int clicks;
+    std::int64_t want;
+    const char* shown;
+  } cases[] = {
+      {SettingId::TimeLimit, 3, NoTimeLimit, "NO LIMIT"},
+      {SettingId::ReducedMotion, 1, 1, "ON"},
+      {SettingId::HighContrast, 2, 0, "OFF"},
+      {SettingId::PointerSize, 2, 200, "200%"},
+      {SettingId::EffectsVolume, 4, 30, "30%"},
+      {SettingId::FollowDesktop, 0, 0, "OFF"},  // a hand-chosen contrast stopped the following
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(settingDef(c.id).key);
+    for (int i = 0; i < c.clicks; ++i) clickPage(rowOf(c.id));
+    EXPECT_EQ(settingDef(c.id).number(t.game.pending), c.want);
+    t.frame();
+    EXPECT_EQ(shownValue(c.id), c.shown);
+  }
+  EXPECT_EQ(t.game.settings.timeLimit, TimeLimitAsDesigned) << "nothing applied yet";
+  clickPage(Back);
+  ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
+  click(OkButton);
+  EXPECT_EQ(t.game.screen.state, ScreenState::MainMenu);
+  for (const auto& c : cases) EXPECT_EQ(settingDef(c.id).number(t.game.settings), c.want);
+
+  openSettings();
+  openPage();
+  clickPage(rowOf(SettingId::TimeLimit));
+  t.tapKey(KeyName::Escape);
+  t.frame();
+  ASSERT_EQ(t.game.screen.state, ScreenState::SettingsScreen);
+  EXPECT_EQ(t.game.pending.timeLimit, 100) << "Escape on the page keeps the working copy";
+  click(CancelButton);
+  EXPECT_EQ(t.game.settings.timeLimit, NoTimeLimit);
+}
+
+// The effects' own volume: effects play at it, the keypad keys change the music's volume only.
+TEST_F(AccessTest, EffectsVolumeOfTheirOwnLeavesTheMusicItsVolume) {
+  openPage();
+  for (int i = 0; i < 3; ++i) clickPage(rowOf(SettingId::EffectsVolume));  // 0, 10, 20
+  clickPage(Back);
+  t.fake.soundEvents.clear();
+  click(OkButton);
+  ASSERT_EQ(t.game.settings.effectsVolume, 20);
+  bool effects = false, music = false;
+  for (const SoundEvent& e : t.fake.soundEvents) {
+    if (e.kind == SoundEvent::Play && e.slot == ClickEffect) {
+      EXPECT_EQ(e.volume, 60) << "the click of OK, before it applied";
+    }
+    if (e.kind == SoundEvent::Volume && e.channel == 0) effects = e.volume == 20;
+    if (e.kind == SoundEvent::Volume && e.channel == t.game.audio.channel()) music = e.volume == 60;
+  }
+  EXPECT_TRUE(effects);
+  EXPECT_TRUE(music);
+  t.fake.soundEvents.clear();
+  t.game.audio.playEffect(ClickEffect);
+  ASSERT_FALSE(t.fake.soundEvents.empty());
+  EXPECT_EQ(t.fake.soundEvents.back().volume, 20);
+}
+
+// The desktop's contrast and motion: followed while FollowDesktop is on (the texts drawn anew in
+// the dark colours), left alone once the player chose; the desktop's notes are logged.
+TEST_F(AccessTest, TheDesktopsLookIsFollowedUntilThePlayerChooses) {
+  ASSERT_TRUE(t.fake.desktopWatched);
+  t.fake.desktopNews.look = DesktopLook{true, true};
+  t.fake.desktopNews.notes = {"a note"};
+  const std::size_t texts = t.fake.texts.size();
+  t.frame();
+  EXPECT_TRUE(t.game.settings.highContrast.on());
+  EXPECT_TRUE(t.game.settings.reducedMotion.on());
+  EXPECT_TRUE(t.game.pending.highContrast.on());
+  EXPECT_NE(t.logText().find("Desktop settings:\t\ta note"), std::string::npos) << t.logText();
+  bool darkHelp = false;
+  for (std::size_t i = texts; i < t.fake.texts.size(); ++i)
+    if (t.fake.texts[i].sprite == slot::HelpPanel && t.fake.texts[i].front == HighContrastText.text)
+      darkHelp = true;
+  EXPECT_TRUE(darkHelp) << "the help text drawn anew at high contrast";
+  openPage();
+  EXPECT_EQ(shownValue(SettingId::HighContrast), "AUTO: ON");
+
+  clickPage(rowOf(SettingId::ReducedMotion));  // by hand: off, and no more following
+  clickPage(Back);
+  click(OkButton);
+  EXPECT_FALSE(t.game.settings.followDesktop.on());
+  EXPECT_FALSE(t.game.settings.reducedMotion.on());
+  t.fake.desktopNews.look = DesktopLook{false, true};
+  t.frame();
+  EXPECT_TRUE(t.game.settings.highContrast.on()) << "no longer following";
+  EXPECT_FALSE(t.game.settings.reducedMotion.on());
 }
 
 }  // namespace
