@@ -16,18 +16,6 @@ namespace {
 
 MenuScreen& accessMenu(Game& game) { return game.menus.of(ScreenState::AccessibilityScreen); }
 
-// The page is laid out as the settings screen is, in thousandths of the panel's width and in
-// parts of its picture's height.
-constexpr i64 RowStripWidth = 920;
-constexpr i64 PanelWidthParts = 1000;
-constexpr i64 PanelHeightParts = 868;
-constexpr i64 FirstRowTop = 200;
-constexpr i64 RowPitch = 80;
-constexpr i64 RowLeft = 30;
-constexpr i64 RowTextLeft = 40;
-constexpr i64 RowRight = 970;
-constexpr i64 ButtonsTop = 680;
-
 constexpr int Back = buttonNumber(AccessControl::Back);
 
 const SettingDef* rowSetting(int button) {
@@ -132,17 +120,9 @@ void stepRow(Game& game, int row, std::int64_t by) {
 
 void buildAccessScreen(Game& game) {
   Menus& m = game.menus;
-  const Size loaded =
-      makeTitledPanel(game, slot::AccessPanel, slot::SettingsPicture, "tAccessTITLE");
-  const Size shown = zoomPanel(game, slot::AccessPanel, loaded);
-  const i64 wp = shown.w;
-  const i64 hp = shown.h;
   MenuScreen& menu = accessMenu(game);
-  menu.panel = {m.menuCentreX - wp / 2, m.menuCentreY - hp / 2, wp, hp};
-  const i64 px = menu.panel.x;
-  const i64 py = menu.panel.y;
-  const i64 wr = wp * RowStripWidth / PanelWidthParts;
-  const i64 hr = wr * RowStripSize.h / RowStripWidth;
+  // Laid out as the settings screen is, row for row.
+  const RowPage page = layRowPage(game, slot::AccessPanel, "tAccessTITLE", menu);
 
   ButtonScreen& screen = menu.buttons;
   screen.buttons.assign(static_cast<std::size_t>(Back) + 1, Button{});
@@ -158,18 +138,12 @@ void buildAccessScreen(Game& game) {
       }
     }
     for (RowImages& f : faces) f.drawn = false;
-    Button& b = screen[row];
-    b.x = px + wp * RowTextLeft / PanelWidthParts;
-    b.y = b.top = py + hp * (FirstRowTop + RowPitch * (row - 1)) / PanelHeightParts;
-    b.left = px + wp * RowLeft / PanelWidthParts;
-    b.right = px + wp * RowRight / PanelWidthParts;
-    b.bottom = b.top + hr;
+    page.placeRow(screen[row], row);
   }
   makeButtonFace(game, slot::AccessBackIdle, slot::ButtonIdleBase, "tAccessBACK");
   makeButtonFace(game, slot::AccessBackHover, slot::ButtonHoverBase, "tAccessBACK");
-  placeButton(screen, Back, px + wp / 2 - m.buttonWidth / 2,
-              py + hp * ButtonsTop / PanelHeightParts, game.menus, slot::AccessBackIdle,
-              slot::AccessBackHover);
+  placeButton(screen, Back, page.panel.x + page.panel.w / 2 - m.buttonWidth / 2, page.buttonsTop(),
+              game.menus, slot::AccessBackIdle, slot::AccessBackHover);
   screen.hovered = NoButton;
   showValues(game);
 }

@@ -325,19 +325,33 @@ void applySettings(Game& game) {
 
 }  // namespace
 
-void buildSettingsScreen(Game& game) {
-  Menus& m = game.menus;
-  const Size loaded =
-      makeTitledPanel(game, slot::SettingsPanel, slot::SettingsPicture, "tSettingsTITLE");
-  const Size shown = zoomPanel(game, slot::SettingsPanel, loaded);
+RowPage layRowPage(Game& game, SpriteId panelSlot, std::string_view titleKey, MenuScreen& menu) {
+  const Menus& m = game.menus;
+  const Size loaded = makeTitledPanel(game, panelSlot, slot::SettingsPicture, titleKey);
+  const Size shown = zoomPanel(game, panelSlot, loaded);
   const i64 wp = shown.w;
   const i64 hp = shown.h;
-  MenuScreen& menu = settingsMenu(game);
   menu.panel = {m.menuCentreX - wp / 2, m.menuCentreY - hp / 2, wp, hp};
-  const i64 px = menu.panel.x;
-  const i64 py = menu.panel.y;
   const i64 wr = wp * RowStripWidth / PanelWidthParts;
-  const i64 hr = wr * RowStripSize.h / RowStripWidth;
+  return {menu.panel, wr * RowStripSize.h / RowStripWidth};
+}
+
+void RowPage::placeRow(Button& b, int row) const {
+  b.x = panel.x + panel.w * RowTextLeft / PanelWidthParts;
+  b.y = b.top = panel.y + panel.h * (FirstRowTop + RowPitch * (row - 1)) / PanelHeightParts;
+  b.left = panel.x + panel.w * RowLeft / PanelWidthParts;
+  b.right = panel.x + panel.w * RowRight / PanelWidthParts;
+  b.bottom = b.top + rowHeight;
+}
+
+i64 RowPage::buttonsTop() const { return panel.y + panel.h * ButtonsTop / PanelHeightParts; }
+
+void buildSettingsScreen(Game& game) {
+  Menus& m = game.menus;
+  MenuScreen& menu = settingsMenu(game);
+  const RowPage page = layRowPage(game, slot::SettingsPanel, "tSettingsTITLE", menu);
+  const i64 px = page.panel.x;
+  const i64 wp = page.panel.w;
 
   makeRowImages(game);
   makeButtonFace(game, slot::SettingsOkIdle, slot::ButtonIdleBase, "tSettingsOK");
@@ -352,26 +366,17 @@ void buildSettingsScreen(Game& game) {
   screen.buttons.assign(static_cast<std::size_t>(Cancel) + 1, Button{});
   for (int row = 1; row <= SettingsScreenRowCount; ++row) {
     Button& b = screen[row];
-    b.x = px + wp * RowTextLeft / PanelWidthParts;
-    b.y = b.top = py + hp * (FirstRowTop + RowPitch * (row - 1)) / PanelHeightParts;
-    b.left = px + wp * RowLeft / PanelWidthParts;
-    b.right = px + wp * RowRight / PanelWidthParts;
-    b.bottom = b.top + hr;
+    page.placeRow(b, row);
     const auto& faces = m.facesOf(settingOfRow(row).id);
     b.sprite = faces.empty() ? 0 : faces.front().idle;
   }
   // The accessibility page's row, one pitch below the last setting.
   Button& access = screen[Access];
-  access.x = px + wp * RowTextLeft / PanelWidthParts;
-  access.y = access.top =
-      py + hp * (FirstRowTop + RowPitch * SettingsScreenRowCount) / PanelHeightParts;
-  access.left = px + wp * RowLeft / PanelWidthParts;
-  access.right = px + wp * RowRight / PanelWidthParts;
-  access.bottom = access.top + hr;
+  page.placeRow(access, SettingsScreenRowCount + 1);
   access.sprite = slot::AccessEntryIdle;
 
   const i64 margin = m.buttonWidth * 40 / 797;
-  const i64 buttonsY = py + hp * ButtonsTop / PanelHeightParts;
+  const i64 buttonsY = page.buttonsTop();
   placeButton(screen, Ok, px + margin, buttonsY, game.menus, slot::SettingsOkIdle,
               slot::SettingsOkHover);
   placeButton(screen, Cancel, px + wp - m.buttonWidth - margin, buttonsY, game.menus,

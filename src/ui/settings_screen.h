@@ -29,6 +29,18 @@ enum class SettingsControl : int {
 void drawSettingsRow(Game& game, int slot, std::string_view labelKey, const std::string& value,
                      Colour colour);
 
+// A panel of setting rows, as the settings screen and the accessibility page lay theirs out:
+// the panel made, zoomed and centred on the menu column, and where its rows and buttons lie.
+struct RowPage {
+  Panel panel;
+  i64 rowHeight = 0;
+  // The row-th row from the top (from 1): its text's start, its top and its highlight's ends.
+  void placeRow(Button& b, int row) const;
+  [[nodiscard]] i64 buttonsTop() const;
+};
+[[nodiscard]] RowPage layRowPage(Game& game, SpriteId panelSlot, std::string_view titleKey,
+                                 MenuScreen& menu);
+
 void buildSettingsScreen(Game& game);
 // Main menu SETTINGS: the working copy from the current settings, all controls idle.
 void openSettings(Game& game);
