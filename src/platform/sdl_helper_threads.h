@@ -3,6 +3,8 @@
 // leaves room for, and a helper that cannot be started leaves its share to the threads that run.
 #pragma once
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,13 +17,23 @@
 
 namespace tilvora {
 
+// The cores this process may run on: a CPU set (taskset, a container's cgroup) can leave it
+// fewer than the machine has, and helpers beyond them only take turns and hold memory.
+inline std::size_t usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<std::size_t>(CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 class HelperThreads {
  public:
   // Starts the helpers, each running work once. A job holds up to bytesPerJob while it runs, and
   // heldBeside more stays held while they run (what the jobs done keep).
   HelperThreads(std::size_t jobs, const std::function<void()>& work, std::int64_t bytesPerJob = 0,
                 std::int64_t heldBeside = 0) {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = usableCores();
     const std::size_t helpers = std::min(std::min(cores, std::max<std::size_t>(jobs, 1)) - 1,
                                          helpersWithRoom(bytesPerJob, heldBeside));
     for (std::size_t t = 0; t < helpers; ++t) {
