@@ -4,10 +4,12 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "assets/manifest.h"
 #include "assets/sound_loader.h"
 #include "base/log.h"
+#include "platform/sdl_helper_threads.h"
 #include "platform/sdl_window_icon.h"
 #include "support/sdl_dummy.h"
 
@@ -987,6 +990,29 @@ TEST(SdlSystemInfo, QueriesGiveSaneFigures) {
 }
 
 }  // namespace
+
+// Helpers make up the cores the process may run on, not the machine's: pinned to one core, the
+// calling thread does all the work alone.
+TEST(SdlHelperThreads, StartOnlyAsManyHelpersAsTheProcessHasCores) {
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  int first = 0;
+  while (first < CPU_SETSIZE && !CPU_ISSET(first, &before)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  std::atomic<int> helpers = 0;
+  {
+    const HelperThreads threads(8, [&helpers] { ++helpers; });
+  }
+  const std::size_t cores = usableCores();
+  ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+  EXPECT_EQ(cores, 1u);
+  EXPECT_EQ(helpers.load(), 0);
+  EXPECT_EQ(usableCores(), static_cast<std::size_t>(CPU_COUNT(&before)));
+}
+
 }  // namespace tilvora
 
 namespace tilvora {
