@@ -1,21 +1,24 @@
 /* frame_times.c -- preloaded (LD_PRELOAD) into a run of the game so that each frame put on the
  * screen leaves its time, in nanoseconds of the monotonic clock, as one line of the file that
  * FRAME_TIMES_FILE names. A frame reaches the screen whole (SDL_RenderPresent) or by the areas
- * that changed (SDL_UpdateWindowSurfaceRects). idle.sh reads the splash slide's frames from it.
+ * that changed (SDL_UpdateWindowSurfaceRects). idle.sh reads the splash slide's and the deal's frames from it.
  * With KEY_TIMES_FILE set, each key the game takes from SDL's queue leaves a line there too
  * ("TIME down|up KEYNAME", the time SDL queued it), and each pump of SDL's events ("TIME pump"):
  * the game pumps once a frame or more, whether the frame puts anything on the screen or not, so
- * that screen_change.sh can tell a frame that waited from a screen that stands still. Nothing else
- * changes: every call goes on to SDL's own function. */
+ * that screen_change.sh can tell a frame that waited from a screen that stands still
+ * (PUMP_TIMES=0 leaves the pumps out). Nothing else changes: every call goes on to SDL's own
+ * function. */
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 
 static FILE* timesFile;
 static FILE* keysFile;
+static int pumpTimes = 1; /* PUMP_TIMES=0: keys only, no line for each pump of the events */
 
 __attribute__((constructor)) static void openTimes(void) {
   const char* path = getenv("FRAME_TIMES_FILE");
@@ -23,6 +26,8 @@ __attribute__((constructor)) static void openTimes(void) {
   if (path) timesFile = fopen(path, "a");
   const char* keys = getenv("KEY_TIMES_FILE");
   if (keys) keysFile = fopen(keys, "a");
+  const char* pumps = getenv("PUMP_TIMES");
+  if (pumps && strcmp(pumps, "0") == 0) pumpTimes = 0;
 }
 
 static long long nowNs(void) {
@@ -81,7 +86,7 @@ void SDL_PumpEvents(void) {
   static void (*pump)(void);
   if (!pump) pump = (void (*)(void))dlsym(RTLD_NEXT, "SDL_PumpEvents");
   pump();
-  if (!keysFile) return;
+  if (!keysFile || !pumpTimes) return;
   fprintf(keysFile, "%lld pump\n", nowNs());
   fflush(keysFile);
 }

@@ -3,13 +3,14 @@
 # takes a built one), runs it full screen under a private Xvfb with the renderer it picks itself,
 # drives it with xdotool to the main menu, the level select and level 1, and prints for each the
 # CPU of one core over a few seconds and the peak and current RSS, a memory breakdown of the main
-# menu from /proc/PID/smaps, the frame times of the splash slide, and the wall and CPU time of
-# one-frame runs (TILVORA_QUIT_AFTER_FRAMES=1) against a tiny SDL program that presents one
-# cleared full-screen frame (bench/floor.c). The idle screens are set beside the music floor: the
-# same program's full-screen window with the menu music playing through SDL_mixer, waking every
-# 16 ms, measured in the same run before the game starts and after it ends. Without --size it does all that at 1920 x 1080 and at
-# 3840 x 2160 and ends with one table of both. Nothing of the player's is touched: home and game
-# directory are copies in a temp dir, removed on exit with every process started here.
+# menu from /proc/PID/smaps, the frame times of the splash slide and of level 1's deal, and the
+# wall and CPU time of one-frame runs (TILVORA_QUIT_AFTER_FRAMES=1) against a tiny SDL program
+# that presents one cleared full-screen frame (bench/floor.c). The idle screens are set beside
+# the music floor: the same program's full-screen window with the menu music playing through
+# SDL_mixer, waking every 16 ms, measured in the same run before the game starts and after it
+# ends. Without --size it does all that at 1920 x 1080 and at 3840 x 2160 and ends with one table
+# of both. Nothing of the player's is touched: home and game directory are copies in a temp dir,
+# removed on exit with every process started here.
 #
 #   bench/idle.sh [--size WxH] [--game DIR] [--build-dir DIR] [--pairs N] [--seconds S]
 #                 [--music FILE]
@@ -106,6 +107,9 @@ if [[ -z "$SIZE" ]]; then
   row "frame time during the splash slide, median (longest)" \
     "$(f 1920x1080 slide_ms) ms ($(f 1920x1080 slide_max_ms) ms)" \
     "$(f 3840x2160 slide_ms) ms ($(f 3840x2160 slide_max_ms) ms)"
+  row "frame time while level 1 is dealt, median (longest)" \
+    "$(f 1920x1080 deal_ms) ms ($(f 1920x1080 deal_max_ms) ms)" \
+    "$(f 3840x2160 deal_ms) ms ($(f 3840x2160 deal_max_ms) ms)"
   row "splash to the slide's first frame (100 frames: 1667 ms)" "$(f 1920x1080 splash_ms) ms" \
     "$(f 3840x2160 splash_ms) ms"
   exit 0
@@ -316,9 +320,13 @@ echo
 main_menu_points "${SIZE%x*}" "${SIZE#*x}"
 measure_music_floor
 : >"$TEST_TMP/frame-times"
-export FRAME_TIMES_FILE="$TEST_TMP/frame-times" LD_PRELOAD="$TEST_TMP/frame_times.so"
+: >"$TEST_TMP/key-times"
+# Keys are stamped as they are taken, but not each frame's pump of the events: the idle figures
+# are not to pay for a write a frame.
+export FRAME_TIMES_FILE="$TEST_TMP/frame-times" KEY_TIMES_FILE="$TEST_TMP/key-times" PUMP_TIMES=0
+export LD_PRELOAD="$TEST_TMP/frame_times.so"
 start_game /LOG
-unset FRAME_TIMES_FILE LD_PRELOAD
+unset FRAME_TIMES_FILE KEY_TIMES_FILE PUMP_TIMES LD_PRELOAD
 wait_for_log_line "^TileSize: " 60
 wait_for_game_window 20 >/dev/null
 # After the splash and the slide, the main menu's beige panel.
@@ -416,6 +424,19 @@ read -r slide_ms slide_max_ms slide_frames splash_ms < <(awk '
     printf "%.1f %.1f %d %.0f\n", (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2, max, n + 1, pause
   }' "$TEST_TMP/frame-times")
 
+# The deal: the frames put on the screen in the 65 frames (1083 ms) after the key that starts
+# level 1 (Space, taken on its press).
+read -r deal_ms deal_max_ms deal_frames < <(awk '
+  FILENAME == ARGV[1] { if ($2 == "down" && $3 == "Space") key = $1; next }
+  key && $1 > key && $1 <= key + 1083e6 { t[++n] = $1 }
+  END {
+    m = 0
+    for (i = 2; i <= n; i++) { v[++m] = (t[i] - t[i - 1]) / 1e6; if (v[m] > max) max = v[m] }
+    if (m == 0) { print "? ? 0"; exit }
+    for (i = 2; i <= m; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { x = v[j]; v[j] = v[j - 1]; v[j - 1] = x }
+    printf "%.1f %.1f %d\n", (m % 2) ? v[(m + 1) / 2] : (v[m / 2] + v[m / 2 + 1]) / 2, max, n
+  }' "$TEST_TMP/key-times" "$TEST_TMP/frame-times")
+
 echo
 echo "## Summary"
 echo
@@ -435,6 +456,8 @@ printf '| TILVORA_QUIT_AFTER_FRAMES=1 | %.2f | %.2f | %.2f (%.2f–%.2f) |\n' \
 echo
 echo "- splash slide: $slide_frames frames, $slide_ms ms between frames (median), the longest" \
   "$slide_max_ms ms; the splash's frame to the slide's first $splash_ms ms (100 frames are 1667 ms)"
+echo "- dealing level 1: $deal_frames frames, $deal_ms ms between frames (median), the longest" \
+  "$deal_max_ms ms"
 echo "- renderer: ${renderer:-unknown}; CPU over $SECONDS_MEASURED s per screen;" \
   "$(uptime | sed 's/.*load average/load average/') at the end"
 echo
@@ -445,4 +468,5 @@ printf -- '- figure %s %s\n' game_s "$(printf '%.2f' "$game_median")" \
   idle_main "${IDLE[0]}" idle_select "${IDLE[1]}" idle_level "${IDLE[2]}" \
   music_floor "$music_floor" above_main "${ABOVE[0]}" above_select "${ABOVE[1]}" \
   above_level "${ABOVE[2]}" \
-  slide_ms "$slide_ms" slide_max_ms "$slide_max_ms" splash_ms "$splash_ms"
+  slide_ms "$slide_ms" slide_max_ms "$slide_max_ms" splash_ms "$splash_ms" \
+  deal_ms "$deal_ms" deal_max_ms "$deal_max_ms"
