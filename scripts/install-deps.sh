@@ -30,7 +30,7 @@ if [[ "${1:-}" == "test" ]]; then
              python3
              # a private session bus and a small desktop portal on it, written in Python with
              # Debian's D-Bus binding (tests/xvfb/test_accessibility.sh)
-             dbus python3-dbus python3-gi
+             dbus-daemon python3-dbus python3-gi
              # the installed game and its Debian package: CPack's computed dependencies and
              # the checkers of the desktop files, the manual page and the package
              dpkg-dev file desktop-file-utils appstream man-db lintian)
