@@ -38,32 +38,49 @@ std::vector<BilinearStretch::Tap> BilinearStretch::taps(int srcCount, int dstCou
 }
 
 BilinearStretch::BilinearStretch(int srcW, int srcH, int dstW, int dstH)
-    : dstW_(dstW), columns_(taps(srcW, dstW)), rows_(taps(srcH, dstH)) {}
+    : srcW_(srcW),
+      dstW_(dstW),
+      columns_(taps(srcW, dstW)),
+      rows_(taps(srcH, dstH)),
+      mixed_(static_cast<std::size_t>(srcW)) {}
 
 std::pair<int, int> BilinearStretch::sourceRows(int y) const {
   const Tap& r = rows_[static_cast<std::size_t>(y)];
   return {r.first, r.second};
 }
 
+// Down first, then across, each byte on its own and rounded down once at the end: the two source
+// rows are mixed once for every source column the result reads (four 15-bit sums a pixel), and
+// each result pixel then mixes two of those, as SDL mixes its four pixels.
 void BilinearStretch::row(int y, const std::uint32_t* top, const std::uint32_t* bottom,
                           std::uint32_t* out) const {
   const Tap& r = rows_[static_cast<std::size_t>(y)];
-  const std::uint32_t down = static_cast<std::uint32_t>(r.weight);
-  const std::uint32_t up = WeightOne - down;
+  const auto down = static_cast<std::uint64_t>(r.weight);
+  const std::uint64_t up = WeightOne - down;
+  constexpr std::uint64_t Bytes = 0x00FF00FF00FF00FFu;
+  for (int x = 0; x < srcW_; ++x) {
+    // The pixel's bytes spread to 16 bits each (bytes 0 and 2 in the low lanes, 1 and 3 in the
+    // high ones), so that one multiplication weighs all four.
+    auto spread = [](std::uint32_t p) {
+      const std::uint64_t v = p;
+      return ((v & 0xFF00FF00u) << 24 | (v & 0x00FF00FFu)) & Bytes;
+    };
+    mixed_[static_cast<std::size_t>(x)] = spread(top[x]) * up + spread(bottom[x]) * down;
+  }
   for (int x = 0; x < dstW_; ++x) {
     const Tap& c = columns_[static_cast<std::size_t>(x)];
-    const std::uint32_t right = static_cast<std::uint32_t>(c.weight);
-    const std::uint32_t left = WeightOne - right;
-    const std::uint32_t a = top[c.first], b = top[c.second];
-    const std::uint32_t d = bottom[c.first], e = bottom[c.second];
-    std::uint32_t pixel = 0;
-    // Each byte on its own: down the two columns first, then across, rounded down once.
-    for (int shift = 0; shift < 32; shift += 8) {
-      const std::uint32_t l = ((a >> shift) & 0xFF) * up + ((d >> shift) & 0xFF) * down;
-      const std::uint32_t rr = ((b >> shift) & 0xFF) * up + ((e >> shift) & 0xFF) * down;
-      const std::uint32_t v = (l * left + rr * right) >> (2 * WeightBits);
-      pixel |= std::min<std::uint32_t>(v, 255) << shift;
-    }
+    const auto right = static_cast<std::uint64_t>(c.weight);
+    const std::uint64_t left = WeightOne - right;
+    const std::uint64_t l = mixed_[static_cast<std::size_t>(c.first)];
+    const std::uint64_t rr = mixed_[static_cast<std::size_t>(c.second)];
+    // Across, two lanes at a time in 32 bits each (a sum is under 2^22): the even lanes hold bytes
+    // 0 and 1 of the pixel, the odd ones bytes 2 and 3.
+    constexpr std::uint64_t Even = 0x0000FFFF0000FFFFu;
+    const std::uint64_t even = ((l & Even) * left + (rr & Even) * right) >> (2 * WeightBits);
+    const std::uint64_t odd =
+        (((l >> 16) & Even) * left + ((rr >> 16) & Even) * right) >> (2 * WeightBits);
+    const auto pixel = static_cast<std::uint32_t>((even & 0xFF) | ((even >> 32) & 0xFF) << 8 |
+                                                  (odd & 0xFF) << 16 | ((odd >> 32) & 0xFF) << 24);
     out[x] = pixel;
   }
 }

@@ -33,8 +33,12 @@ class BilinearStretch {
   };
   static std::vector<Tap> taps(int srcCount, int dstCount);
 
+  int srcW_;
   int dstW_;
   std::vector<Tap> columns_, rows_;
+  // The two source rows of the row being made, mixed down, column by column: each stretch is
+  // used by one thread at a time.
+  mutable std::vector<std::uint64_t> mixed_;
 };
 
 }  // namespace tilvora
