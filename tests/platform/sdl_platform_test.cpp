@@ -996,8 +996,8 @@ TEST(SdlSystemInfo, QueriesGiveSaneFigures) {
 TEST(SdlHelperThreads, StartOnlyAsManyHelpersAsTheProcessHasCores) {
   cpu_set_t before;
   ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
-  int first = 0;
-  while (first < CPU_SETSIZE && !CPU_ISSET(first, &before)) ++first;
+  std::size_t first = 0;
+  while (first < static_cast<std::size_t>(CPU_SETSIZE) && !CPU_ISSET(first, &before)) ++first;
   cpu_set_t one;
   CPU_ZERO(&one);
   CPU_SET(first, &one);
