@@ -165,6 +165,23 @@ TEST(Layout, PicturesAndLabelsPerClass) {
   EXPECT_EQ(aspectLabelLine(Ratio21x9), "");
 }
 
+// The frame's first draw is the background, opaque from the screen's corner, as wide as the
+// screen and at least as tall (exactly as tall where `exactHeight`).
+void expectBackgroundFirst(const TestGame& t, SpriteId background, Size screen, bool exactHeight) {
+  ASSERT_FALSE(t.fake.draws.empty());
+  const DrawCall& first = t.fake.draws.front();
+  EXPECT_EQ(first.sprite, background);
+  EXPECT_EQ(first.x, 0);
+  EXPECT_EQ(first.y, 0);
+  EXPECT_EQ(first.mode, DrawMode::Opaque);
+  if (exactHeight) {
+    EXPECT_EQ(first.zoom, screen);
+  } else {
+    EXPECT_EQ(first.zoom.w, screen.w);
+    EXPECT_GE(first.zoom.h, screen.h);
+  }
+}
+
 // The splash and the play screen start with their background at the top edge, drawn opaque over
 // the whole screen; on screens taller than the picture its bottom row reaches down to the bottom
 // edge, so nothing of an earlier frame (or of the pointer) stays below it.
@@ -181,14 +198,7 @@ TEST(Layout, TopAlignedBackgroundsCoverTallScreensToTheBottom) {
     t.frame();
     ASSERT_EQ(t.game.screen.state, ScreenState::Splash);
     const auto covers = [&](SpriteId background) {
-      ASSERT_FALSE(t.fake.draws.empty());
-      const DrawCall& first = t.fake.draws.front();
-      EXPECT_EQ(first.sprite, background);
-      EXPECT_EQ(first.x, 0);
-      EXPECT_EQ(first.y, 0);
-      EXPECT_EQ(first.mode, DrawMode::Opaque);
-      EXPECT_EQ(first.zoom.w, screen.w);
-      EXPECT_GE(first.zoom.h, screen.h);
+      expectBackgroundFirst(t, background, screen, false);
     };
     covers(slot::Splash);
     ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));
@@ -389,13 +399,7 @@ TEST(Layout, BackgroundsCoverTheWholeScreenAroundTheArea) {
     ASSERT_TRUE(t.start());
     t.frame();
     const auto covers = [&](SpriteId background) {
-      ASSERT_FALSE(t.fake.draws.empty());
-      const DrawCall& first = t.fake.draws.front();
-      EXPECT_EQ(first.sprite, background);
-      EXPECT_EQ(first.x, 0);
-      EXPECT_EQ(first.y, 0);
-      EXPECT_EQ(first.mode, DrawMode::Opaque);
-      EXPECT_EQ(first.zoom, size);
+      expectBackgroundFirst(t, background, size, true);
     };
     covers(slot::Splash);
     ASSERT_TRUE(t.runUntil(ScreenState::MainMenu));

@@ -10,6 +10,7 @@
 #include <archive_entry.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -231,54 +233,55 @@ void japan(cairo_t* cr) {
   disc(cr, FlagWidth / 2.0, FlagHeight / 2.0, FlagHeight * 0.3, hex(0xBC002D));
 }
 
+// Each language's flag, by the language's id.
+struct FlagOf {
+  std::string_view id;
+  void (*draw)(cairo_t*);
+};
+const FlagOf Flags[] = {
+    {"en_GB", unionFlag},
+    {"de_DE",
+     [](cairo_t* cr) { tricolour(cr, true, hex(0x000000), hex(0xDD0000), hex(0xFFCE00)); }},
+    {"fr_FR",
+     [](cairo_t* cr) { tricolour(cr, false, hex(0x0055A4), hex(0xFFFFFF), hex(0xEF4135)); }},
+    {"es_ES", spain},
+    {"it_IT",
+     [](cairo_t* cr) { tricolour(cr, false, hex(0x009246), hex(0xFFFFFF), hex(0xCE2B37)); }},
+    {"nl_NL",
+     [](cairo_t* cr) { tricolour(cr, true, hex(0xAE1C28), hex(0xFFFFFF), hex(0x21468B)); }},
+    {"pt_BR", brazil},
+    {"sv_SE", sweden},
+    {"pl_PL", [](cairo_t* cr) { bicolour(cr, hex(0xFFFFFF), hex(0xDC143C)); }},
+    {"cs_CZ", czechia},
+    {"tr_TR", turkey},
+    {"ro_RO",
+     [](cairo_t* cr) { tricolour(cr, false, hex(0x002B7F), hex(0xFCD116), hex(0xCE1126)); }},
+    {"hu_HU",
+     [](cairo_t* cr) { tricolour(cr, true, hex(0xCE2939), hex(0xFFFFFF), hex(0x477050)); }},
+    {"da_DK",
+     [](cairo_t* cr) {
+       rectangle(cr, 0, 0, FlagWidth, FlagHeight, hex(0xC8102E));
+       nordicCross(cr, 37, 28, 12, 12, 4, hex(0xFFFFFF));
+     }},
+    {"nb_NO", norway},
+    {"fi_FI",
+     [](cairo_t* cr) {
+       rectangle(cr, 0, 0, FlagWidth, FlagHeight, hex(0xFFFFFF));
+       nordicCross(cr, 18, 11, 5, 4, 3, hex(0x002F6C));
+     }},
+    {"pt_PT", portugal},
+    {"ru_RU",
+     [](cairo_t* cr) { tricolour(cr, true, hex(0xFFFFFF), hex(0x0039A6), hex(0xD52B1E)); }},
+    {"uk_UA", [](cairo_t* cr) { bicolour(cr, hex(0x0057B7), hex(0xFFD700)); }},
+    {"el_GR", greece},
+    {"ja_JP", japan},
+};
+
 bool drawFlag(cairo_t* cr, const std::string& id) {
-  if (id == "en_GB") {
-    unionFlag(cr);
-  } else if (id == "de_DE") {
-    tricolour(cr, true, hex(0x000000), hex(0xDD0000), hex(0xFFCE00));
-  } else if (id == "fr_FR") {
-    tricolour(cr, false, hex(0x0055A4), hex(0xFFFFFF), hex(0xEF4135));
-  } else if (id == "es_ES") {
-    spain(cr);
-  } else if (id == "it_IT") {
-    tricolour(cr, false, hex(0x009246), hex(0xFFFFFF), hex(0xCE2B37));
-  } else if (id == "nl_NL") {
-    tricolour(cr, true, hex(0xAE1C28), hex(0xFFFFFF), hex(0x21468B));
-  } else if (id == "pt_BR") {
-    brazil(cr);
-  } else if (id == "sv_SE") {
-    sweden(cr);
-  } else if (id == "pl_PL") {
-    bicolour(cr, hex(0xFFFFFF), hex(0xDC143C));
-  } else if (id == "cs_CZ") {
-    czechia(cr);
-  } else if (id == "tr_TR") {
-    turkey(cr);
-  } else if (id == "ro_RO") {
-    tricolour(cr, false, hex(0x002B7F), hex(0xFCD116), hex(0xCE1126));
-  } else if (id == "hu_HU") {
-    tricolour(cr, true, hex(0xCE2939), hex(0xFFFFFF), hex(0x477050));
-  } else if (id == "da_DK") {
-    rectangle(cr, 0, 0, FlagWidth, FlagHeight, hex(0xC8102E));
-    nordicCross(cr, 37, 28, 12, 12, 4, hex(0xFFFFFF));
-  } else if (id == "nb_NO") {
-    norway(cr);
-  } else if (id == "fi_FI") {
-    rectangle(cr, 0, 0, FlagWidth, FlagHeight, hex(0xFFFFFF));
-    nordicCross(cr, 18, 11, 5, 4, 3, hex(0x002F6C));
-  } else if (id == "pt_PT") {
-    portugal(cr);
-  } else if (id == "ru_RU") {
-    tricolour(cr, true, hex(0xFFFFFF), hex(0x0039A6), hex(0xD52B1E));
-  } else if (id == "uk_UA") {
-    bicolour(cr, hex(0x0057B7), hex(0xFFD700));
-  } else if (id == "el_GR") {
-    greece(cr);
-  } else if (id == "ja_JP") {
-    japan(cr);
-  } else {
-    return false;
-  }
+  const auto* flag = std::find_if(std::begin(Flags), std::end(Flags),
+                                  [&id](const FlagOf& f) { return f.id == id; });
+  if (flag == std::end(Flags)) return false;
+  flag->draw(cr);
   return true;
 }
 
